@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace gig::platform {
+
+// Text helpers for blank-padded, fixed-width text. A blank is the space character; letter case
+// is folded for ASCII and Latin-1 letters only (other characters keep their case).
+
+// The text without trailing blanks.
+QString clip(const QString &text);
+QStringView clipped(QStringView text);
+// The text as a STRING(width) field keeps it: at most `width` characters.
+QString fitToWidth(const QString &text, int width);
+
+QChar upperLatin1(QChar c);
+QChar lowerLatin1(QChar c);
+QString upper(QStringView text);
+QString lower(QStringView text);
+
+// -1, 0 or 1, comparing code unit by code unit after the case folding asked for, ignoring
+// trailing blanks on both sides ("abc  " equals "abc").
+int compareText(QStringView a, QStringView b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// Numeric-looking: optional blanks, an optional sign, digits with at most one '.', optional
+// blanks, and at least one digit ("12", " -3.50 ", ".5"). No grouping, currency or exponent.
+bool isNumeric(QStringView text);
+
+} // namespace gig::platform
