@@ -1,0 +1,172 @@
+#include "platform/settings/settings_manager.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+using gig::platform::SettingsManager;
+
+namespace {
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A file as people and other programs leave them: a leading comment and entry outside any
+// section, blank lines, comments inside sections, odd spacing and Windows line endings.
+const QByteArray kSample = "; window positions\r\n"
+                           "stray=1\r\n"
+                           "\r\n"
+                           "[Main]\r\n"
+                           "XPos=10\r\n"
+                           "  YPos = 20  \r\n"
+                           "; kept by hand\r\n"
+                           "\r\n"
+                           "[LastSendTo]\r\n"
+                           "Target=2\r\n"
+                           "Unknown=a=b\r\n";
+
+} // namespace
+
+TEST(SettingsManager, WritesKeepTheRestOfTheFile)
+{
+    struct Case {
+        const char *what;
+        std::function<bool(SettingsManager &)> op;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"change a value",
+         [](SettingsManager &s) { return s.putInt("main", "ypos", 25); },
+         "; window positions\r\nstray=1\r\n\r\n[Main]\r\nXPos=10\r\nYPos=25\r\n; kept by hand\r\n\r\n"
+         "[LastSendTo]\r\nTarget=2\r\nUnknown=a=b\r\n"},
+        {"add a key after the section's last entry",
+         [](SettingsManager &s) { return s.put("MAIN", "Width", "300"); },
+         "; window positions\r\nstray=1\r\n\r\n[Main]\r\nXPos=10\r\n  YPos = 20  \r\nWidth=300\r\n"
+         "; kept by hand\r\n\r\n[LastSendTo]\r\nTarget=2\r\nUnknown=a=b\r\n"},
+        {"add a section at the end",
+         [](SettingsManager &s) { return s.put(" InputDate ", "Start date", "80000"); },
+         kSample + "[InputDate]\r\nStart date=80000\r\n"},
+        {"remove a key",
+         [](SettingsManager &s) { return s.removeKey("Main", "XPOS"); },
+         "; window positions\r\nstray=1\r\n\r\n[Main]\r\n  YPos = 20  \r\n; kept by hand\r\n\r\n"
+         "[LastSendTo]\r\nTarget=2\r\nUnknown=a=b\r\n"},
+        {"remove a section",
+         [](SettingsManager &s) { return s.removeSection("main"); },
+         "; window positions\r\nstray=1\r\n\r\n[LastSendTo]\r\nTarget=2\r\nUnknown=a=b\r\n"},
+        {"remove what is not there",
+         [](SettingsManager &s) { return s.removeKey("Main", "Height") && s.removeSection("Nowhere"); },
+         kSample},
+    };
+    for (const Case &c : cases) {
+        writeFile("Gigdates.INI", kSample);
+        SettingsManager settings(".\\Gigdates.INI");
+        EXPECT_TRUE(c.op(settings)) << c.what;
+        EXPECT_EQ(readFile("Gigdates.INI"), c.expected) << c.what;
+    }
+}
+
+TEST(SettingsManager, ReadsCaseBlindWithDefaults)
+{
+    writeFile("Gigdates.INI", kSample);
+    SettingsManager settings("Gigdates.INI");
+    struct Case {
+        const char *section;
+        const char *key;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Main", "XPos", "10"},
+        {"MAIN", "xpos", "10"},
+        {" main ", "YPOS ", "20"},
+        {"LastSendTo", "Unknown", "a=b"},
+        {"Main", "Target", "default"},     // a key of another section
+        {"Nowhere", "XPos", "default"},    // missing section
+        {"", "stray", "default"},          // entries outside a section are nobody's
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(settings.get(c.section, c.key, "default"), QString(c.expected)) << c.section << "/" << c.key;
+
+    EXPECT_EQ(settings.getInt("main", "ypos", -1), 20);
+    EXPECT_EQ(settings.getInt("LastSendTo", "Unknown", -1), -1);
+    EXPECT_EQ(settings.getInt("Main", "Height", 7), 7);
+    EXPECT_EQ(settings.keys("lastsendto"), QStringList({"Target", "Unknown"}));
+    EXPECT_EQ(settings.sections(), QStringList({"Main", "LastSendTo"}));
+}
+
+TEST(SettingsManager, MissingFileGivesDefaultsAndIsCreatedOnFirstWrite)
+{
+    SettingsManager settings("invntory.ini");
+    EXPECT_EQ(settings.get("InputUser", "Name", "blank"), "blank");
+    EXPECT_TRUE(settings.keys("InputUser").isEmpty());
+    EXPECT_TRUE(settings.removeSection("InputUser"));
+    EXPECT_FALSE(QFile::exists("invntory.ini"));
+
+    EXPECT_TRUE(settings.put("InputUser", "Name", "  Dorin  "));
+    EXPECT_TRUE(settings.putInt("InputDate", "Start", -5));
+    EXPECT_EQ(readFile("invntory.ini"), "[InputUser]\nName=Dorin\n[InputDate]\nStart=-5\n");
+    EXPECT_EQ(settings.getInt("inputdate", "start", 0), -5);
+}
+
+TEST(SettingsManager, RefusesWhatWouldReadBackAsSomethingElse)
+{
+    writeFile("massupdate.ini", kSample);
+    SettingsManager settings("massupdate.ini");
+    struct Case {
+        const char *section;
+        const char *key;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"", "Key", "v"},         {"Main", " ", "v"},        {"Ma]in", "Key", "v"},
+        {"Main", "a=b", "v"},     {"Main", ";Key", "v"},     {"Main", "[Key]", "v"},
+        {"Main", "Key", "1\n[X]"}, {"Main", "K\rey", "v"},   {"Ma\nin", "Key", "v"},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(settings.put(c.section, c.key, c.value)) << c.section << "/" << c.key;
+    EXPECT_EQ(readFile("massupdate.ini"), kSample);
+}
+
+TEST(SettingsManager, FileIsFoundInTheFolderCurrentAtEachOperation)
+{
+    SettingsManager settings(".\\Gigdates.INI");
+    ASSERT_TRUE(QDir().mkdir("other"));
+    EXPECT_TRUE(settings.put("Main", "XPos", "1"));
+    ASSERT_TRUE(QDir::setCurrent("other"));
+    EXPECT_EQ(settings.get("Main", "XPos", "none"), "none");
+    EXPECT_TRUE(settings.put("Main", "XPos", "2"));
+    ASSERT_TRUE(QDir::setCurrent(".."));
+    EXPECT_EQ(settings.get("Main", "XPos"), "1");
+    EXPECT_EQ(readFile("other/Gigdates.INI"), "[Main]\nXPos=2\n");
+}
+
+TEST(SettingsManager, ConcurrentWritersLoseNothing)
+{
+    // Two managers on one file, as when two threads' windows close at the same time.
+    SettingsManager first("Gigdates.INI");
+    SettingsManager second("Gigdates.INI");
+    constexpr int kWrites = 40;
+    auto writer = [](SettingsManager *settings, QString section) {
+        for (int i = 0; i < kWrites; ++i)
+            settings->putInt(section, QString::number(i), i);
+    };
+    std::thread a(writer, &first, QStringLiteral("A"));
+    std::thread b(writer, &second, QStringLiteral("B"));
+    a.join();
+    b.join();
+    EXPECT_EQ(first.keys("A").size(), kWrites);
+    EXPECT_EQ(first.keys("B").size(), kWrites);
+}
