@@ -12,8 +12,8 @@ namespace gig::platform {
 // DECIMAL(d,p) field holds it. Arithmetic is exact, with 128-bit intermediates, and never uses
 // floating point.
 //
-// A result that cannot be held (more than 18 significant digits before the point, division by
-// zero) is *invalid*: isValid() is false, and every further operation on it stays invalid.
+// A result that cannot be held (too large for the 64-bit mantissa even without places, division
+// by zero) is *invalid*: isValid() is false, and every further operation on it stays invalid.
 // Callers check isValid() instead of getting a silently wrapped number. An invalid value
 // compares unordered with everything (so == is false and != is true).
 class Decimal {
@@ -26,12 +26,14 @@ public:
     // Invalid when scale is outside 0..MaxScale.
     static Decimal fromScaled(qint64 mantissa, int scale);
     // Plain text: optional blanks, an optional sign, digits with at most one '.', optional
-    // blanks ("123.45", "-0.5", ".5", "7."). Places beyond MaxScale are rounded half away from
-    // zero. Returns an invalid Decimal, and *ok false, for anything else or for too many digits.
+    // blanks ("123.45", "-0.5", ".5", "7."). Places that cannot be held (beyond MaxScale or
+    // beyond the mantissa) are rounded half away from zero. Returns an invalid Decimal, and
+    // *ok false, for anything else or for a number too large.
     static Decimal fromString(QStringView text, bool *ok = nullptr);
-    // The double's shortest round-tripping text (at most 15 significant digits), exactly.
-    // Invalid for infinities, NaN and numbers too large.
+    // The double rounded to 15 significant digits, without trailing fractional zeros (0.1 is
+    // 0.1). Invalid for infinities, NaN and numbers too large.
     static Decimal fromDouble(double value);
+    static Decimal invalid();
 
     bool isValid() const { return m_valid; }
     qint64 mantissa() const { return m_mantissa; }
@@ -58,8 +60,9 @@ public:
 
     Decimal operator-() const;
     Decimal abs() const;
-    // Exact results. A product whose exact scale would exceed MaxScale, or whose mantissa
-    // would not fit, is rounded half away from zero to as many places as fit.
+    // Exact results at the larger scale (sums) or the sum of scales (products). A result whose
+    // scale would exceed MaxScale, or whose mantissa would not fit, is rounded half away from
+    // zero to as many places as fit.
     friend Decimal operator+(const Decimal &a, const Decimal &b);
     friend Decimal operator-(const Decimal &a, const Decimal &b);
     friend Decimal operator*(const Decimal &a, const Decimal &b);
@@ -73,8 +76,6 @@ public:
     friend bool operator==(const Decimal &a, const Decimal &b);
 
 private:
-    static Decimal invalid();
-
     qint64 m_mantissa = 0;
     int m_scale = 0;
     bool m_valid = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/value.h"
+#include "platform/core/value.h"
 
 #include <QString>
 #include <QStringView>
@@ -58,6 +58,8 @@ public:
     Value deformat(QStringView text) const;
 
 private:
+    QString formatNumber(const Decimal &number) const;
+
     QString m_text;
     Kind m_kind = Kind::Plain;
     int m_width = 0;

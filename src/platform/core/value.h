@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/decimal.h"
+#include "platform/core/decimal.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,13 +15,14 @@ namespace gig::platform {
 // Conversions: a string converts to the number it spells when it is numeric-looking (see
 // isNumeric in core/text.h: blanks, sign, digits, one point), else to 0. Numbers convert to
 // text without padding: integers plainly, decimals without trailing fractional zeros ("12.5",
-// "3"), reals in their shortest round-tripping form (at most 15 significant digits).
+// "3"), reals rounded to 15 significant digits the same way.
 // toInteger cuts towards zero.
 //
 // Comparison (compare): when both sides are numbers or numeric-looking strings they compare as
 // numbers (exactly, unless one side is a real, then as doubles); otherwise both are taken as
 // text and compared code unit by code unit, ignoring trailing blanks on both sides. So
-// '12.50' = 12.5 and 'abc  ' = 'abc', but '' <> 0 and 'x' > '5'.
+// '12.50' = 12.5 and 'abc  ' = 'abc', but '' <> 0 and 'x' > '5'. An invalid Decimal (see
+// decimal.h) has no number to compare, so it compares by its text, "".
 class Value {
 public:
     enum class Kind { String, Integer, Decimal, Real };

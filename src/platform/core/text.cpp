@@ -1,0 +1,97 @@
+#include "platform/core/text.h"
+
+namespace gig::platform {
+
+QStringView clipped(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return text.first(n);
+}
+
+QString clip(const QString &text)
+{
+    const qsizetype n = clipped(text).size();
+    return n == text.size() ? text : text.first(n);
+}
+
+QString fitToWidth(const QString &text, int width)
+{
+    return text.size() <= width ? text : text.first(std::max(width, 0));
+}
+
+QChar upperLatin1(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+        return QChar(char16_t(u - 0x20));
+    return c;
+}
+
+QChar lowerLatin1(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return QChar(char16_t(u + 0x20));
+    return c;
+}
+
+QString upper(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        result[i] = upperLatin1(text[i]);
+    return result;
+}
+
+QString lower(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        result[i] = lowerLatin1(text[i]);
+    return result;
+}
+
+int compareText(QStringView a, QStringView b, Qt::CaseSensitivity cs)
+{
+    a = clipped(a);
+    b = clipped(b);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar x = a[i];
+        QChar y = b[i];
+        if (cs == Qt::CaseInsensitive) {
+            x = upperLatin1(x);
+            y = upperLatin1(y);
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool isNumeric(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (text[i] >= u'0' && text[i] <= u'9')
+            digit = true;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    while (i < n && text[i] == u' ')
+        ++i;
+    return digit && i == n;
+}
+
+} // namespace gig::platform
