@@ -12,7 +12,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
         QByteArray raw = pieces[i];
         if (raw.endsWith('\r')) {
             raw.chop(1);
-            if (i == 0 && pieces.size() > 1)
+            if (i == 0 && (pieces.size() > 1 || bytes.endsWith('\n')))
                 doc.m_lineEnd = "\r\n";
         }
         doc.m_lines.push_back(makeLine(raw));

@@ -79,6 +79,25 @@ TEST(SettingsManager, WritesKeepTheRestOfTheFile)
     }
 }
 
+TEST(SettingsManager, WritesLinesEndingAsTheFirstLineDoes)
+{
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"[Main]\r\n", "[Main]\r\nXPos=1\r\n"},
+        {"[Main]\n", "[Main]\nXPos=1\n"},
+        {"[Main]", "[Main]\nXPos=1\n"},
+        {"[Main]\nA=2\r\n", "[Main]\nA=2\nXPos=1\n"},
+    };
+    for (const Case &c : cases) {
+        writeFile("Gigdates.INI", c.before);
+        EXPECT_TRUE(SettingsManager("Gigdates.INI").put("Main", "XPos", "1"));
+        EXPECT_EQ(readFile("Gigdates.INI"), c.after) << c.before.constData();
+    }
+}
+
 TEST(SettingsManager, ReadsCaseBlindWithDefaults)
 {
     writeFile("Gigdates.INI", kSample);
