@@ -120,48 +120,47 @@ qint64 deformatTime(QStringView text)
 Picture::Picture(QStringView text)
     : m_text(clipped(text).toString())
 {
+    // Parsed into a copy, kept only when the whole text is understood.
+    Picture parsed;
     const QStringView t = m_text;
     if (t.size() < 2 || t[0] != u'@')
         return;
-    Kind kind = Kind::Plain;
     qsizetype i = 2;
     switch (lowerLatin1(t[1]).unicode()) {
     case u'n':
-        kind = Kind::Number;
+        parsed.m_kind = Kind::Number;
         for (; i < t.size() && (t[i] == u'$' || t[i] == u'-'); ++i)
-            m_currency = m_currency || t[i] == u'$';
-        readNumber(t, i, m_width);
+            parsed.m_currency = parsed.m_currency || t[i] == u'$';
+        readNumber(t, i, parsed.m_width);
         if (i < t.size() && t[i] == u'.') {
             ++i;
-            readNumber(t, i, m_places);
-            m_places = std::min(m_places, Decimal::MaxScale);
+            readNumber(t, i, parsed.m_places);
+            parsed.m_places = std::min(parsed.m_places, Decimal::MaxScale);
         }
         break;
     case u's':
-        kind = Kind::String;
-        readNumber(t, i, m_width);
+        parsed.m_kind = Kind::String;
+        readNumber(t, i, parsed.m_width);
         break;
     case u'd':
-        kind = Kind::Date;
-        readNumber(t, i, m_number);
+        parsed.m_kind = Kind::Date;
+        readNumber(t, i, parsed.m_number);
         break;
     case u't':
-        kind = Kind::Time;
-        readNumber(t, i, m_number);
+        parsed.m_kind = Kind::Time;
+        readNumber(t, i, parsed.m_number);
         break;
     default:
         return;
     }
-    if (kind != Kind::String && i < t.size() && lowerLatin1(t[i]) == u'b') {
-        m_blankWhenZero = true;
+    if (parsed.m_kind != Kind::String && i < t.size() && lowerLatin1(t[i]) == u'b') {
+        parsed.m_blankWhenZero = true;
         ++i;
     }
-    if (i != t.size()) {
-        *this = Picture();
-        m_text = t.toString();
+    if (i != t.size())
         return;
-    }
-    m_kind = kind;
+    parsed.m_text = m_text;
+    *this = parsed;
 }
 
 QString Picture::format(const Value &value) const
@@ -249,8 +248,8 @@ Value Picture::deformat(QStringView text) const
         for (QChar c : text)
             if (c != u' ' && c != u'$' && c != u',')
                 cleaned.append(c);
-        const Decimal number = isNumeric(cleaned) ? Decimal::fromString(cleaned).rounded(m_places)
-                                                  : Decimal();
+        const Decimal number =
+            (isNumeric(cleaned) ? Decimal::fromString(cleaned) : Decimal()).rounded(m_places);
         return number.isValid() ? number : Decimal().rounded(m_places);
     }
     case Kind::Date:
