@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/threads/thread_storage.h"
+
 #include <memory>
-#include <unordered_map>
 
 namespace gig::platform {
 
 namespace detail {
 // The storage of the running logical thread (the main thread, number 1, when no other runs).
 // Its entries are destroyed when that logical thread ends.
-std::unordered_map<const void *, std::shared_ptr<void>> &currentThreadStorage();
+ThreadStorage &currentThreadStorage();
 } // namespace detail
 
 // A value of which every logical thread has its own copy, created (value-initialised) on the
@@ -18,10 +19,13 @@ class PerThread {
 public:
     T &local()
     {
-        std::shared_ptr<void> &slot = detail::currentThreadStorage()[this];
-        if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T *>(slot.get());
+        detail::ThreadStorage &storage = detail::currentThreadStorage();
+        if (void *value = storage.find(this))
+            return *static_cast<T *>(value);
+        auto value = std::make_shared<T>();
+        T &result = *value;
+        storage.insert(this, std::move(value));
+        return result;
     }
 };
 
