@@ -1,5 +1,7 @@
 #include "platform/core/date.h"
 
+#include <QTime>
+
 #include <array>
 
 namespace gig::platform {

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QTime>
 #include <QtGlobal>
 
 namespace gig::platform {

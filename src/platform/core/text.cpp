@@ -1,5 +1,7 @@
 #include "platform/core/text.h"
 
+#include <algorithm>
+
 namespace gig::platform {
 
 QStringView clipped(QStringView text)
