@@ -1,0 +1,185 @@
+#include "platform/errors/error_manager.h"
+
+#include "platform/errors/message_table.h"
+#include "platform/errors/stderr_presenter.h"
+
+#include <QStringView>
+
+#include <cstdlib>
+
+namespace gig::platform {
+
+namespace {
+
+const QString kFatalSuffix = QStringLiteral("  Press OK to end this application");
+
+std::shared_ptr<MessagePresenter> defaultPresenter()
+{
+    return std::make_shared<StderrPresenter>();
+}
+
+void endProgram()
+{
+    std::exit(EXIT_FAILURE);
+}
+
+// One pass over the table text, so that a filled-in text is never itself expanded and a "|"
+// inside it stays a "|".
+QString compose(const QString &text, const ErrorStatus &status)
+{
+    const std::pair<QString, const QString *> placeholders[] = {
+        {QStringLiteral("%File"), &status.file},         {QStringLiteral("%Key"), &status.key},
+        {QStringLiteral("%Field"), &status.field},       {QStringLiteral("%Message"), &status.message},
+        {QStringLiteral("%ErrorText"), &status.errorText},
+    };
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'|') {
+            out += u'\n';
+            ++i;
+            continue;
+        }
+        bool filled = false;
+        if (text[i] == u'%') {
+            for (const auto &[name, value] : placeholders) {
+                if (QStringView(text).mid(i).startsWith(name, Qt::CaseInsensitive)) {
+                    out += *value;
+                    i += name.size();
+                    filled = true;
+                    break;
+                }
+            }
+        }
+        if (!filled)
+            out += text[i++];
+    }
+    return out;
+}
+
+} // namespace
+
+ErrorManager::ErrorManager()
+    : m_presenter(defaultPresenter())
+    , m_endProgram(endProgram)
+{
+}
+
+void ErrorManager::setPresenter(std::shared_ptr<MessagePresenter> presenter)
+{
+    std::lock_guard guard(m_lock);
+    m_presenter = presenter ? std::move(presenter) : defaultPresenter();
+}
+
+void ErrorManager::setEndProgramHandler(std::function<void()> handler)
+{
+    std::lock_guard guard(m_lock);
+    m_endProgram = handler ? std::move(handler) : endProgram;
+}
+
+void ErrorManager::setFile(const QString &text)
+{
+    std::lock_guard guard(m_lock);
+    m_status.local().file = text;
+}
+
+void ErrorManager::setKey(const QString &text)
+{
+    std::lock_guard guard(m_lock);
+    m_status.local().key = text;
+}
+
+void ErrorManager::setField(const QString &text)
+{
+    std::lock_guard guard(m_lock);
+    m_status.local().field = text;
+}
+
+void ErrorManager::setMessageText(const QString &text)
+{
+    std::lock_guard guard(m_lock);
+    m_status.local().message = text;
+}
+
+void ErrorManager::setErrorText(const QString &text)
+{
+    std::lock_guard guard(m_lock);
+    m_status.local().errorText = text;
+}
+
+void ErrorManager::pushProcedure(const QString &name)
+{
+    std::lock_guard guard(m_lock);
+    m_status.local().procedures.append(name);
+}
+
+void ErrorManager::popProcedure()
+{
+    std::lock_guard guard(m_lock);
+    QStringList &procedures = m_status.local().procedures;
+    if (!procedures.isEmpty())
+        procedures.removeLast();
+}
+
+QString ErrorManager::procedure() const
+{
+    std::lock_guard guard(m_lock);
+    const QStringList &procedures = m_status.local().procedures;
+    return procedures.isEmpty() ? QString() : procedures.last();
+}
+
+ErrorStatus ErrorManager::status() const
+{
+    std::lock_guard guard(m_lock);
+    return m_status.local();
+}
+
+Level ErrorManager::raise(int number, const QString &messageText)
+{
+    setMessageText(messageText);
+    return raise(number);
+}
+
+Level ErrorManager::raise(int number)
+{
+    const MessageDefinition definition = findMessage(number).value_or(
+        MessageDefinition{number, Level::Notify, QStringLiteral("Error"),
+                          QStringLiteral("Message %1 is not in the message table.").arg(number)});
+    PresentedMessage message;
+    std::shared_ptr<MessagePresenter> presenter;
+    std::function<void()> endHandler;
+    {
+        std::lock_guard guard(m_lock);
+        ErrorStatus &status = m_status.local();
+        status.lastNumber = number;
+        status.lastLevel = definition.level;
+        message.number = number;
+        message.level = definition.level;
+        message.title = definition.title;
+        message.text = compose(definition.text, status);
+        if (definition.level == Level::Fatal)
+            message.text += kFatalSuffix;
+        if (!status.procedures.isEmpty())
+            message.procedure = status.procedures.last();
+        message.buttons = definition.level == Level::Question ? MessageButtons::YesNo : MessageButtons::Ok;
+        presenter = m_presenter;
+        endHandler = m_endProgram;
+    }
+    const MessageAnswer answer = presenter->show(message);
+    switch (definition.level) {
+    case Level::Question:
+        return answer == MessageAnswer::Yes ? Level::Ok : Level::Cancelled;
+    case Level::Fatal:
+        endHandler();
+        return Level::Fatal;
+    default:
+        return definition.level;
+    }
+}
+
+ErrorManager &appErrors()
+{
+    static ErrorManager manager;
+    return manager;
+}
+
+} // namespace gig::platform
