@@ -1,0 +1,106 @@
+#include "platform/ui/win_alert.h"
+
+#include "platform/threads/logical_thread.h"
+#include "platform/threads/thread_manager.h"
+#include "platform/ui/window_event.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSessionManager>
+#include <QWidget>
+
+#include <vector>
+
+namespace gig::platform {
+
+namespace {
+
+struct Alert {
+    QPointer<QWidget> window;
+    int threadNumber = 0;
+};
+
+struct Session {
+    std::vector<Alert> alerts;
+    OkToEndSessionHandler okToEnd = nullptr;
+    EndSessionHandler end = nullptr;
+    bool connected = false;
+    bool ending = false; // the last query was answered yes
+};
+
+Session &session()
+{
+    static Session state;
+    return state;
+}
+
+void connectToSessionManagement()
+{
+    Session &state = session();
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (state.connected || !app)
+        return;
+    state.connected = true;
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager &manager) {
+        if (!detail::queryEndSession())
+            manager.cancel();
+    });
+#endif
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+        if (session().ending)
+            detail::endSession();
+    });
+}
+
+} // namespace
+
+void WinAlert::alertEndSession(QWidget *window)
+{
+    LogicalThread *thread = ThreadManager::instance().current();
+    if (!window || !thread)
+        return;
+    withdraw(window);
+    session().alerts.push_back({window, thread->number()});
+}
+
+void WinAlert::withdraw(QWidget *window)
+{
+    std::erase_if(session().alerts, [window](const Alert &alert) { return !alert.window || alert.window == window; });
+}
+
+void ds_SetOkToEndSessionHandler(OkToEndSessionHandler handler)
+{
+    session().okToEnd = handler;
+    connectToSessionManagement();
+}
+
+void ds_SetEndSessionHandler(EndSessionHandler handler)
+{
+    session().end = handler;
+    connectToSessionManagement();
+}
+
+namespace detail {
+
+bool queryEndSession()
+{
+    Session &state = session();
+    for (const Alert &alert : state.alerts) {
+        LogicalThread *thread = ThreadManager::instance().thread(alert.threadNumber);
+        if (alert.window && thread)
+            thread->post({WindowEvent::EndSessionQuery, 0, {}, alert.window.data()});
+    }
+    state.ending = !state.okToEnd || state.okToEnd(0) != 0;
+    return state.ending;
+}
+
+void endSession()
+{
+    if (session().end)
+        session().end(0);
+}
+
+} // namespace detail
+
+} // namespace gig::platform
