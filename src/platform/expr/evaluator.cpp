@@ -34,20 +34,19 @@ bool isZero(const Value &number)
     }
 }
 
-Value compareOp(Op op, const Value &left, const Value &right)
+// A literal operand is used where it lies; anything else is evaluated into `scratch`.
+const Value &operand(const Node &node, Value &scratch)
 {
-    const int order = Value::compare(left, right);
-    bool result = false;
-    switch (op) {
-    case Op::Equal: result = order == 0; break;
-    case Op::NotEqual: result = order != 0; break;
-    case Op::Less: result = order < 0; break;
-    case Op::Greater: result = order > 0; break;
-    case Op::LessEqual: result = order <= 0; break;
-    case Op::GreaterEqual: result = order >= 0; break;
-    default: break;
-    }
-    return Value(qint64(result));
+    if (node.kind == NodeKind::Literal)
+        return node.literal;
+    scratch = Evaluator::evaluate(node);
+    return scratch;
+}
+
+bool isComparison(Op op)
+{
+    return op == Op::Equal || op == Op::NotEqual || op == Op::Less || op == Op::Greater || op == Op::LessEqual
+           || op == Op::GreaterEqual;
 }
 
 } // namespace
@@ -62,44 +61,71 @@ Value Evaluator::evaluate(const Node &node)
     case NodeKind::Call:
         return call(node);
     case NodeKind::AllOf:
-        for (const auto &arg : node.args) {
-            if (!isTrue(evaluate(*arg)))
-                return Value(qint64(0));
-        }
-        return Value(qint64(1));
     case NodeKind::AnyOf:
-        for (const auto &arg : node.args) {
-            if (isTrue(evaluate(*arg)))
-                return Value(qint64(1));
-        }
-        return Value(qint64(0));
-    case NodeKind::Unary: {
-        const Value operand = evaluate(*node.args[0]);
+        return Value(qint64(test(node)));
+    case NodeKind::Unary:
         if (node.op == Op::Not)
-            return Value(qint64(!isTrue(operand)));
+            return Value(qint64(test(node)));
         if (node.op == Op::Subtract)
-            return negate(operand);
-        return asNumber(operand);
-    }
+            return negate(evaluate(*node.args[0]));
+        return asNumber(evaluate(*node.args[0]));
     case NodeKind::Binary:
         break;
     }
-    const Value left = evaluate(*node.args[0]);
-    const Value right = evaluate(*node.args[1]);
-    switch (node.op) {
-    case Op::Concat:
+    if (node.op == Op::Xor || isComparison(node.op))
+        return Value(qint64(test(node)));
+    Value leftScratch;
+    Value rightScratch;
+    const Value &left = operand(*node.args[0], leftScratch);
+    const Value &right = operand(*node.args[1], rightScratch);
+    if (node.op == Op::Concat)
         return Value(left.toString() + right.toString());
-    case Op::Xor:
-        return Value(qint64(isTrue(left) != isTrue(right)));
-    case Op::Add:
-    case Op::Subtract:
-    case Op::Multiply:
-    case Op::Divide:
-    case Op::Modulo:
-    case Op::Power:
-        return arithmetic(node.op, left, right);
+    return arithmetic(node.op, left, right);
+}
+
+bool Evaluator::test(const Node &node)
+{
+    switch (node.kind) {
+    case NodeKind::AllOf:
+        for (const auto &arg : node.args) {
+            if (!test(*arg))
+                return false;
+        }
+        return true;
+    case NodeKind::AnyOf:
+        for (const auto &arg : node.args) {
+            if (test(*arg))
+                return true;
+        }
+        return false;
+    case NodeKind::Unary:
+        if (node.op == Op::Not)
+            return !test(*node.args[0]);
+        break;
+    case NodeKind::Binary:
+        if (node.op == Op::Xor)
+            return test(*node.args[0]) != test(*node.args[1]);
+        if (isComparison(node.op))
+            return compare(node);
+        break;
     default:
-        return compareOp(node.op, left, right);
+        break;
+    }
+    return isTrue(evaluate(node));
+}
+
+bool Evaluator::compare(const Node &node)
+{
+    Value leftScratch;
+    Value rightScratch;
+    const int order = Value::compare(operand(*node.args[0], leftScratch), operand(*node.args[1], rightScratch));
+    switch (node.op) {
+    case Op::Equal: return order == 0;
+    case Op::NotEqual: return order != 0;
+    case Op::Less: return order < 0;
+    case Op::Greater: return order > 0;
+    case Op::LessEqual: return order <= 0;
+    default: return order >= 0;
     }
 }
 

@@ -20,6 +20,8 @@ public:
     static constexpr int DivisionPlaces = 15;
 
     static Value evaluate(const Node &node);
+    // The node's truth, worked out without building values for comparisons and logic.
+    static bool test(const Node &node);
     static bool isTrue(const Value &value);
     // The operand as a number (integer, Decimal or real).
     static Value asNumber(const Value &value);
@@ -28,6 +30,7 @@ public:
     static Value negate(const Value &operand);
 
 private:
+    static bool compare(const Node &node);
     static Value call(const Node &node);
     static Value divide(const Value &left, const Value &right);
     static Value modulo(const Value &left, const Value &right);

@@ -23,6 +23,24 @@ QString arityText(const QString &name, int minArgs, int maxArgs)
     return QStringLiteral("%1 takes %2 to %3 arguments").arg(name).arg(minArgs).arg(maxArgs);
 }
 
+// Runs one evaluation; whatever it throws becomes the error text.
+template <typename Evaluation>
+bool guarded(Evaluation evaluation, QString &errorText)
+{
+    try {
+        evaluation();
+        return true;
+    } catch (const detail::EvalError &error) {
+        errorText = error.text;
+    } catch (const std::exception &error) {
+        errorText = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+    }
+    if (errorText.isEmpty())
+        errorText = QStringLiteral("The expression could not be evaluated");
+    return false;
+}
+
 } // namespace
 
 Expression::Expression() = default;
@@ -100,18 +118,23 @@ bool Expression::resolve(detail::Node &node, const NameResolver &names)
 
 EvalResult Expression::evaluate() const
 {
+    EvalResult result;
     if (!m_root)
-        return EvalResult{Value(), m_error};
-    try {
-        return EvalResult{detail::Evaluator::evaluate(*m_root), QString()};
-    } catch (const detail::EvalError &error) {
-        return EvalResult{Value(), error.text};
-    } catch (const std::exception &error) {
-        const QString text = QString::fromLocal8Bit(error.what());
-        return EvalResult{Value(), text.isEmpty() ? QStringLiteral("The expression could not be evaluated") : text};
-    } catch (...) {
-        return EvalResult{Value(), QStringLiteral("The expression could not be evaluated")};
-    }
+        result.errorText = m_error;
+    else
+        guarded([&] { result.value = detail::Evaluator::evaluate(*m_root); }, result.errorText);
+    return result;
+}
+
+bool Expression::test(QString *errorText) const
+{
+    QString error = m_error;
+    bool passed = false;
+    if (m_root && guarded([&] { passed = detail::Evaluator::test(*m_root); }, error))
+        return passed;
+    if (errorText)
+        *errorText = error;
+    return false;
 }
 
 EvalResult Expression::evaluate(const QString &text, const NameResolver &names)

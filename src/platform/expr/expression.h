@@ -44,6 +44,9 @@ public:
     const QString &text() const { return m_text; }
 
     EvalResult evaluate() const;
+    // A filter's or condition's truth, the fast way; false, with *errorText set when given,
+    // when evaluating failed.
+    bool test(QString *errorText = nullptr) const;
 
     // Compiles and evaluates a whole text at once (mass update, report expressions).
     static EvalResult evaluate(const QString &text, const NameResolver &names);

@@ -202,6 +202,7 @@ TEST(Expression, QuickFilterTermsSelectTheRightRecords)
         const EvalResult result = filter.evaluate();
         EXPECT_TRUE(result.ok()) << term.text.toStdString() << ": " << result.errorText.toStdString();
         EXPECT_EQ(result.isTrue(), term.expected) << term.text.toStdString();
+        EXPECT_EQ(filter.test(), term.expected) << term.text.toStdString();
     }
 }
 
@@ -288,5 +289,8 @@ TEST(Expression, ErrorsComeBackAsText)
         EXPECT_FALSE(result.ok()) << text.toStdString();
         EXPECT_FALSE(result.isTrue()) << text.toStdString();
         EXPECT_EQ(result.errorText.toStdString(), error.toStdString()) << text.toStdString();
+        QString testError;
+        EXPECT_FALSE(Expression::compile(text, names).test(&testError)) << text.toStdString();
+        EXPECT_EQ(testError.toStdString(), error.toStdString()) << text.toStdString();
     }
 }
