@@ -1,18 +1,18 @@
 #include "app/run_program.h"
 
-#include <QApplication>
+#include "platform/threads/thread_manager.h"
+
 #include <QMainWindow>
 
 namespace gig::system {
 
-int RunProgram(int argc, char **argv)
+void RunProgram()
 {
-    QApplication app(argc, argv);
     QMainWindow frame;
     frame.setWindowTitle(QStringLiteral("Gigdates v12.02"));
     frame.resize(1024, 700);
-    frame.show();
-    return app.exec();
+    // The frame is the main thread's only window: waiting on it returns when the user closes it.
+    platform::ThreadManager::instance().waitModal(&frame);
 }
 
 } // namespace gig::system

@@ -2,8 +2,8 @@
 
 namespace gig::system {
 
-// The main routine: brings the system up, runs the main frame until it closes, takes it down.
-// Returns the process exit code.
-int RunProgram(int argc, char **argv);
+// The main routine, run as the main logical thread: brings the system up, runs the main frame
+// until it closes, takes the system down.
+void RunProgram();
 
 } // namespace gig::system

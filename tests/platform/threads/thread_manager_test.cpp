@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,21 @@ TEST(ThreadManager, ThreadLivesUntilItsLastWindowCloses)
         window->close();
         EXPECT_TRUE(yieldUntil([&] { return !threads().thread(number); }));
     });
+}
+
+TEST(ThreadManager, MainThreadGoesOnAfterItsLastWindowCloses)
+{
+    bool wentOn = false;
+    const int exitCode = threads().runMainThread([&] {
+        QWidget frame;
+        QTimer::singleShot(0, &frame, &QWidget::close);
+        threads().waitModal(&frame);
+        // Shut-down work after the frame has closed must still run.
+        threads().yield();
+        wentOn = true;
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(wentOn);
 }
 
 } // namespace
