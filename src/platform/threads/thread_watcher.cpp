@@ -48,9 +48,9 @@ bool ThreadWatcher::eventFilter(QObject *receiver, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::Hide) {
         // A minimised window gets a Hide too but stays visible.
-        auto *window = static_cast<QWidget *>(receiver);
-        if (manager.m_windowOwner.contains(receiver) && !window->isVisible()) {
-            const auto *dialog = qobject_cast<QDialog *>(window);
+        if (manager.m_windowOwner.contains(receiver)
+            && !static_cast<QWidget *>(receiver)->isVisible()) {
+            const auto *dialog = qobject_cast<QDialog *>(receiver);
             manager.windowClosed(receiver, receiver, dialog ? dialog->result() : 0);
         }
         return false;
