@@ -37,8 +37,10 @@ class ThreadWatcher;
 // main thread ends the application ends: every other thread is cancelled first (a thread that
 // never ran is dropped without running anything; a waiting thread gets ThreadCancelled thrown out
 // of its wait, unwinds its stack and runs its end hooks), then the main thread runs its end
-// hooks. Waits are not allowed inside catch blocks or destructors: the C++ runtime keeps the
-// exceptions in flight per OS thread, not per fiber.
+// hooks. End hooks must not wait. Waits are not allowed inside catch blocks or destructors either:
+// the C++ runtime keeps the exceptions in flight per OS thread, not per fiber. An exception that
+// leaves a procedure or a hook is reported on standard error and ends that step, never the process.
+// A wait called on the main stack stops the program: it would otherwise never return.
 class ThreadManager {
 public:
     static constexpr int MainThread = 1;
