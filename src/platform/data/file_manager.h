@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/data/record.h"
+#include "platform/data/sqlite_database.h"
+#include "platform/data/table_def.h"
+#include "platform/data/table_schema.h"
+#include "platform/errors/error_manager.h"
+#include "platform/errors/level.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace gig::platform {
+
+class RelationManager;
+class Transaction;
+class View;
+
+// One table as one logical thread uses it: its record buffer, its data file (TableDef::filePath
+// in the current folder, opened on this thread's own connection), and the operations that read
+// and write records through the buffer. Every operation answers a level code, Level::Ok when
+// all went well, and reports failures through the error manager's numbered messages; nothing
+// here shows a window itself.
+//
+//   open / close        counted: the file stays open until its last user closes it.
+//   fetch, fetchPosition, first
+//                       read one record into the buffer (Level::Notify, without a message,
+//                       when there is none) and remember its position for update/delete.
+//   primeRecord         a new record: buffer cleared, insert defaults set, and on a table with
+//                       an auto-numbered key the record numbered and added at once.
+//   insert              writes the buffer as a new record (over the primed one after priming).
+//   cancelAutoInc       removes the record that priming added, when the insert is abandoned.
+//   update, deleteRecord
+//                       write over, or delete, the record last read or inserted.
+//   validateField, validateRecord
+//                       the table's field checks (messages 17 and 18 when asked for).
+//
+// Writes are durable when the call returns and are each framed in a transaction, so an
+// interruption leaves the file as before. A file that cannot be opened or created raises a
+// fatal message (26, 12); callers stop when open() does not answer Level::Ok.
+class FileManager {
+public:
+    explicit FileManager(const TableDef &table, ErrorManager &errors = appErrors());
+    virtual ~FileManager();
+    FileManager(const FileManager &) = delete;
+    FileManager &operator=(const FileManager &) = delete;
+
+    const TableDef &table() const { return m_table; }
+    Record &buffer() { return m_buffer; }
+    const Record &buffer() const { return m_buffer; }
+    ErrorManager &errors() const { return m_errors; }
+
+    // Settings of the first use; by default the table's create flag and 10 seconds.
+    bool createWhenMissing() const { return m_create; }
+    void setCreateWhenMissing(bool create) { m_create = create; }
+    int lockRecoverySeconds() const { return m_lockRecovery; }
+    void setLockRecoverySeconds(int seconds) { m_lockRecovery = seconds; }
+    // True once the thread has used the table (opened it at least once).
+    bool isUsed() const { return m_used; }
+
+    Level open();
+    void close();
+    bool isOpen() const { return m_openCount > 0; }
+    int openCount() const { return m_openCount; }
+    // Opened read-only because write access was refused (message 2).
+    bool isReadOnly() const { return m_readOnly; }
+
+    // The first record whose key components equal the buffer's (the lowest position among
+    // equals); a key whose components are all blank or zero finds nothing.
+    Level fetch(int key);
+    Level fetchPosition(qint64 position);
+    // The first record in stored order.
+    Level first();
+    // The position of the record in the buffer (0 when none was read or written).
+    qint64 position() const { return m_position; }
+    // Counts the records: reads the whole table, so only for progress totals.
+    qint64 recordCount();
+
+    Level primeRecord(bool keepBuffer = false);
+    Level cancelAutoInc();
+    Level insert();
+    Level update();
+    Level deleteRecord();
+
+    // Field numbers from 0. With showMessages false the level is answered and nothing shown.
+    Level validateField(int field, bool showMessages);
+    // Fields in order, stopping at the first that fails; its number goes to *failedField.
+    Level validateRecord(bool showMessages, int *failedField = nullptr);
+
+    // The storage engine's text for the last failure.
+    QString lastErrorText() const { return m_lastError; }
+
+private:
+    friend class RelationManager;
+    friend class Transaction;
+    friend class View;
+
+    detail::SqliteDatabase &database() { return m_db; }
+    const detail::TableSchema &schema() const { return m_schema; }
+
+    Level openFile();
+    Level createTable();
+    Level checkKeys();
+    Level raise(int number);
+    Level failure(const QString &text);
+    Level notOpen();
+
+    // Row as read by a statement whose columns are schema().selectColumns().
+    void readRow(const detail::SqliteStatement &statement, Record &record, qint64 &position) const;
+    void bindField(detail::SqliteStatement &statement, int index, int field, const Value &value) const;
+    bool bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const;
+
+    Level readOne(detail::SqliteStatement *statement);
+
+    // What a write inside a transaction came to; messages are raised only once the transaction
+    // has ended, since showing one waits for the user.
+    struct WriteOutcome {
+        int duplicateKey = -1; // a unique key that the record would repeat
+        QString error;         // the engine's text of a failure
+        qint64 position = 0;   // the record's position after the write
+        bool ok() const { return duplicateKey < 0 && error.isEmpty(); }
+    };
+    // Runs `work` in a transaction of its own (nested in one that is open) and reports the
+    // outcome: message 15 for a duplicate key, 24 for any other failure.
+    Level framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome = nullptr);
+    Level report(const WriteOutcome &outcome);
+    // These expect an open transaction.
+    int duplicateKey(const Record &record, qint64 self, QString &error);
+    int insertRow(const Record &record, qint64 &position);
+    int updateRow(const Record &record, qint64 position);
+    int deleteRow(qint64 position);
+    qint64 nextId(QString &error);
+    WriteOutcome writeUpdate();
+    // The record as stored at a position, for the values a relation links by.
+    bool readStored(qint64 position, Record &record);
+    Level numberAndAdd();
+    void bindNames();
+
+    const TableDef &m_table;
+    ErrorManager &m_errors;
+    detail::TableSchema m_schema;
+    Record m_buffer;
+    detail::SqliteDatabase m_db;
+    bool m_create;
+    int m_lockRecovery = 10;
+    bool m_used = false;
+    bool m_readOnly = false;
+    int m_openCount = 0;
+    qint64 m_position = 0;
+    qint64 m_primedPosition = 0; // the record that priming added, until inserted or cancelled
+    QString m_lastError;
+    // Cleared when the manager goes, so that bound names read nothing after that.
+    std::shared_ptr<const Record *> m_bufferHandle;
+};
+
+} // namespace gig::platform

@@ -1,0 +1,126 @@
+#include "platform/data/record.h"
+
+#include "platform/core/text.h"
+
+#include <limits>
+#include <optional>
+
+namespace gig::platform {
+
+namespace {
+
+struct IntegerRange {
+    qint64 low;
+    qint64 high;
+};
+
+IntegerRange integerRange(FieldType type)
+{
+    switch (type) {
+    case FieldType::Short: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case FieldType::UShort: return {0, std::numeric_limits<quint16>::max()};
+    case FieldType::Byte: return {0, std::numeric_limits<quint8>::max()};
+    default: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    }
+}
+
+std::optional<Value> conformed(const FieldDef &field, const Value &value)
+{
+    switch (field.type) {
+    case FieldType::String:
+    case FieldType::CString:
+        return Value(clip(fitToWidth(value.toString(), field.maxChars())));
+    case FieldType::Real:
+        return Value(value.toReal());
+    case FieldType::Decimal: {
+        const Decimal fitted = value.toDecimal().fitted(field.size, field.places);
+        if (!fitted.isValid())
+            return std::nullopt;
+        return Value(fitted);
+    }
+    case FieldType::Long:
+    case FieldType::Short:
+    case FieldType::UShort:
+    case FieldType::Byte:
+    case FieldType::Date: {
+        // Through Decimal, so that a number beyond 64 bits is refused rather than wrapped.
+        const Decimal whole = value.toDecimal().truncated();
+        const IntegerRange range = integerRange(field.type);
+        if (!whole.isValid() || whole < Decimal::fromInteger(range.low)
+            || whole > Decimal::fromInteger(range.high))
+            return std::nullopt;
+        return Value(whole.toInteger());
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Value blankValue(const FieldDef &field)
+{
+    switch (field.type) {
+    case FieldType::String:
+    case FieldType::CString:
+        return Value(QString());
+    case FieldType::Real:
+        return Value(0.0);
+    case FieldType::Decimal:
+        return Value(Decimal::fromScaled(0, field.places));
+    default:
+        return Value(qint64(0));
+    }
+}
+
+Record::Record(const TableDef &table)
+    : m_table(&table)
+{
+    m_values.reserve(table.fields.size());
+    for (const FieldDef &field : table.fields)
+        m_values.push_back(blankValue(field));
+}
+
+Value Record::value(QStringView label) const
+{
+    const int field = m_table->fieldIndex(label);
+    return field < 0 ? Value() : value(field);
+}
+
+bool Record::set(int field, const Value &value)
+{
+    if (field < 0 || field >= fieldCount())
+        return false;
+    std::optional<Value> held = conformed(m_table->fields[std::size_t(field)], value);
+    if (!held)
+        return false;
+    m_values[std::size_t(field)] = std::move(*held);
+    return true;
+}
+
+bool Record::set(QStringView label, const Value &value)
+{
+    return set(m_table->fieldIndex(label), value);
+}
+
+void Record::clear()
+{
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        m_values[i] = blankValue(m_table->fields[i]);
+}
+
+bool operator==(const Record &a, const Record &b)
+{
+    if (a.m_table != b.m_table)
+        return false;
+    for (std::size_t i = 0; i < a.m_values.size(); ++i) {
+        // Text exactly: "12.50" and "12.5" are different entries even though they compare equal.
+        const bool same = a.m_table->fields[i].isText()
+                              ? a.m_values[i].toString() == b.m_values[i].toString()
+                              : Value::compare(a.m_values[i], b.m_values[i]) == 0;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+} // namespace gig::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/value.h"
+#include "platform/data/table_def.h"
+
+#include <QStringView>
+
+#include <vector>
+
+namespace gig::platform {
+
+// A record buffer: one Value per field of a table, each kept as its declared type holds it.
+// Text fields hold at most their width in characters, without trailing blanks; DECIMAL(d,p)
+// holds a Decimal of exactly p places and at most d digits; LONG, SHORT, USHORT, BYTE and DATE
+// hold integers within their range; REAL holds a double. Records copy by value.
+class Record {
+public:
+    explicit Record(const TableDef &table);
+
+    const TableDef &table() const { return *m_table; }
+    int fieldCount() const { return int(m_values.size()); }
+
+    const Value &value(int field) const { return m_values[std::size_t(field)]; }
+    // An empty Value for an unknown label.
+    Value value(QStringView label) const;
+
+    // Stores the value converted to the field's type. Text is cut to the field's width, a
+    // decimal rounded half away from zero to its places. A number that the field cannot hold
+    // (too many digits, outside an integer type's range) is refused: the field keeps its value
+    // and the result is false, as it is for an unknown label.
+    bool set(int field, const Value &value);
+    bool set(QStringView label, const Value &value);
+
+    // Every field blank or zero.
+    void clear();
+    bool isBlankOrZero(int field) const { return value(field).isBlankOrZero(); }
+
+    // Field by field: text exactly, numbers by value.
+    friend bool operator==(const Record &a, const Record &b);
+
+private:
+    const TableDef *m_table;
+    std::vector<Value> m_values;
+};
+
+// The blank or zero value of a field's type.
+Value blankValue(const FieldDef &field);
+
+} // namespace gig::platform

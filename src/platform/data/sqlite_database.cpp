@@ -1,0 +1,149 @@
+#include "platform/data/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace gig::platform::detail {
+
+namespace {
+constexpr std::size_t MaxCachedStatements = 100;
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+int SqliteDatabase::open(const QString &path, bool create, bool readOnly)
+{
+    close();
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create && !readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    // Each logical thread has its own connection, and all run on one OS thread.
+    flags |= SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_openError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return rc;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    return SQLITE_OK;
+}
+
+void SqliteDatabase::close()
+{
+    if (!m_db)
+        return;
+    finalizeStatements();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_depth = 0;
+}
+
+bool SqliteDatabase::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void SqliteDatabase::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+int SqliteDatabase::exec(const QString &sql)
+{
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+SqliteStatement *SqliteDatabase::statement(const QString &sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end()) {
+        auto prepared = std::make_unique<SqliteStatement>(m_db, sql);
+        if (!prepared->isPrepared())
+            return nullptr;
+        if (m_statements.size() >= MaxCachedStatements) {
+            auto oldest = std::min_element(m_statements.begin(), m_statements.end(),
+                                           [](const auto &a, const auto &b) {
+                                               return a.second.lastUse < b.second.lastUse;
+                                           });
+            m_statements.erase(oldest);
+        }
+        found = m_statements.emplace(sql, Cached{std::move(prepared), 0}).first;
+    }
+    found->second.lastUse = ++m_uses;
+    SqliteStatement *statement = found->second.statement.get();
+    statement->reset();
+    statement->clearBindings();
+    return statement;
+}
+
+QString SqliteDatabase::errorText() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_openError;
+}
+
+int SqliteDatabase::errorCode() const
+{
+    return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+}
+
+int SqliteDatabase::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+int SqliteDatabase::begin()
+{
+    const int rc = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
+                                : exec(QStringLiteral("SAVEPOINT s%1").arg(m_depth));
+    if (rc == SQLITE_OK)
+        ++m_depth;
+    return rc;
+}
+
+int SqliteDatabase::commit()
+{
+    if (m_depth == 0)
+        return SQLITE_MISUSE;
+    const int rc = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
+                                : exec(QStringLiteral("RELEASE s%1").arg(m_depth - 1));
+    if (rc == SQLITE_OK)
+        --m_depth;
+    return rc;
+}
+
+int SqliteDatabase::rollback()
+{
+    if (m_depth == 0)
+        return SQLITE_MISUSE;
+    int rc;
+    if (m_depth == 1) {
+        rc = exec(QStringLiteral("ROLLBACK"));
+    } else {
+        rc = exec(QStringLiteral("ROLLBACK TO s%1").arg(m_depth - 1));
+        if (rc == SQLITE_OK)
+            rc = exec(QStringLiteral("RELEASE s%1").arg(m_depth - 1));
+    }
+    // A failed rollback still ends the level: the engine has rolled back on its own or will at close.
+    --m_depth;
+    return rc;
+}
+
+void SqliteDatabase::finalizeStatements()
+{
+    m_statements.clear();
+}
+
+QString quoted(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace gig::platform::detail

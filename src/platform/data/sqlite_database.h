@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/data/sqlite_statement.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+struct sqlite3;
+
+namespace gig::platform::detail {
+
+// One connection to one data file, with statements prepared once and kept, and nested
+// transactions: the outermost is an immediate transaction, inner ones savepoints.
+class SqliteDatabase {
+public:
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    // Opens the file read-write (create: also creating it) or read-only; an SQLite result code.
+    int open(const QString &path, bool create, bool readOnly);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const;
+    sqlite3 *handle() const { return m_db; }
+
+    void setBusyTimeout(int milliseconds);
+    int exec(const QString &sql);
+    // The statement for this SQL text, prepared on first use and reset before it is handed out;
+    // nullptr when it does not prepare (errorText() says why). The least recently used ones are
+    // dropped beyond a hundred, so a pointer is good for one operation only.
+    SqliteStatement *statement(const QString &sql);
+    // The last error, as the engine words it.
+    QString errorText() const;
+    int errorCode() const;
+    // Rows changed by the last write.
+    int changes() const;
+
+    // Transactions nest; each begin() must be ended by commit() or rollback(). A result code.
+    int begin();
+    int commit();
+    int rollback();
+    int transactionDepth() const { return m_depth; }
+
+private:
+    void finalizeStatements();
+
+    sqlite3 *m_db = nullptr;
+    QString m_openError;
+    struct Cached {
+        std::unique_ptr<SqliteStatement> statement;
+        quint64 lastUse = 0;
+    };
+    std::map<QString, Cached> m_statements;
+    quint64 m_uses = 0;
+    int m_depth = 0;
+};
+
+// Double quotes around an identifier (table, column or index name), doubling any inside.
+QString quoted(const QString &identifier);
+
+} // namespace gig::platform::detail

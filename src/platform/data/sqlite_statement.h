@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/value.h"
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gig::platform::detail {
+
+// One prepared statement. Steps through its rows; reset() ends the read so that no lock is kept.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3 *db, const QString &sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    bool isPrepared() const { return m_stmt != nullptr; }
+    // Binds by position, from 1: strings as text, integers as integers, reals as reals, and
+    // decimals as their text (callers bind a DECIMAL column's scaled integer instead).
+    void bind(int index, const Value &value);
+    void bindInteger(int index, qint64 value);
+    void bindText(int index, const QString &text);
+    void clearBindings();
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    void reset();
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace gig::platform::detail

@@ -1,0 +1,53 @@
+#include "platform/data/transaction.h"
+
+#include "platform/data/file_manager.h"
+
+#include <sqlite3.h>
+
+namespace gig::platform {
+
+Transaction::Transaction(FileManager &file, int waitSeconds)
+    : m_file(file)
+{
+    if (!file.database().isOpen()) {
+        file.m_lastError = QStringLiteral("File not open");
+        return;
+    }
+    detail::SqliteDatabase &db = file.database();
+    if (waitSeconds >= 0)
+        db.setBusyTimeout(waitSeconds * 1000);
+    m_active = db.begin() == SQLITE_OK;
+    if (!m_active)
+        file.m_lastError = db.errorText();
+    if (waitSeconds >= 0)
+        db.setBusyTimeout(file.lockRecoverySeconds() * 1000);
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+}
+
+Level Transaction::commit()
+{
+    if (!m_active)
+        return Level::Notify;
+    detail::SqliteDatabase &db = m_file.database();
+    if (db.commit() != SQLITE_OK) {
+        m_file.m_lastError = db.errorText();
+        rollback();
+        return Level::Notify;
+    }
+    m_active = false;
+    return Level::Ok;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_file.database().rollback();
+}
+
+} // namespace gig::platform

@@ -1,0 +1,354 @@
+#include "platform/data/view.h"
+
+#include "platform/expr/bound_names.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace gig::platform {
+
+namespace {
+
+// Rows read per statement while a filter is tested in memory, and while walking.
+constexpr int Batch = 64;
+
+// Resolves the table's own labels to the row being tested, anything else as the thread does.
+class ViewNames : public NameResolver {
+public:
+    ViewNames(const TableDef &table, std::shared_ptr<const Record *> candidate)
+        : m_table(table)
+        , m_candidate(std::move(candidate))
+    {
+    }
+
+    std::shared_ptr<const BoundField> findField(const QString &name) const override
+    {
+        const int field = name.contains(QLatin1Char(':')) ? m_table.fieldIndex(name) : -1;
+        if (field < 0)
+            return BoundNames::current().findField(name);
+        return std::make_shared<BoundField>(BoundField{name, [candidate = m_candidate, field] {
+                                                           return *candidate ? (*candidate)->value(field) : Value();
+                                                       }});
+    }
+
+    std::shared_ptr<const BoundFunction> findFunction(const QString &name) const override
+    {
+        return BoundNames::current().findFunction(name);
+    }
+
+private:
+    const TableDef &m_table;
+    std::shared_ptr<const Record *> m_candidate;
+};
+
+} // namespace
+
+View::View(FileManager &file)
+    : m_file(file)
+    , m_candidate(std::make_shared<const Record *>(nullptr))
+{
+}
+
+void View::setOrderKey(int key)
+{
+    m_key = key;
+    m_orderText.clear();
+    m_terms.clear();
+    if (key >= 0) {
+        const KeyDef &def = m_file.table().keys[std::size_t(key)];
+        for (int field : m_file.schema().keyFields(key))
+            m_terms.push_back(Term{field, false, !def.caseSensitive});
+    }
+    reset();
+}
+
+Level View::setOrder(const QString &orderText)
+{
+    std::vector<Term> terms;
+    const QStringList parts = orderText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        QString text = part.trimmed();
+        Term term;
+        if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) {
+            term.descending = text.startsWith(QLatin1Char('-'));
+            text = text.mid(1).trimmed();
+        }
+        if (text.startsWith(QStringLiteral("UPPER("), Qt::CaseInsensitive) && text.endsWith(QLatin1Char(')'))) {
+            term.caseBlind = true;
+            text = text.mid(6, text.size() - 7).trimmed();
+        }
+        term.field = m_file.table().fieldIndex(text);
+        if (text.isEmpty() || term.field < 0) {
+            m_error = QStringLiteral("Invalid order: %1").arg(part.trimmed());
+            return Level::Notify;
+        }
+        terms.push_back(term);
+    }
+    m_key = -1;
+    m_orderText = orderText;
+    m_terms = std::move(terms);
+    reset();
+    return Level::Ok;
+}
+
+Level View::setFilter(const QString &filterText)
+{
+    if (filterText.trimmed().isEmpty()) {
+        m_filter = Expression();
+        m_filterText.clear();
+        reset();
+        return Level::Ok;
+    }
+    Expression compiled = Expression::compile(filterText, ViewNames(m_file.table(), m_candidate));
+    if (!compiled.isValid()) {
+        m_error = compiled.errorText();
+        return Level::Notify;
+    }
+    m_filter = std::move(compiled);
+    m_filterText = filterText;
+    reset();
+    return Level::Ok;
+}
+
+std::vector<View::Term> View::fullOrder() const
+{
+    std::vector<Term> terms = m_terms;
+    // Ties go by position, in the first term's direction, so that an order all one way stays
+    // one way and a row value comparison can seek in its index.
+    terms.push_back(Term{-1, !m_terms.empty() && m_terms.front().descending, false});
+    return terms;
+}
+
+QString View::termSql(const Term &term) const
+{
+    if (term.field < 0)
+        return QStringLiteral("rowid");
+    QString sql = m_file.schema().column(term.field);
+    if (term.caseBlind && m_file.table().fields[std::size_t(term.field)].isText())
+        sql += QStringLiteral(" COLLATE NOCASE");
+    return sql;
+}
+
+QString View::boundSql(const Bound &bound, bool backward) const
+{
+    const std::vector<Term> order = fullOrder();
+    std::vector<Term> terms(order.begin(), order.begin() + qsizetype(bound.values.size()));
+    if (bound.withPosition)
+        terms.push_back(order.back());
+    if (terms.empty())
+        return {};
+    // Read in this direction, a term's values run downwards.
+    const auto downwards = [&](const Term &term) { return term.descending != backward; };
+    const bool oneWay = std::all_of(terms.begin(), terms.end(),
+                                    [&](const Term &term) { return downwards(term) == downwards(terms.front()); });
+    if (oneWay) {
+        QStringList left;
+        QStringList right;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            left << termSql(terms[i]);
+            right << QStringLiteral("?%1").arg(i + 1);
+        }
+        const QString op = downwards(terms.front()) ? QStringLiteral("<") : QStringLiteral(">");
+        return QStringLiteral("(%1) %2%3 (%4)")
+            .arg(left.join(QStringLiteral(", ")), op, bound.inclusive ? QStringLiteral("=") : QString(),
+                 right.join(QStringLiteral(", ")));
+    }
+    // Mixed directions: (t1 beyond v1) OR (t1 = v1 AND t2 beyond v2) OR ...
+    QStringList alternatives;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        QStringList all;
+        for (std::size_t j = 0; j < i; ++j)
+            all << QStringLiteral("%1 = ?%2").arg(termSql(terms[j])).arg(j + 1);
+        all << QStringLiteral("%1 %2 ?%3").arg(termSql(terms[i]), downwards(terms[i]) ? QStringLiteral("<") : QStringLiteral(">")).arg(i + 1);
+        alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    if (bound.inclusive) {
+        QStringList all;
+        for (std::size_t j = 0; j < terms.size(); ++j)
+            all << QStringLiteral("%1 = ?%2").arg(termSql(terms[j])).arg(j + 1);
+        alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+void View::bindBound(detail::SqliteStatement &statement, const Bound &bound) const
+{
+    for (std::size_t i = 0; i < bound.values.size(); ++i)
+        m_file.bindField(statement, int(i) + 1, m_terms[i].field, bound.values[i]);
+    if (bound.withPosition)
+        statement.bindInteger(int(bound.values.size()) + 1, bound.position);
+}
+
+bool View::passes(const Record &record) const
+{
+    if (!m_filter.isValid())
+        return true;
+    *m_candidate = &record;
+    const bool in = m_filter.evaluate().isTrue();
+    *m_candidate = nullptr;
+    return in;
+}
+
+ViewPosition View::positionOf(const Record &record, qint64 filePosition) const
+{
+    ViewPosition position;
+    for (const Term &term : m_terms)
+        position.values.push_back(record.value(term.field));
+    position.position = filePosition;
+    return position;
+}
+
+std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
+{
+    std::vector<ViewRow> result;
+    if (!m_file.isOpen() || rows <= 0)
+        return result;
+    const detail::TableSchema &schema = m_file.schema();
+    QStringList orderBy;
+    for (const Term &term : fullOrder())
+        orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
+    const int limit = m_filter.isValid() ? std::max(rows, Batch) : rows;
+
+    Bound bound;
+    if (from) {
+        bound = *from;
+        // A position belongs to a full set of order values; from another order it is a locator.
+        if (bound.values.size() != m_terms.size())
+            bound.withPosition = false;
+        if (bound.values.size() > m_terms.size())
+            bound.values.resize(m_terms.size());
+    }
+    bool bounded = from != nullptr;
+    for (;;) {
+        QStringList where;
+        if (m_key >= 0)
+            where << schema.keyPresentCondition(m_key);
+        const QString boundText = bounded ? boundSql(bound, backward) : QString();
+        if (!boundText.isEmpty())
+            where << boundText;
+        const int limitIndex = bounded ? int(bound.values.size()) + (bound.withPosition ? 1 : 0) + 1 : 1;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
+                                .arg(schema.selectColumns(), schema.tableName(),
+                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                     orderBy.join(QStringLiteral(", ")))
+                                .arg(limitIndex);
+        detail::SqliteStatement *statement = m_file.database().statement(sql);
+        if (!statement) {
+            m_error = m_file.database().errorText();
+            break;
+        }
+        if (bounded)
+            bindBound(*statement, bound);
+        statement->bindInteger(limitIndex, limit);
+        int fetched = 0;
+        Record record(m_file.table());
+        qint64 position = 0;
+        while (int(result.size()) < rows && statement->step() == SQLITE_ROW) {
+            ++fetched;
+            m_file.readRow(*statement, record, position);
+            if (passes(record))
+                result.push_back(ViewRow{record, positionOf(record, position)});
+        }
+        statement->reset();
+        if (int(result.size()) >= rows || fetched < limit)
+            break;
+        // The filter let too few through: go on after the last row read.
+        const ViewPosition last = positionOf(record, position);
+        bound = Bound{last.values, last.position, true, false};
+        bounded = true;
+    }
+    if (backward)
+        std::reverse(result.begin(), result.end());
+    return result;
+}
+
+std::vector<ViewRow> View::firstPage(int rows)
+{
+    return read(nullptr, false, rows);
+}
+
+std::vector<ViewRow> View::lastPage(int rows)
+{
+    return read(nullptr, true, rows);
+}
+
+std::vector<ViewRow> View::pageAfter(const ViewPosition &after, int rows)
+{
+    const Bound bound{after.values, after.position, true, false};
+    return read(&bound, false, rows);
+}
+
+std::vector<ViewRow> View::pageBefore(const ViewPosition &before, int rows)
+{
+    const Bound bound{before.values, before.position, true, false};
+    return read(&bound, true, rows);
+}
+
+std::vector<ViewRow> View::pageFrom(const ViewPosition &from, int rows)
+{
+    const Bound bound{from.values, from.position, true, true};
+    return read(&bound, false, rows);
+}
+
+std::vector<ViewRow> View::pageAt(const std::vector<Value> &leading, int rows)
+{
+    const Bound bound{leading, 0, false, true};
+    return read(&bound, false, rows);
+}
+
+void View::reset()
+{
+    m_ahead.clear();
+    m_cursor.reset();
+    m_walkStart.clear();
+}
+
+void View::resetTo(const std::vector<Value> &leading)
+{
+    reset();
+    m_walkStart = leading;
+}
+
+Level View::step(bool backward)
+{
+    if (m_ahead.empty() || m_aheadBackward != backward) {
+        m_ahead.clear();
+        std::vector<ViewRow> rows;
+        if (m_cursor) {
+            const Bound bound{m_cursor->values, m_cursor->position, true, false};
+            rows = read(&bound, backward, Batch);
+        } else if (!m_walkStart.empty()) {
+            const Bound bound{m_walkStart, 0, false, !backward};
+            rows = read(&bound, backward, Batch);
+        } else {
+            rows = read(nullptr, backward, Batch);
+        }
+        if (backward)
+            std::reverse(rows.begin(), rows.end());
+        m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_aheadBackward = backward;
+    }
+    if (m_ahead.empty())
+        return Level::Notify;
+    ViewRow row = std::move(m_ahead.front());
+    m_ahead.pop_front();
+    m_file.m_buffer = row.record;
+    m_file.m_position = row.position.position;
+    m_cursor = std::make_unique<ViewPosition>(std::move(row.position));
+    return Level::Ok;
+}
+
+Level View::next()
+{
+    return step(false);
+}
+
+Level View::previous()
+{
+    return step(true);
+}
+
+} // namespace gig::platform

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/core/value.h"
+#include "platform/data/file_manager.h"
+#include "platform/data/record.h"
+#include "platform/errors/level.h"
+#include "platform/expr/expression.h"
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace gig::platform {
+
+// Where a row stands in a view's order: its values of the order's terms and its position in
+// the file (which breaks ties). A browse keeps one per listed row.
+struct ViewPosition {
+    std::vector<Value> values;
+    qint64 position = 0;
+};
+
+struct ViewRow {
+    Record record;
+    ViewPosition position;
+};
+
+// The records of one table in an order, through a filter, read a page at a time by keyset
+// paging: each page starts from the order values of a row already seen, so opening a page costs
+// the same whatever the table's size (no OFFSET, no count).
+//
+// Order: a key of the table (records not in the key, all components blank or zero, are left
+// out), or an order text of terms "+name", "-name", "+UPPER(name)", "-UPPER(name)" separated by
+// commas (UPPER compares case-blind), or nothing: the stored order.
+// Filter: an expression over field labels and the thread's bound names; a record is in the view
+// when it is true. The table's own fields are read from the row being tested.
+//
+// Pages come back in view order. Walking (reset, next, previous) reads one record at a time
+// into the file manager's buffer, where update() and deleteRecord() then apply to it.
+class View {
+public:
+    explicit View(FileManager &file);
+
+    FileManager &file() { return m_file; }
+
+    // -1 for the stored order.
+    void setOrderKey(int key);
+    int orderKey() const { return m_key; }
+    // Level::Notify, with errorText(), for a text that is not a list of terms over this table's
+    // fields; the order is then unchanged.
+    Level setOrder(const QString &orderText);
+    QString orderText() const { return m_orderText; }
+    // Level::Notify, with errorText(), for a filter that does not compile; the filter is then
+    // unchanged. An empty text removes the filter.
+    Level setFilter(const QString &filterText);
+    QString filter() const { return m_filterText; }
+    QString errorText() const { return m_error; }
+
+    std::vector<ViewRow> firstPage(int rows);
+    std::vector<ViewRow> lastPage(int rows);
+    std::vector<ViewRow> pageAfter(const ViewPosition &after, int rows);
+    std::vector<ViewRow> pageBefore(const ViewPosition &before, int rows);
+    // The row at `from` (when it is still there) and those after it.
+    std::vector<ViewRow> pageFrom(const ViewPosition &from, int rows);
+    // A locator: rows from the first whose leading order values are at or after `leading`
+    // (a text compares as the order's term does: case-blind for a case-blind key or UPPER term).
+    std::vector<ViewRow> pageAt(const std::vector<Value> &leading, int rows);
+
+    // Where a record stands in this order.
+    ViewPosition positionOf(const Record &record, qint64 filePosition) const;
+
+    // Walking. reset() goes before the first record (resetTo: before the first at or after the
+    // leading values); next() and previous() read into the buffer and answer Level::Notify at
+    // either end.
+    void reset();
+    void resetTo(const std::vector<Value> &leading);
+    Level next();
+    Level previous();
+
+private:
+    struct Term {
+        int field = -1; // -1: the row's position
+        bool descending = false;
+        bool caseBlind = false;
+    };
+    struct Bound {
+        std::vector<Value> values;
+        qint64 position = 0;
+        bool withPosition = false;
+        bool inclusive = false;
+    };
+
+    std::vector<ViewRow> read(const Bound *from, bool backward, int rows);
+    QString termSql(const Term &term) const;
+    QString boundSql(const Bound &bound, bool backward) const;
+    void bindBound(detail::SqliteStatement &statement, const Bound &bound) const;
+    bool passes(const Record &record) const;
+    // The terms and the position: the full order.
+    std::vector<Term> fullOrder() const;
+    Level step(bool backward);
+
+    FileManager &m_file;
+    int m_key = -1;
+    QString m_orderText;
+    std::vector<Term> m_terms;
+    QString m_filterText;
+    Expression m_filter;
+    QString m_error;
+    // The row a filter reads the table's fields from.
+    std::shared_ptr<const Record *> m_candidate;
+
+    // Walking state: rows read ahead in the walking direction, and the last row handed out.
+    std::deque<ViewRow> m_ahead;
+    bool m_aheadBackward = false;
+    std::unique_ptr<ViewPosition> m_cursor;
+    std::vector<Value> m_walkStart;
+    bool m_atEnd = false;
+};
+
+} // namespace gig::platform

@@ -1,0 +1,87 @@
+#include "data_test_support.h"
+
+#include "platform/data/record.h"
+
+namespace gig::platform {
+namespace {
+
+using test::tunes;
+
+struct SetCase {
+    const char *field;
+    Value given;
+    bool accepted;
+    QString held; // the value's text afterwards (the field keeps its blank value when refused)
+};
+
+TEST(Record, FieldsKeepTheirDeclaredWidthAndType)
+{
+    const SetCase cases[] = {
+        {"Tun:Title", Value("abcdefghijkl"), true, "abcdefghij"}, // STRING(10) cut to 10
+        {"Tun:Title", Value("  Night   "), true, "  Night"},     // trailing blanks are padding
+        {"Tun:Price", Value(Decimal::fromString(u"1.005")), true, "1.01"}, // half away from zero
+        {"Tun:Price", Value(Decimal::fromString(u"-1.005")), true, "-1.01"},
+        {"Tun:Price", Value("12.5"), true, "12.5"},
+        {"Tun:Price", Value(Decimal::fromString(u"999.99")), true, "999.99"},
+        {"Tun:Price", Value(Decimal::fromString(u"1000")), false, "0"}, // six digits in DECIMAL(5,2)
+        {"Tun:Step", Value(Decimal::fromString(u"-12.4")), true, "-12"},
+        {"Tun:Mode", Value(255), true, "255"},
+        {"Tun:Mode", Value(256), false, "0"}, // BYTE
+        {"Tun:Mode", Value(-1), false, "0"},
+        {"Tun:ID", Value(qint64(2147483647)), true, "2147483647"},
+        {"Tun:ID", Value(qint64(2147483648)), false, "0"}, // LONG
+        {"Tun:ID", Value(Decimal::fromString(u"7.9")), true, "7"},
+        {"Tun:Day", Value("not a date"), true, "0"},
+    };
+    for (const SetCase &c : cases) {
+        Record record(tunes());
+        EXPECT_EQ(record.set(QString::fromLatin1(c.field), c.given), c.accepted) << c.field << " " << c.given.toString().toStdString();
+        EXPECT_EQ(record.value(QString::fromLatin1(c.field)).toString(), c.held) << c.field;
+    }
+}
+
+TEST(Record, DecimalsHoldExactlyTheirPlacesAndCStringsOneCharLess)
+{
+    Record record(tunes());
+    record.set(u"Tun:Price", Value(3));
+    EXPECT_EQ(record.value(u"Tun:Price").toDecimal().scale(), 2);
+    EXPECT_EQ(record.value(u"Tun:Price").toDecimal().mantissa(), 300);
+
+    TableDef table;
+    table.fields = {cstringField("Z:CODE", 4)};
+    Record zip(table);
+    zip.set(0, Value("12345"));
+    EXPECT_EQ(zip.value(0).toString(), "123");
+}
+
+TEST(Record, LabelsAreCaseBlindAndCopiesAreIndependent)
+{
+    Record a(tunes());
+    EXPECT_TRUE(a.set(u"TUN:TITLE", Value("Blue")));
+    EXPECT_EQ(a.value(u"tun:title").toString(), "Blue");
+    EXPECT_FALSE(a.set(u"Ven:Title", Value("x")));
+    Record b = a;
+    b.set(u"Tun:Title", Value("Red"));
+    EXPECT_EQ(a.value(u"Tun:Title").toString(), "Blue");
+    EXPECT_FALSE(a == b);
+    b.set(u"Tun:Title", Value("Blue"));
+    EXPECT_TRUE(a == b);
+    // Text compares exactly: these are different entries though they compare equal as numbers.
+    a.set(u"Tun:Code", Value("1.5"));
+    b.set(u"Tun:Code", Value("1.50"));
+    EXPECT_FALSE(a == b);
+}
+
+TEST(TableDef, RecordLayoutFollowsTheDeclaredWidths)
+{
+    // LONG 4, STRING(10) x2, STRING(4), DECIMAL(5,2) 3, DECIMAL(3,0) 2, DATE 4, BYTE 1, ...
+    EXPECT_EQ(tunes().fieldPosition(4), 4 + 10 + 10 + 4);
+    EXPECT_EQ(tunes().fieldPosition(6), 28 + 3 + 2);
+    EXPECT_EQ(tunes().recordSize(), 28 + 3 + 2 + 4 + 1 + 255 + 20);
+    EXPECT_EQ(tunes().fieldIndex(u"Artist"), 2);
+    EXPECT_EQ(tunes().keyIndex(u"TUN:CODEKEY"), 2);
+    EXPECT_EQ(tunes().primaryKeyIndex(), 0);
+}
+
+} // namespace
+} // namespace gig::platform
