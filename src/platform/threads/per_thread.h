@@ -10,6 +10,8 @@ namespace detail {
 // The storage of the running logical thread (the main thread, number 1, when no other runs).
 // Its entries are destroyed when that logical thread ends.
 ThreadStorage &currentThreadStorage();
+// Destroys the values of `key` in every live thread and outside them.
+void forgetInAllThreads(const void *key);
 } // namespace detail
 
 // A value of which every logical thread has its own copy, created (value-initialised) on the
@@ -17,6 +19,12 @@ ThreadStorage &currentThreadStorage();
 template <typename T>
 class PerThread {
 public:
+    PerThread() = default;
+    PerThread(const PerThread &) = delete;
+    PerThread &operator=(const PerThread &) = delete;
+    // A later PerThread at the same address must not find this one's values.
+    ~PerThread() { detail::forgetInAllThreads(this); }
+
     T &local()
     {
         detail::ThreadStorage &storage = detail::currentThreadStorage();

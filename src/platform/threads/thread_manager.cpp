@@ -17,6 +17,11 @@ ThreadStorage &currentThreadStorage()
 {
     return ThreadManager::instance().currentStorage();
 }
+
+void forgetInAllThreads(const void *key)
+{
+    ThreadManager::instance().forgetInAllStorages(key);
+}
 } // namespace detail
 
 namespace {
@@ -212,6 +217,13 @@ detail::ThreadWatcher &ThreadManager::watcher()
         qApp->installEventFilter(m_watcher);
     }
     return *m_watcher;
+}
+
+void ThreadManager::forgetInAllStorages(const void *key)
+{
+    for (auto &entry : m_threads)
+        entry.second->m_storage.erase(key);
+    m_outsideStorage.erase(key);
 }
 
 detail::ThreadStorage &ThreadManager::currentStorage()

@@ -94,6 +94,7 @@ private:
     friend class ModalScope;
     friend class detail::ThreadWatcher;
     friend detail::ThreadStorage &detail::currentThreadStorage();
+    friend void detail::forgetInAllThreads(const void *key);
 
     ThreadManager() = default;
 
@@ -114,6 +115,7 @@ private:
     void drain(const std::function<bool()> &pending);
 
     detail::ThreadStorage &currentStorage();
+    void forgetInAllStorages(const void *key);
     void addThread(int number, const QString &name, std::size_t stackSize,
                    std::function<void()> procedure);
     void removeThread(int number);

@@ -19,6 +19,21 @@ void ThreadStorage::insert(const void *key, std::shared_ptr<void> value)
     m_values.emplace_back(key, std::move(value));
 }
 
+void ThreadStorage::erase(const void *key)
+{
+    const auto found = m_index.find(key);
+    if (found == m_index.end())
+        return;
+    const std::size_t at = found->second;
+    m_index.erase(found);
+    std::shared_ptr<void> value = std::move(m_values[at].second);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto &entry : m_index)
+        if (entry.second > at)
+            --entry.second;
+    value.reset();
+}
+
 void ThreadStorage::clear()
 {
     while (!m_values.empty()) {

@@ -20,6 +20,8 @@ public:
 
     void *find(const void *key) const;
     void insert(const void *key, std::shared_ptr<void> value);
+    // Destroys the value of `key`, if any.
+    void erase(const void *key);
     // Destroys every value; values created by those destructors are destroyed as well.
     void clear();
 

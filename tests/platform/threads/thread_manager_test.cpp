@@ -159,6 +159,19 @@ TEST_F(ThreadHooks, EndingTheMainThreadEndsTheOthersFirst)
     EXPECT_EQ(g_log, expected);
 }
 
+TEST(ThreadManager, PerThreadBuiltWhereAnEndedOneStoodStartsEmpty)
+{
+    // A short-lived PerThread (a test's manager, a window's object) may be rebuilt at the same
+    // address; it must not inherit its predecessor's values.
+    alignas(PerThread<int>) unsigned char place[sizeof(PerThread<int>)];
+    auto *first = new (place) PerThread<int>;
+    first->local() = 42;
+    first->~PerThread<int>();
+    auto *second = new (place) PerThread<int>;
+    EXPECT_EQ(second->local(), 0);
+    second->~PerThread<int>();
+}
+
 TEST(ThreadManager, YieldLetsOtherThreadsRun)
 {
     std::string order;
