@@ -1,18 +1,61 @@
 #include "app/run_program.h"
 
-#include "platform/threads/thread_manager.h"
+#include "app/main_frame.h"
+#include "app/net_start_up_trace.h"
+#include "app/window_style_class.h"
 
-#include <QMainWindow>
+#include "platform/errors/error_manager.h"
+#include "platform/net/net_debug_trace.h"
+#include "platform/report/rb_settings.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/ui/message_box_presenter.h"
+#include "platform/ui/win_alert.h"
+
+#include <QCoreApplication>
+
+#include <memory>
 
 namespace gig::system {
 
+namespace {
+
+void trace(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        platform::NetDebugTrace(line);
+}
+
+} // namespace
+
+int AnswerEndSession(qint32)
+{
+    return 1;
+}
+
+void OnEndSession(qint32)
+{
+}
+
 void RunProgram()
 {
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Gigdates v12.02"));
-    frame.resize(1024, 700);
-    // The frame is the main thread's only window: waiting on it returns when the user closes it.
-    platform::ThreadManager::instance().waitModal(&frame);
+    // The error manager keeps every thread's status apart by itself; it shows its messages on
+    // screen from now on.
+    platform::appErrors().setPresenter(std::make_shared<platform::MessageBoxPresenter>());
+    platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool tracing = NetStartUpTrace::wanted(arguments);
+    if (tracing)
+        trace(NetStartUpTrace::startUpLines(arguments));
+
+    platform::rbSettings().styleClass = &appStyle();
+    platform::ds_SetOkToEndSessionHandler(AnswerEndSession);
+    platform::ds_SetEndSessionHandler(OnEndSession);
+
+    Main();
+
+    if (tracing)
+        trace(NetStartUpTrace::closingLines(arguments));
 }
 
 } // namespace gig::system

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace gig::system {
+
+// The address of a help page: the help base address, then "/documents/gigdatehelp/" and the
+// page (none: the help folder itself). The base is the setting "BaseAddress" of the section
+// "Help" in the settings file; without it, the program's own folder.
+QString helpAddress(const QString &page = {});
+
+} // namespace gig::system

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QtGlobal>
+
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+
+namespace gig::platform {
+class WindowEventPoster;
+}
+
+namespace gig::system {
+
+// The procedure of the application frame: runs the frame until it closes and leaves its
+// response in LastResponse.
+void Main();
+
+// The application frame: the menu that starts every list window on a thread of its own, the
+// child windows' area, and a status bar with the day, the date and the time.
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    // Init, the event loop and Kill; answers the frame's response.
+    int run();
+
+    // The status bar's sections: "Wednesday, December 16, 2026" and "3:05PM".
+    static QString dayAndDateText(qint64 date);
+    static QString timeText(qint64 clock);
+
+private:
+    int init();
+    void ask();
+    // Answers false when the chosen item closes the frame.
+    bool takeAccepted(int item);
+    void fillStatusBar();
+    void kill();
+    void buildMenus();
+    void arrangeIcons();
+
+    std::unique_ptr<platform::WindowEventPoster> m_events;
+    QMdiArea *m_area = nullptr;
+    QLabel *m_date = nullptr;
+    QLabel *m_time = nullptr;
+    bool m_opened = false;
+};
+
+} // namespace gig::system

@@ -1,0 +1,183 @@
+#include "app/main_frame.h"
+
+#include "platform/core/date.h"
+#include "platform/errors/error_manager.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/threads/logical_thread.h"
+#include "platform/threads/thread_manager.h"
+#include "platform/ui/message_box_presenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using gig::platform::ThreadManager;
+using gig::system::MainFrame;
+namespace platform = gig::platform;
+
+namespace {
+
+ThreadManager &threads()
+{
+    return ThreadManager::instance();
+}
+
+bool yieldUntil(const std::function<bool()> &done)
+{
+    for (int turn = 0; turn < 2000 && !done(); ++turn)
+        threads().yield();
+    return done();
+}
+
+template <typename W>
+QList<W *> visible()
+{
+    QList<W *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *widget = qobject_cast<W *>(w); widget && widget->isVisible())
+            found << widget;
+    }
+    return found;
+}
+
+void choose(MainFrame &frame, const char *control)
+{
+    auto *item = frame.findChild<QAction *>(QString::fromLatin1(control));
+    ASSERT_TRUE(item) << control;
+    item->trigger();
+}
+
+const platform::LogicalThread *threadNamed(const QString &name)
+{
+    for (const platform::LogicalThread *thread : threads().threads()) {
+        if (thread->name() == name)
+            return thread;
+    }
+    return nullptr;
+}
+
+// Runs the frame as the main thread does, while `drive` works it from a thread of its own;
+// the frame is closed through its Exit item once `drive` is done.
+void withFrame(const std::function<void(MainFrame &)> &drive)
+{
+    threads().runMainThread([&] {
+        platform::appErrors().setPresenter(std::make_shared<platform::MessageBoxPresenter>());
+        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+        threads().start(
+            [&] {
+                ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
+                MainFrame &frame = *visible<MainFrame>().first();
+                drive(frame);
+                choose(frame, "?EXIT");
+            },
+            QStringLiteral("driver"), 25000);
+        gig::system::Main();
+    });
+}
+
+} // namespace
+
+TEST(MainFrame, StatusBarDayAndDate)
+{
+    const struct {
+        int year, month, day;
+        const char *text;
+    } cases[] = {
+        {2026, 12, 13, "Sunday, December 13, 2026"},
+        {2026, 12, 16, "Wednesday, December 16, 2026"},
+        {1801, 1, 1, "Thursday, January 1, 1801"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainFrame::dayAndDateText(platform::dateSerial(c.year, c.month, c.day)), QString::fromLatin1(c.text));
+    EXPECT_EQ(MainFrame::timeText(platform::clockValue(15, 5, 30)), QStringLiteral("3:05PM"));
+}
+
+TEST(MainFrame, OpensWithItsClockAndSavesItsPlaceOnExit)
+{
+    withFrame([](MainFrame &frame) {
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Gigdates v12.02"));
+        EXPECT_EQ(frame.findChild<QLabel *>(QStringLiteral("StatusDate"))->text(),
+                  MainFrame::dayAndDateText(platform::today()));
+        EXPECT_FALSE(frame.findChild<QLabel *>(QStringLiteral("StatusTime"))->text().isEmpty());
+        frame.setGeometry(30, 40, 640, 480);
+    });
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    EXPECT_EQ(ini.get(QStringLiteral("Main"), QStringLiteral("Maximize")), QStringLiteral("No"));
+    EXPECT_EQ(ini.getInt(QStringLiteral("Main"), QStringLiteral("Width"), 0), 640);
+    EXPECT_EQ(ini.getInt(QStringLiteral("Main"), QStringLiteral("Height"), 0), 480);
+}
+
+TEST(MainFrame, PlaceRestoredOffTheDesktopComesBackOntoIt)
+{
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    ini.put(QStringLiteral("Main"), QStringLiteral("Maximize"), QStringLiteral("No"));
+    ini.putInt(QStringLiteral("Main"), QStringLiteral("XPos"), -3000);
+    ini.putInt(QStringLiteral("Main"), QStringLiteral("YPos"), 50);
+    ini.putInt(QStringLiteral("Main"), QStringLiteral("Width"), 600);
+    ini.putInt(QStringLiteral("Main"), QStringLiteral("Height"), 400);
+    withFrame([](MainFrame &frame) {
+        EXPECT_EQ(frame.size(), QSize(600, 400));
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame.frameGeometry()));
+    });
+}
+
+TEST(MainFrame, ProcessingPcTwiceShowsTwoIndependentBoxesWhileTheFrameStaysUsable)
+{
+    withFrame([](MainFrame &frame) {
+        choose(frame, "?PROCESSPC");
+        choose(frame, "?PROCESSPC");
+        ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 2; }));
+        QList<int> owners;
+        for (QMessageBox *box : visible<QMessageBox>()) {
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Procedure not defined"));
+            EXPECT_EQ(box->text(), QStringLiteral("The Procedure PCCho has not been defined."));
+            const platform::LogicalThread *owner = threads().ownerOf(box);
+            ASSERT_TRUE(owner);
+            EXPECT_EQ(owner->name(), QStringLiteral("PCCho"));
+            EXPECT_EQ(owner->stackSize(), 25000u);
+            owners << owner->number();
+        }
+        EXPECT_NE(owners[0], owners[1]);
+        EXPECT_FALSE(threads().isBlocked(&frame));
+
+        for (QMessageBox *box : visible<QMessageBox>())
+            box->button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(yieldUntil([] { return !threadNamed(QStringLiteral("PCCho")); }));
+    });
+}
+
+TEST(MainFrame, MenuItemsStartTheirProceduresWithTheirStacks)
+{
+    const struct {
+        const char *control;
+        const char *procedure;
+        unsigned stack;
+    } cases[] = {
+        {"?BROWSEGIGDATES", "Browsegigdates", 50000},
+        {"?BROWSEVENUE", "BrowseVenue", 50000},
+        {"?BROWSESTATUSCHO", "BrowseStatusCho", 50000},
+        {"?SONGSTATUSCHO", "BrowseSongStatCho", 25000},
+        {"?CHANGED:2", "BrowseChangedSongs", 25000},
+        {"?REPORTMANAGER", "ReportManager", 25000},
+    };
+    withFrame([&](MainFrame &frame) {
+        for (const auto &c : cases) {
+            const QString name = QString::fromLatin1(c.procedure);
+            choose(frame, c.control);
+            ASSERT_TRUE(yieldUntil([&] { return visible<QMessageBox>().size() == 1; })) << c.control;
+            const platform::LogicalThread *started = threadNamed(name);
+            ASSERT_TRUE(started) << c.control;
+            EXPECT_EQ(started->stackSize(), c.stack) << c.control;
+            visible<QMessageBox>().first()->button(QMessageBox::Ok)->click();
+            ASSERT_TRUE(yieldUntil([&] { return !threadNamed(name); })) << c.control;
+        }
+    });
+}
