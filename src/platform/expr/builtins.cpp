@@ -111,19 +111,21 @@ Value fnCenter(const Node &node, const Value *args)
 Value fnSub(const Node &, const Value *args)
 {
     const QString text = args[0].toString();
-    qint64 start = integerArg(args[1]);
+    const qint64 size = text.size();
+    // Farther out than this the result is empty all the same; the bounds keep sums exact.
+    qint64 start = std::clamp(integerArg(args[1]), -(size + MaxTextLength + 2), size + 1);
     qint64 length = lengthArg(args[2], u"SUB");
     if (start < 0)
-        start += text.size() + 1;
+        start += size + 1;
     else if (start == 0)
         start = 1;
     if (start < 1) {
         length += start - 1;
         start = 1;
     }
-    if (length <= 0 || start > text.size())
+    if (length <= 0 || start > size)
         return Value(QString());
-    return Value(text.mid(start - 1, std::min<qint64>(length, text.size() - start + 1)));
+    return Value(text.mid(start - 1, std::min(length, size - start + 1)));
 }
 
 // INSTRING(needle, haystack, step, start): the first place at or after start, going by step,
@@ -133,14 +135,17 @@ Value fnInstring(const Node &node, const Value *args)
 {
     const QString needle = args[0].toString();
     const QString haystack = args[1].toString();
-    const qint64 step = node.args.size() > 2 ? integerArg(args[2]) : 1;
+    qint64 step = node.args.size() > 2 ? integerArg(args[2]) : 1;
     qint64 start = node.args.size() > 3 ? integerArg(args[3]) : 1;
     if (step < 1)
         throw EvalError{QStringLiteral("INSTRING: the step must be 1 or more")};
     if (needle.isEmpty())
         return Value(qint64(0));
-    start = std::max<qint64>(start, 1);
-    const qint64 last = haystack.size() - needle.size() + 1;
+    // A step or start beyond the text finds the same as one just past it, without overflow.
+    const qint64 size = haystack.size();
+    step = std::min(step, size + 1);
+    start = std::clamp<qint64>(start, 1, size + 1);
+    const qint64 last = size - needle.size() + 1;
     if (step == 1) {
         const qsizetype found = start > last ? -1 : haystack.indexOf(needle, start - 1);
         return Value(qint64(found + 1));
@@ -207,8 +212,7 @@ Value fnRound(const Node &, const Value *args)
             throw EvalError{QStringLiteral("Number too large")};
         return Value(result);
     }
-    const Decimal multiple = number.toDecimal().divided(step.toDecimal(), 0) * step.toDecimal();
-    return step.kind() == Value::Kind::Decimal ? Value(multiple) : Evaluator::fromDecimal(multiple);
+    return Evaluator::fromDecimal(number.toDecimal().divided(step.toDecimal(), 0) * step.toDecimal());
 }
 
 Value fnAbs(const Node &, const Value *args)

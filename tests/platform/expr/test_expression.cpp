@@ -111,6 +111,7 @@ TEST(Expression, FunctionsGiveTheirResults)
         {"SUB('abcdef', -2, 2)", "ef"},
         {"SUB('abcdef', 5, 9)", "ef"},
         {"SUB('abcdef', 9, 1)", ""},
+        {"SUB('abcdef', -9223372036854775807, 3)", ""},
         {"INSTRING('Hall', gig:Venue, 1, 1)", "6"},
         {"INSTRING('hall', gig:Venue, 1, 1)", "0"},
         {"INSTRING('Hall', gig:Venue)", "6"},
@@ -118,6 +119,8 @@ TEST(Expression, FunctionsGiveTheirResults)
         {"INSTRING('DEF', 'ABCDEFGHI', 3, 1)", "2"},   // counted in steps
         {"INSTRING('EFG', 'ABCDEFGHI', 3, 1)", "0"},   // only every third place is tried
         {"INSTRING('', 'abc', 1, 1)", "0"},
+        {"INSTRING('a', 'abc', 9223372036854775807, 1)", "1"},
+        {"INSTRING('c', 'abc', 2, -9223372036854775807)", "2"},
         {"MATCH(gig:Venue, 'Town*', 1)", "1"},
         {"MATCH(gig:Venue, '*H?ll', 1)", "1"},
         {"MATCH(gig:Venue, 'town*', 1)", "0"},
@@ -274,6 +277,7 @@ TEST(Expression, ErrorsComeBackAsText)
         {"1/0", "Division by zero"},
         {"5 % (2 - 2)", "Division by zero"},
         {"ROUND(1, 0)", "ROUND: the step must not be 0"},
+        {"ROUND(9223372036854775807, 0.5)", "Number too large"},
         {"INSTRING('a', 'abc', 0, 1)", "INSTRING: the step must be 1 or more"},
         {"MATCH('a', 'a', 2)", "MATCH: mode 2 is not supported"},
         {"LEFT('a', 100000000)", "LEFT: length 100000000 is out of range"},
