@@ -25,6 +25,9 @@ struct Node;
 //   AND        OR XOR
 // Comparisons give 1 or 0 by Value::compare (numbers when both sides are numeric, else text
 // ignoring trailing blanks). Names, keywords and functions are case-blind.
+// Functions (see builtins.cpp): UPPER LOWER CLIP LEFT RIGHT CENTER SUB INSTRING MATCH INRANGE
+// FORMAT DEFORMAT INT ROUND ABS LEN NUMERIC TODAY CLOCK, and functions bound by name. A picture
+// may stand unquoted: FORMAT(gig:Fee,@n$10.2).
 //
 // Nothing throws out of this class: failures come back as an error text, worded for the user.
 class Expression {
