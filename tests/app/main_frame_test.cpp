@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -179,5 +181,27 @@ TEST(MainFrame, MenuItemsStartTheirProceduresWithTheirStacks)
             visible<QMessageBox>().first()->button(QMessageBox::Ok)->click();
             ASSERT_TRUE(yieldUntil([&] { return !threadNamed(name); })) << c.control;
         }
+    });
+}
+
+TEST(MainFrame, EditItemsWorkOnTheFocusedControl)
+{
+    withFrame([](MainFrame &frame) {
+        QLineEdit entry;
+        entry.setText(QStringLiteral("Tallow Creek"));
+        entry.show();
+        QApplication::setActiveWindow(&entry);
+        entry.setFocus();
+        ASSERT_TRUE(yieldUntil([&] { return QApplication::focusWidget() == &entry; }));
+
+        entry.selectAll();
+        choose(frame, "?COPY");
+        ASSERT_TRUE(yieldUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("Tallow Creek"); }));
+        entry.setSelection(0, 7);
+        choose(frame, "?CUT");
+        ASSERT_TRUE(yieldUntil([&] { return entry.text() == QStringLiteral("Creek"); }));
+        entry.setCursorPosition(5);
+        choose(frame, "?PASTE");
+        EXPECT_TRUE(yieldUntil([&] { return entry.text() == QStringLiteral("CreekTallow "); }));
     });
 }

@@ -1,0 +1,28 @@
+#include "app/help_address.h"
+
+#include "platform/settings/settings_manager.h"
+
+#include <gtest/gtest.h>
+
+using gig::system::helpAddress;
+
+TEST(HelpAddress, BaseSettingThenTheHelpFolderAndPage)
+{
+    gig::platform::SettingsManager &settings = gig::platform::appSettings();
+    settings.init(QStringLiteral("Gigdates.INI"));
+    EXPECT_TRUE(helpAddress().startsWith(QStringLiteral("file:///")));
+    EXPECT_TRUE(helpAddress().endsWith(QStringLiteral("/documents/gigdatehelp/")));
+
+    const struct {
+        const char *base;
+        const char *page;
+        const char *address;
+    } cases[] = {
+        {"https://help.example.org", "", "https://help.example.org/documents/gigdatehelp/"},
+        {"https://help.example.org/", "browse.htm", "https://help.example.org/documents/gigdatehelp/browse.htm"},
+    };
+    for (const auto &c : cases) {
+        settings.put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString::fromLatin1(c.base));
+        EXPECT_EQ(helpAddress(QString::fromLatin1(c.page)), QString::fromLatin1(c.address)) << c.base;
+    }
+}
