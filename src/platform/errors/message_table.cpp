@@ -32,6 +32,9 @@ constexpr std::array kMessages = {
     Entry{35, Level::Question, "Auto Increment Error",
           "Attempts to automatically number this record have failed.|File: %File|Key: %Key|Error: "
           "%ErrorText.|Try Again?"},
+    // The questions of the record forms.
+    Entry{36, Level::Question, "Confirm Delete", "Are you sure you want to delete the highlighted record?"},
+    Entry{37, Level::Question, "Changes will be lost!", "Are you sure you want to cancel?"},
 };
 
 } // namespace

@@ -1,0 +1,210 @@
+#include "platform/ui/browse_list.h"
+
+#include "platform/ui/control_event.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/list_cell_delegate.h"
+#include "platform/ui/list_model.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace gig::platform {
+
+namespace {
+constexpr int kThumbMaximum = 100;
+constexpr int kWheelRows = 3;
+} // namespace
+
+BrowseList::BrowseList(const ListFormat &format, QWidget *parent)
+    : QTableView(parent), m_model(new detail::ListModel(format, this))
+{
+    setModel(m_model);
+    setItemDelegate(new detail::ListCellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setShowGrid(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    for (std::size_t i = 0; i < format.columns.size(); ++i) {
+        const ListColumn &column = format.columns[i];
+        horizontalHeader()->setSectionResizeMode(int(i), column.resizable ? QHeaderView::Interactive
+                                                                          : QHeaderView::Fixed);
+        horizontalHeader()->resizeSection(int(i), dialogUnitsToPixelsX(this, column.width));
+    }
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { thumbAction(action); });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+        send(ControlEvent::ScrollDrag, verticalScrollBar()->sliderPosition());
+    });
+}
+
+BrowseList::~BrowseList() = default;
+
+void BrowseList::setEventSink(std::function<void(int, const QVariant &)> sink)
+{
+    m_sink = std::move(sink);
+}
+
+void BrowseList::setQueue(const ListQueue *queue)
+{
+    m_model->setQueue(queue);
+}
+
+void BrowseList::refresh()
+{
+    const int row = currentRow();
+    m_model->refresh();
+    setCurrentRow(std::min(row, m_model->rowCount() - 1));
+}
+
+int BrowseList::visibleRows() const
+{
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    return std::max(1, viewport()->height() / std::max(1, rowHeight));
+}
+
+int BrowseList::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void BrowseList::setCurrentRow(int row)
+{
+    m_settingCurrent = true;
+    if (row < 0 || row >= m_model->rowCount())
+        selectionModel()->clear();
+    else
+        setCurrentIndex(m_model->index(row, std::max(0, currentIndex().column())));
+    m_settingCurrent = false;
+}
+
+int BrowseList::thumb() const
+{
+    return m_thumb;
+}
+
+void BrowseList::setThumb(int position)
+{
+    m_thumb = std::clamp(position, 0, kThumbMaximum);
+    const QSignalBlocker blocker(verticalScrollBar());
+    verticalScrollBar()->setValue(m_thumb);
+}
+
+ListFormat BrowseList::format() const
+{
+    ListFormat now = m_model->format();
+    for (std::size_t i = 0; i < now.columns.size(); ++i)
+        now.columns[i].width = pixelsToDialogUnitsX(this, horizontalHeader()->sectionSize(int(i)));
+    return now;
+}
+
+void BrowseList::keyPressEvent(QKeyEvent *event)
+{
+    const int code = keyCode(*event);
+    const int row = currentRow();
+    const int last = m_model->rowCount() - 1;
+    switch (code) {
+    case KeyCode::Up:
+        if (row <= 0)
+            return send(ControlEvent::ScrollUp);
+        break;
+    case KeyCode::Down:
+        if (row >= last)
+            return send(ControlEvent::ScrollDown);
+        break;
+    case KeyCode::PgUp: return send(ControlEvent::PageUp);
+    case KeyCode::PgDn: return send(ControlEvent::PageDown);
+    case KeyCode::Home:
+    case KeyCode::Ctrl + KeyCode::Home: return send(ControlEvent::ScrollTop);
+    case KeyCode::End:
+    case KeyCode::Ctrl + KeyCode::End: return send(ControlEvent::ScrollBottom);
+    case KeyCode::Backspace: return send(ControlEvent::Locate, QStringLiteral("\b"));
+    default: {
+        const QString text = event->text();
+        const bool typed = !text.isEmpty() && text.at(0).isPrint()
+                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed)
+            return send(ControlEvent::Locate, text);
+        event->ignore(); // for the window: Enter, Esc, Tab and its alerted keys
+        return;
+    }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BrowseList::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    for (int i = 0; i < std::abs(steps) * kWheelRows; ++i)
+        send(steps > 0 ? ControlEvent::ScrollUp : ControlEvent::ScrollDown);
+    event->accept();
+}
+
+void BrowseList::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    const int rows = visibleRows();
+    if (rows != m_visibleRows) {
+        m_visibleRows = rows;
+        send(ControlEvent::Sized, rows);
+    }
+}
+
+void BrowseList::contextMenuEvent(QContextMenuEvent *event)
+{
+    send(ControlEvent::ContextMenu, event->globalPos());
+}
+
+void BrowseList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!m_settingCurrent && current.isValid() && current.row() != previous.row())
+        send(ControlEvent::NewSelection, current.row());
+}
+
+void BrowseList::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The thumb stands for the whole view, not for the rows in sight.
+    const QSignalBlocker blocker(verticalScrollBar());
+    verticalScrollBar()->setRange(0, kThumbMaximum);
+    verticalScrollBar()->setPageStep(kThumbMaximum / 10);
+    verticalScrollBar()->setValue(m_thumb);
+}
+
+void BrowseList::scrollContentsBy(int dx, int)
+{
+    // The rows in sight are the whole queue; only sideways scrolling moves them.
+    QTableView::scrollContentsBy(dx, 0);
+}
+
+void BrowseList::send(int code, const QVariant &payload)
+{
+    if (m_sink)
+        m_sink(code, payload);
+}
+
+void BrowseList::thumbAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return send(ControlEvent::ScrollUp);
+    case QAbstractSlider::SliderSingleStepAdd: return send(ControlEvent::ScrollDown);
+    case QAbstractSlider::SliderPageStepSub: return send(ControlEvent::PageUp);
+    case QAbstractSlider::SliderPageStepAdd: return send(ControlEvent::PageDown);
+    case QAbstractSlider::SliderToMinimum: return send(ControlEvent::ScrollTop);
+    case QAbstractSlider::SliderToMaximum: return send(ControlEvent::ScrollBottom);
+    default: return;
+    }
+}
+
+} // namespace gig::platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/list_format.h"
+#include "platform/ui/list_queue.h"
+
+#include <QTableView>
+#include <QVariant>
+
+#include <functional>
+
+namespace gig::platform {
+
+namespace detail {
+class ListModel;
+}
+
+// The list of a browse: shows the rows of a list queue (the page of the view in sight) laid out
+// by a list format. It never reads data itself: moving past its first or last row, paging,
+// jumping to an end, typing and the scroll thumb are turned into events (ControlEvent) for the
+// browse manager, which refills the queue on its own logical thread. The scroll thumb runs from
+// 0 to 100 and is set by the browse manager.
+class BrowseList : public QTableView {
+public:
+    explicit BrowseList(const ListFormat &format, QWidget *parent = nullptr);
+    ~BrowseList() override;
+
+    // Where the list sends its events: (ControlEvent code, payload).
+    void setEventSink(std::function<void(int, const QVariant &)> sink);
+
+    void setQueue(const ListQueue *queue);
+    // Shows the queue's rows again after they changed.
+    void refresh();
+
+    // How many rows fit in the list: the page size of the browse.
+    int visibleRows() const;
+    // -1 when no row is current.
+    int currentRow() const;
+    // Makes a row current without an event.
+    void setCurrentRow(int row);
+    int thumb() const;
+    void setThumb(int position);
+
+    // The format with the column widths as the user has them now.
+    ListFormat format() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void send(int code, const QVariant &payload = {});
+    void thumbAction(int action);
+
+    detail::ListModel *m_model;
+    std::function<void(int, const QVariant &)> m_sink;
+    int m_thumb = 0;
+    int m_visibleRows = 0;
+    bool m_settingCurrent = false;
+};
+
+} // namespace gig::platform

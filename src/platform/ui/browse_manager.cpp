@@ -1,0 +1,502 @@
+#include "platform/ui/browse_manager.h"
+
+#include "platform/data/relation_manager.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/browse_list.h"
+#include "platform/ui/control_event.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/list_format.h"
+#include "platform/ui/request_code.h"
+#include "platform/ui/response_code.h"
+#include "platform/ui/window_event.h"
+#include "platform/ui/window_manager.h"
+
+#include <QMenu>
+#include <QPoint>
+#include <QTabWidget>
+
+namespace gig::platform {
+
+namespace {
+constexpr int kThumbBottom = 100;
+}
+
+BrowseManager::BrowseManager(WindowManager &window, int listControl, View &view, RelationManager &primary)
+    : m_window(window),
+      m_listControl(listControl),
+      m_list(window.control<BrowseList>(listControl)),
+      m_view(view),
+      m_primary(primary)
+{
+    m_list->setQueue(&m_queue);
+}
+
+BrowseManager::~BrowseManager()
+{
+    m_list->setQueue(nullptr);
+}
+
+void BrowseManager::setActionControls(int insert, int change, int deleteControl, int view)
+{
+    const bool viewOnly = m_window.request() == ViewRecord;
+    m_insertControl = viewOnly ? 0 : insert;
+    m_changeControl = viewOnly ? 0 : change;
+    m_deleteControl = viewOnly ? 0 : deleteControl;
+    m_viewControl = view;
+    for (const int unbound : {insert, change, deleteControl}) {
+        if (QWidget *button = m_window.control(unbound); button && viewOnly)
+            button->setEnabled(false);
+    }
+}
+
+void BrowseManager::bindFields(const std::vector<QString> &labels)
+{
+    m_labels = labels;
+    m_fieldNumbers.clear();
+    const ListFormat format = m_list->format();
+    std::size_t next = 0;
+    for (const ListColumn &column : format.columns) {
+        if (next < labels.size())
+            m_fieldNumbers.push_back(column.fieldNo);
+        ++next;
+    }
+    int number = format.fieldCount();
+    for (; next < labels.size(); ++next)
+        m_fieldNumbers.push_back(++number);
+    m_queueFields = number;
+}
+
+int BrowseManager::addSortOrder(const SortOrder &order)
+{
+    const bool caseBlind = order.key >= 0
+                           && !m_view.file().table().keys[std::size_t(order.key)].caseSensitive;
+    m_orders.push_back(order);
+    m_locators.emplace_back(order.locator);
+    m_steps.emplace_back(order.thumb, caseBlind);
+    return int(m_orders.size());
+}
+
+Level BrowseManager::takeEvent(const ThreadEvent &event)
+{
+    if (event.control == m_listControl) {
+        switch (event.code) {
+        case ControlEvent::NewSelection: setCurrent(event.payload.toInt()); return Level::Notify;
+        case ControlEvent::ScrollUp: scrollUp(); return Level::Notify;
+        case ControlEvent::ScrollDown: scrollDown(); return Level::Notify;
+        case ControlEvent::PageUp: pageUp(); return Level::Notify;
+        case ControlEvent::PageDown: pageDown(); return Level::Notify;
+        case ControlEvent::ScrollTop: fillTop(); return Level::Notify;
+        case ControlEvent::ScrollBottom: fillBottom(); return Level::Notify;
+        case ControlEvent::ScrollDrag: dragThumb(event.payload.toInt()); return Level::Notify;
+        case ControlEvent::Locate: locate(event.payload.toString()); return Level::Notify;
+        case ControlEvent::Sized:
+            if (m_order > 0)
+                resetQueue();
+            return Level::Notify;
+        case ControlEvent::ContextMenu: popupMenu(event.payload.toPoint()); return Level::Notify;
+        default: break;
+        }
+    }
+    if (event.code == ControlEvent::NewSelection && event.control == m_sheet && m_sheet != 0) {
+        resetSort(false);
+        return Level::Notify;
+    }
+    if (event.code == WindowEvent::Accepted && event.control != 0) {
+        const int control = event.control;
+        if (control == m_insertControl)
+            callForm(InsertRecord);
+        else if (control == m_changeControl)
+            callForm(ChangeRecord);
+        else if (control == m_deleteControl)
+            callForm(DeleteRecord);
+        else if (control == m_viewControl)
+            callForm(ViewRecord);
+        else if (control == m_selectControl)
+            selectRecord();
+        else
+            return Level::Ok;
+        return Level::Notify;
+    }
+    if (event.code == WindowEvent::AlertKey) {
+        const bool selecting = m_window.request() == SelectRecord;
+        switch (event.control) {
+        case KeyCode::Insert:
+            if (m_insertControl)
+                callForm(InsertRecord);
+            return Level::Notify;
+        case KeyCode::Delete:
+            if (m_deleteControl)
+                callForm(DeleteRecord);
+            return Level::Notify;
+        case KeyCode::CtrlEnter:
+            if (m_changeControl)
+                callForm(ChangeRecord);
+            return Level::Notify;
+        case KeyCode::Enter:
+            if (selecting)
+                selectRecord();
+            return Level::Notify;
+        case KeyCode::MouseLeft2:
+            if (event.payload.toInt() != m_listControl)
+                return Level::Ok;
+            if (selecting)
+                selectRecord();
+            else if (m_changeControl)
+                callForm(ChangeRecord);
+            else if (m_viewControl)
+                callForm(ViewRecord);
+            return Level::Notify;
+        default:
+            return Level::Ok;
+        }
+    }
+    return Level::Ok;
+}
+
+void BrowseManager::setAlerts()
+{
+    if (m_insertControl)
+        m_window.alertKey(KeyCode::Insert);
+    if (m_deleteControl)
+        m_window.alertKey(KeyCode::Delete);
+    if (m_changeControl)
+        m_window.alertKey(KeyCode::CtrlEnter);
+    if (m_window.request() == SelectRecord)
+        m_window.alertKey(KeyCode::Enter);
+    m_window.alertKey(KeyCode::MouseLeft2);
+}
+
+void BrowseManager::resetQueue()
+{
+    if (!m_rows.empty()) {
+        const qint64 current = m_current >= 0 ? m_rows[std::size_t(m_current)].position.position : 0;
+        fillAround(m_rows.front().position, current);
+    } else if (!m_filled && m_window.request() == SelectRecord) {
+        // A lookup starts at the values its caller left in the record buffer.
+        fillAround(m_view.positionOf(m_primary.file().buffer(), 0));
+    } else {
+        fillTop();
+    }
+    m_filled = true;
+}
+
+void BrowseManager::resetSort(bool force)
+{
+    const auto *sheet = m_window.control<QTabWidget>(m_sheet);
+    const int tab = sheet ? sheet->currentIndex() + 1 : 1;
+    const int count = orderCount();
+    setSort(tab <= 1 ? count : std::min(tab - 1, count), force);
+}
+
+void BrowseManager::setQueueRecord(QueueRow &row, const Record &record)
+{
+    row.fields.assign(std::size_t(m_queueFields), Value());
+    for (const ListColumn &column : m_list->format().columns) {
+        if (column.coloured)
+            row.setColours(column.fieldNo, -1, -1, -1, -1);
+    }
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+        row.fields[std::size_t(m_fieldNumbers[i] - 1)] = record.value(m_labels[i]);
+}
+
+void BrowseManager::setSort(int order, bool force)
+{
+    if (order < 1 || order > orderCount() || (order == m_order && !force))
+        return;
+    const bool changed = order != m_order;
+    m_order = order;
+    m_locators[std::size_t(order - 1)].clear();
+    if (!changed) {
+        resetQueue();
+        return;
+    }
+    m_view.setOrderKey(m_orders[std::size_t(order - 1)].key);
+    // The current record stays in sight, wherever it falls in the new order.
+    if (m_current >= 0) {
+        const ViewRow &row = m_rows[std::size_t(m_current)];
+        fillAround(m_view.positionOf(row.record, row.position.position), row.position.position);
+    } else {
+        m_rows.clear();
+        resetQueue();
+    }
+}
+
+void BrowseManager::callForm(int request)
+{
+    for (;;) {
+        pendingNavigation() = NoNavigation;
+        ViewPosition acted;
+        if (request != InsertRecord) {
+            if (!fetchCurrent())
+                return;
+            acted = m_rows[std::size_t(m_current)].position;
+        }
+        const int answer = m_window.runProcedure(m_formProcedure, request);
+        if (answer == RequestCompleted) {
+            FileManager &file = m_primary.file();
+            if (request == DeleteRecord)
+                fillAround(acted);
+            else if (request == InsertRecord || request == ChangeRecord)
+                fillAround(m_view.positionOf(file.buffer(), file.position()), file.position());
+        }
+        const int navigation = pendingNavigation();
+        if (navigation == NoNavigation)
+            return;
+        navigate(navigation);
+    }
+}
+
+void BrowseManager::selectRecord()
+{
+    if (!fetchCurrent())
+        return;
+    m_window.setResponse(RequestCompleted);
+    m_window.closeWindow();
+}
+
+int BrowseManager::pageSize() const
+{
+    return m_list->visibleRows();
+}
+
+void BrowseManager::show(std::vector<ViewRow> rows, int current, int edge)
+{
+    m_edge = edge;
+    m_rows = std::move(rows);
+    m_queue.clear();
+    m_queue.reserve(m_rows.size());
+    for (const ViewRow &row : m_rows) {
+        QueueRow queued;
+        setQueueRecord(queued, row.record);
+        queued.position = row.position;
+        m_queue.push_back(std::move(queued));
+    }
+    m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
+    m_list->refresh();
+    m_list->setCurrentRow(m_current);
+    updateThumb();
+    updateButtons();
+}
+
+void BrowseManager::fillAround(const ViewPosition &from, qint64 currentRecord)
+{
+    const int size = pageSize();
+    std::vector<ViewRow> rows = m_view.pageFrom(from, size);
+    std::size_t before = 0;
+    if (int(rows.size()) < size) {
+        std::vector<ViewRow> earlier = m_view.pageBefore(rows.empty() ? from : rows.front().position,
+                                                         size - int(rows.size()));
+        before = earlier.size();
+        rows.insert(rows.begin(), std::make_move_iterator(earlier.begin()),
+                    std::make_move_iterator(earlier.end()));
+    }
+    int current = int(before);
+    for (std::size_t i = 0; currentRecord != 0 && i < rows.size(); ++i) {
+        if (rows[i].position.position == currentRecord)
+            current = int(i);
+    }
+    show(std::move(rows), current);
+}
+
+void BrowseManager::fillAt(const std::vector<Value> &leading)
+{
+    const int size = pageSize();
+    std::vector<ViewRow> rows = m_view.pageAt(leading, size);
+    if (rows.empty())
+        return fillBottom();
+    fillAround(rows.front().position, rows.front().position.position);
+}
+
+void BrowseManager::fillTop()
+{
+    show(m_view.firstPage(pageSize()), 0, -1);
+}
+
+void BrowseManager::fillBottom()
+{
+    std::vector<ViewRow> rows = m_view.lastPage(pageSize());
+    const int last = int(rows.size()) - 1;
+    show(std::move(rows), last, 1);
+}
+
+void BrowseManager::scrollDown()
+{
+    if (m_current + 1 < int(m_rows.size()))
+        return setCurrent(m_current + 1);
+    if (m_rows.empty())
+        return;
+    std::vector<ViewRow> more = m_view.pageAfter(m_rows.back().position, 1);
+    if (more.empty())
+        return;
+    std::vector<ViewRow> rows = std::move(m_rows);
+    if (int(rows.size()) >= pageSize())
+        rows.erase(rows.begin());
+    rows.push_back(std::move(more.front()));
+    const int last = int(rows.size()) - 1;
+    show(std::move(rows), last);
+}
+
+void BrowseManager::scrollUp()
+{
+    if (m_current > 0)
+        return setCurrent(m_current - 1);
+    if (m_rows.empty())
+        return;
+    std::vector<ViewRow> more = m_view.pageBefore(m_rows.front().position, 1);
+    if (more.empty())
+        return;
+    std::vector<ViewRow> rows = std::move(m_rows);
+    if (int(rows.size()) >= pageSize())
+        rows.pop_back();
+    rows.insert(rows.begin(), std::move(more.front()));
+    show(std::move(rows), 0);
+}
+
+void BrowseManager::pageDown()
+{
+    if (m_rows.empty())
+        return;
+    const int size = pageSize();
+    std::vector<ViewRow> more = m_view.pageAfter(m_rows.back().position, size);
+    if (more.empty())
+        return setCurrent(int(m_rows.size()) - 1);
+    const int moved = int(more.size());
+    std::vector<ViewRow> rows = std::move(m_rows);
+    rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    const int drop = std::max(0, int(rows.size()) - size);
+    rows.erase(rows.begin(), rows.begin() + drop);
+    // A page down from the current row; the end of the view stops it at the last row.
+    show(std::move(rows), m_current + size - moved);
+}
+
+void BrowseManager::pageUp()
+{
+    if (m_rows.empty())
+        return;
+    const int size = pageSize();
+    std::vector<ViewRow> more = m_view.pageBefore(m_rows.front().position, size);
+    if (more.empty())
+        return setCurrent(0);
+    const int moved = int(more.size());
+    std::vector<ViewRow> rows = std::move(more);
+    rows.insert(rows.end(), std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()));
+    if (int(rows.size()) > size)
+        rows.erase(rows.begin() + size, rows.end());
+    show(std::move(rows), m_current - size + moved);
+}
+
+void BrowseManager::locate(const QString &typed)
+{
+    if (m_order < 1)
+        return;
+    const std::optional<QString> text = m_locators[std::size_t(m_order - 1)].take(typed);
+    if (text)
+        fillAt({Value(*text)});
+}
+
+void BrowseManager::dragThumb(int position)
+{
+    if (m_order < 1)
+        return;
+    if (position <= 0)
+        return fillTop();
+    if (position >= kThumbBottom)
+        return fillBottom();
+    ThumbStep &step = m_steps[std::size_t(m_order - 1)];
+    if (placeable(step))
+        fillAt({step.valueAt(position)});
+}
+
+void BrowseManager::setCurrent(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    m_current = row;
+    m_list->setCurrentRow(row);
+    updateThumb();
+}
+
+bool BrowseManager::placeable(ThumbStep &step)
+{
+    if (!step.needsRange())
+        return true;
+    const std::vector<ViewRow> first = m_view.firstPage(1);
+    const std::vector<ViewRow> last = m_view.lastPage(1);
+    if (first.empty() || last.empty() || first.front().position.values.empty())
+        return false;
+    step.setRange(first.front().position.values.front(), last.front().position.values.front());
+    return true;
+}
+
+void BrowseManager::updateThumb()
+{
+    if (m_order < 1 || m_current < 0)
+        return m_list->setThumb(0);
+    // At an end of the view the thumb is at that end; a numeric step needs the order's range
+    // (read once per order) only for the rows in between.
+    if (m_edge < 0 && m_current == 0)
+        return m_list->setThumb(0);
+    if (m_edge > 0 && m_current == int(m_rows.size()) - 1)
+        return m_list->setThumb(kThumbBottom);
+    ThumbStep &step = m_steps[std::size_t(m_order - 1)];
+    const ViewPosition &position = m_rows[std::size_t(m_current)].position;
+    if (!position.values.empty() && placeable(step))
+        m_list->setThumb(step.thumbOf(position.values.front()));
+}
+
+void BrowseManager::updateButtons()
+{
+    const bool rows = !m_rows.empty();
+    for (const int control : {m_changeControl, m_deleteControl, m_viewControl, m_selectControl}) {
+        if (QWidget *button = m_window.control(control))
+            button->setEnabled(rows);
+    }
+}
+
+void BrowseManager::navigate(int navigation)
+{
+    switch (navigation) {
+    case NextRecord: return scrollDown();
+    case PreviousRecord: return scrollUp();
+    case NextPage: return pageDown();
+    case PreviousPage: return pageUp();
+    case FirstRecord: return fillTop();
+    case LastRecord: return fillBottom();
+    default: return;
+    }
+}
+
+bool BrowseManager::fetchCurrent()
+{
+    if (m_current < 0)
+        return false;
+    if (m_primary.file().fetchPosition(m_rows[std::size_t(m_current)].position.position) == Level::Ok)
+        return true;
+    // Gone meanwhile (another thread deleted it): show what is there now.
+    fillAround(m_rows[std::size_t(m_current)].position);
+    return false;
+}
+
+void BrowseManager::popupMenu(const QPoint &at)
+{
+    if (!m_menu)
+        m_menu = std::make_unique<QMenu>(m_list);
+    m_menu->clear();
+    const std::pair<int, const char *> items[] = {
+        {m_selectControl, "&Select"}, {m_insertControl, "&Insert"}, {m_changeControl, "&Change"},
+        {m_deleteControl, "&Delete"}, {m_viewControl, "&View"},
+    };
+    for (const auto &[control, text] : items) {
+        const QWidget *button = m_window.control(control);
+        if (!button)
+            continue;
+        QAction *action = m_menu->addAction(QString::fromLatin1(text));
+        action->setEnabled(button->isEnabled());
+        const int accepted = control;
+        QObject::connect(action, &QAction::triggered, m_menu.get(),
+                         [this, accepted] { m_window.post(WindowEvent::Accepted, accepted); });
+    }
+    m_menu->popup(at);
+}
+
+} // namespace gig::platform

@@ -1,0 +1,393 @@
+#include "platform/ui/form_window.h"
+
+#include "platform/core/date.h"
+#include "platform/core/picture.h"
+#include "platform/data/relation_manager.h"
+#include "platform/errors/error_manager.h"
+#include "platform/threads/thread_manager.h"
+#include "platform/ui/calendar_dialog.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/request_code.h"
+#include "platform/ui/response_code.h"
+#include "platform/ui/window_event.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace gig::platform {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+FormWindow::FormWindow(const QString &procedureName, const WindowDecl &decl, const FormSetup &setup,
+                       RelationManager &primary, std::vector<RelationManager *> tables,
+                       std::optional<Record> &history)
+    : WindowManager(procedureName, decl),
+      m_setup(setup),
+      m_primary(primary),
+      m_tables(std::move(tables)),
+      m_history(history)
+{
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::addDropList(const DropListSetup &setup, RelationManager &lookup)
+{
+    m_dropSetups.emplace_back(setup, &lookup);
+}
+
+Record &FormWindow::record()
+{
+    return m_primary.file().buffer();
+}
+
+Level FormWindow::init()
+{
+    nameProcedure();
+    takeRequest();
+    if (const Level level = WindowManager::init(); level != Level::Ok)
+        return level;
+    setFirstField(m_setup.firstField);
+    clearHandOver();
+    setCloseControl(m_setup.cancel, RequestCancelled);
+    if (const Level level = openTables(m_tables); level != Level::Ok)
+        return level;
+    if (const Level level = prime(); level != Level::Ok)
+        return level;
+    openWindow();
+    alertEndSession();
+    applyStyle();
+    if (request() == ViewRecord)
+        setViewOnly();
+    initResizer();
+    restorePosition();
+    for (const auto &[dropSetup, lookup] : m_dropSetups) {
+        const ControlDecl *decl = controlDecl(dropSetup.control);
+        auto *control = this->control<QComboBox>(dropSetup.control);
+        if (!decl || !control)
+            continue;
+        m_dropLists.push_back(std::make_unique<FileDropList>(control, *lookup, record(), dropSetup,
+                                                             QString::fromLatin1(decl->format)));
+        m_dropLists.back()->load();
+    }
+    display();
+    setAlerts();
+    return Level::Ok;
+}
+
+Level FormWindow::kill()
+{
+    if (m_primed) {
+        // The record priming added is not kept when the insert is abandoned.
+        m_primary.file().cancelAutoInc();
+        m_primed = false;
+    }
+    if (request() == ViewRecord)
+        setResponse(RequestCancelled);
+    return WindowManager::kill();
+}
+
+void FormWindow::ask()
+{
+    switch (request()) {
+    case ViewRecord: m_actionMessage = QStringLiteral("View Record"); break;
+    case InsertRecord: m_actionMessage = QStringLiteral("Record Will Be Added"); break;
+    case ChangeRecord: m_actionMessage = QStringLiteral("Record Will Be Changed"); break;
+    default: break;
+    }
+    window()->setWindowTitle(m_actionMessage);
+    WindowManager::ask();
+}
+
+void FormWindow::reset(bool force)
+{
+    WindowManager::reset(force);
+    display();
+}
+
+void FormWindow::setAlerts()
+{
+    WindowManager::setAlerts();
+    if (!m_setup.history.empty())
+        alertKey(KeyCode::CtrlH);
+}
+
+Level FormWindow::takeAccepted(int control)
+{
+    if (control == m_setup.ok && control != 0) {
+        if (request() == ViewRecord) {
+            update();
+            post(WindowEvent::CloseWindow);
+        } else {
+            complete();
+        }
+        return Level::Notify;
+    }
+    if (control == m_setup.cancel && control != 0) {
+        cancel();
+        return Level::Notify;
+    }
+    for (const CalendarSetup &calendar : m_setup.calendars) {
+        if (calendar.button == control && !m_acceptAll) {
+            pickDate(calendar);
+            return Level::Notify;
+        }
+    }
+    for (const auto &dropList : m_dropLists) {
+        // The chosen row is copied when the user chooses it, not again by the accept-all pass.
+        if (dropList->control() == control && !m_acceptAll && dropList->takeAccepted())
+            display();
+    }
+    return WindowManager::takeAccepted(control);
+}
+
+Level FormWindow::takeFieldEvent(const ThreadEvent &event)
+{
+    if (event.code == WindowEvent::Accepted)
+        update(event.control);
+    return WindowManager::takeFieldEvent(event);
+}
+
+Level FormWindow::takeAlertKey(int keyCode, int control)
+{
+    if (keyCode != KeyCode::CtrlH)
+        return WindowManager::takeAlertKey(keyCode, control);
+    for (const HistoryField &history : m_setup.history) {
+        if (history.control == control && m_history) {
+            record().set(history.field - 1, m_history->value(history.field - 1));
+            display(control);
+        }
+    }
+    return Level::Notify;
+}
+
+Level FormWindow::takeCloseWindow()
+{
+    cancel();
+    return Level::Notify;
+}
+
+void FormWindow::display(int control)
+{
+    if (control == 0) {
+        for (const ControlDecl &c : decl().controls)
+            display(c.number);
+        for (const auto &dropList : m_dropLists)
+            dropList->display();
+        return;
+    }
+    if (!isField(control))
+        return;
+    for (const auto &dropList : m_dropLists) {
+        if (dropList->control() == control)
+            return dropList->display();
+    }
+    const ControlDecl *c = controlDecl(control);
+    const Value value = record().value(QString::fromLatin1(c->field));
+    QString state;
+    switch (c->kind) {
+    case ControlKind::Entry: state = Picture(QString::fromLatin1(c->picture)).format(value); break;
+    case ControlKind::Check: state = value.toString() == kYes ? kYes : kNo; break;
+    case ControlKind::Spin: state = QString::number(value.toInteger()); break;
+    default: state = value.toString(); break;
+    }
+    // A control is set only when its field changed since it was last shown, so that what the
+    // user is typing elsewhere is never overwritten.
+    const auto shown = m_shown.find(control);
+    if (shown != m_shown.end() && shown->second == state)
+        return;
+    m_shown[control] = state;
+    setControlState(control);
+}
+
+void FormWindow::update(int control)
+{
+    if (control == 0) {
+        for (const ControlDecl &c : decl().controls)
+            update(c.number);
+        return;
+    }
+    const ControlDecl *c = controlDecl(control);
+    if (!isField(control) || c->kind == ControlKind::DropList)
+        return;
+    const QString state = controlState(control);
+    const auto shown = m_shown.find(control);
+    if (shown != m_shown.end() && shown->second == state)
+        return;
+    Value value;
+    switch (c->kind) {
+    case ControlKind::Entry: value = Picture(QString::fromLatin1(c->picture)).deformat(state); break;
+    case ControlKind::Spin: value = state.toLongLong(); break;
+    default: value = state; break;
+    }
+    record().set(QString::fromLatin1(c->field), value);
+    m_shown.erase(control); // shown again as the field now holds it
+}
+
+Level FormWindow::prime()
+{
+    FileManager &file = m_primary.file();
+    switch (request()) {
+    case InsertRecord:
+        if (file.primeRecord() != Level::Ok) {
+            setResponse(RequestCancelled);
+            return Level::Notify;
+        }
+        m_primed = true;
+        break;
+    case DeleteRecord:
+        setResponse(RequestCancelled);
+        if (appErrors().raise(FormMessage::ConfirmDelete) == Level::Ok && m_primary.deleteRecord() == Level::Ok)
+            setResponse(RequestCompleted);
+        return Level::Notify;
+    default:
+        break;
+    }
+    m_saved = file.buffer();
+    return Level::Ok;
+}
+
+void FormWindow::setViewOnly()
+{
+    for (const ControlDecl &c : decl().controls) {
+        QWidget *widget = control(c.number);
+        if (c.kind == ControlKind::Entry)
+            static_cast<QLineEdit *>(widget)->setReadOnly(true);
+        else if (c.kind == ControlKind::DropList)
+            widget->setEnabled(false);
+    }
+    for (const CalendarSetup &calendar : m_setup.calendars) {
+        if (QWidget *button = control(calendar.button))
+            button->setEnabled(false);
+    }
+}
+
+void FormWindow::complete()
+{
+    if (!acceptAll())
+        return;
+    FileManager &file = m_primary.file();
+    int failed = -1;
+    if (file.validateRecord(true, &failed) != Level::Ok) {
+        select(controlOfField(failed));
+        return;
+    }
+    Level written = Level::Ok;
+    if (request() == InsertRecord)
+        written = m_primary.insert();
+    else if (!m_saved || !(file.buffer() == *m_saved))
+        written = m_primary.update();
+    if (written != Level::Ok)
+        return; // the table services have told the user; the input stays for another try
+    m_primed = false;
+    m_history = file.buffer();
+    setResponse(RequestCompleted);
+    closeWindow();
+}
+
+void FormWindow::cancel()
+{
+    if (request() != ViewRecord) {
+        update();
+        const bool changed = m_saved && !(record() == *m_saved);
+        if (changed && appErrors().raise(FormMessage::ConfirmCancel) != Level::Ok) {
+            select(firstField());
+            return;
+        }
+    }
+    setResponse(RequestCancelled);
+    closeWindow();
+}
+
+bool FormWindow::acceptAll()
+{
+    m_acceptAll = true;
+    for (const ControlDecl &c : decl().controls) {
+        const QWidget *widget = control(c.number);
+        if (!isField(c.number) || !widget->isEnabled())
+            continue;
+        update(c.number);
+        if (takeAccepted(c.number) != Level::Ok || !m_acceptAll) {
+            m_acceptAll = false;
+            select(c.number);
+            return false;
+        }
+    }
+    m_acceptAll = false;
+    display();
+    return true;
+}
+
+void FormWindow::pickDate(const CalendarSetup &calendar)
+{
+    update();
+    const QString field = QString::fromLatin1(calendar.field);
+    CalendarDialog dialog(record().value(field).toInteger(), window());
+    if (ThreadManager::instance().waitModal(&dialog) == QDialog::Accepted) {
+        record().set(field, dialog.date());
+        display(calendar.entry);
+    }
+    reset(true);
+}
+
+bool FormWindow::isField(int control) const
+{
+    const ControlDecl *c = controlDecl(control);
+    if (!c || !*c->field)
+        return false;
+    switch (c->kind) {
+    case ControlKind::Entry:
+    case ControlKind::Check:
+    case ControlKind::Spin:
+    case ControlKind::Text:
+    case ControlKind::DropList: return true;
+    default: return false;
+    }
+}
+
+QString FormWindow::controlState(int control) const
+{
+    QWidget *widget = this->control(control);
+    switch (controlDecl(control)->kind) {
+    case ControlKind::Entry: return static_cast<QLineEdit *>(widget)->text();
+    case ControlKind::Check: return static_cast<QCheckBox *>(widget)->isChecked() ? kYes : kNo;
+    case ControlKind::Spin: return QString::number(static_cast<QSpinBox *>(widget)->value());
+    case ControlKind::Text: return static_cast<QPlainTextEdit *>(widget)->toPlainText();
+    default: return {};
+    }
+}
+
+void FormWindow::setControlState(int control)
+{
+    QWidget *widget = this->control(control);
+    const QString &state = m_shown[control];
+    switch (controlDecl(control)->kind) {
+    case ControlKind::Entry: static_cast<QLineEdit *>(widget)->setText(state); break;
+    case ControlKind::Check: static_cast<QCheckBox *>(widget)->setChecked(state == kYes); break;
+    case ControlKind::Spin: static_cast<QSpinBox *>(widget)->setValue(state.toInt()); break;
+    case ControlKind::Text: static_cast<QPlainTextEdit *>(widget)->setPlainText(state); break;
+    default: break;
+    }
+}
+
+int FormWindow::controlOfField(int field) const
+{
+    if (field < 0)
+        return firstField();
+    for (const ControlDecl &c : decl().controls) {
+        if (isField(c.number) && labelMatches(m_primary.file().table().fields[std::size_t(field)],
+                                              QString::fromLatin1(c.field)))
+            return c.number;
+    }
+    return firstField();
+}
+
+} // namespace gig::platform

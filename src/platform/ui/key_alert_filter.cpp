@@ -1,0 +1,42 @@
+#include "platform/ui/key_alert_filter.h"
+
+#include "platform/threads/thread_manager.h"
+#include "platform/ui/key_codes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace gig::platform::detail {
+
+KeyAlertFilter::KeyAlertFilter(QWidget *window, std::function<void(int, QWidget *)> alerted)
+    : m_window(window), m_alerted(std::move(alerted))
+{
+    // Keys go to the focus widget and clicks to the widget under the mouse: watch them all.
+    qApp->installEventFilter(this);
+}
+
+KeyAlertFilter::~KeyAlertFilter()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool KeyAlertFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    int code = 0;
+    switch (event->type()) {
+    case QEvent::KeyPress: code = keyCode(*static_cast<QKeyEvent *>(event)); break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: code = mouseKeyCode(*static_cast<QMouseEvent *>(event)); break;
+    default: return false;
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (code == 0 || !m_keys.contains(code) || !widget || !m_window
+        || (widget != m_window && !m_window->isAncestorOf(widget))
+        || ThreadManager::instance().isBlocked(widget))
+        return false;
+    m_alerted(code, widget);
+    return true;
+}
+
+} // namespace gig::platform::detail

@@ -1,0 +1,332 @@
+#include "platform/ui/window_manager.h"
+
+#include "platform/data/relation_manager.h"
+#include "platform/errors/error_manager.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/threads/handover.h"
+#include "platform/threads/logical_thread.h"
+#include "platform/threads/modal_scope.h"
+#include "platform/threads/thread_manager.h"
+#include "platform/ui/browse_list.h"
+#include "platform/ui/control_event.h"
+#include "platform/ui/key_alert_filter.h"
+#include "platform/ui/request_code.h"
+#include "platform/ui/response_code.h"
+#include "platform/ui/win_alert.h"
+#include "platform/ui/window_builder.h"
+#include "platform/ui/window_event.h"
+#include "platform/ui/window_event_poster.h"
+#include "platform/ui/window_events.h"
+#include "platform/ui/window_position.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace gig::platform {
+
+WindowManager::WindowManager(const QString &procedureName, const WindowDecl &decl)
+    : m_procedureName(procedureName),
+      m_decl(decl),
+      m_response(RequestCancelled),
+      m_closeResponse(RequestCancelled)
+{
+    detail::BuiltWindow built = detail::buildWindow(m_decl);
+    m_window.reset(built.window);
+    m_controls = std::move(built.controls);
+    if (LogicalThread *thread = ThreadManager::instance().current())
+        m_threadNumber = thread->number();
+    m_keys = std::make_unique<detail::KeyAlertFilter>(m_window.get(), [this](int code, QWidget *widget) {
+        post(WindowEvent::AlertKey, code, controlOf(widget));
+    });
+}
+
+WindowManager::~WindowManager() = default;
+
+int WindowManager::run()
+{
+    if (init() == Level::Ok)
+        ask();
+    kill();
+    return m_response;
+}
+
+QWidget *WindowManager::control(int number) const
+{
+    const auto found = m_controls.find(number);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+const ControlDecl *WindowManager::controlDecl(int number) const
+{
+    for (const ControlDecl &c : m_decl.controls) {
+        if (c.number == number)
+            return &c;
+    }
+    return nullptr;
+}
+
+int WindowManager::controlOf(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w && w != m_window.get(); w = w->parentWidget()) {
+        for (const auto &[number, control] : m_controls) {
+            if (control == w)
+                return number;
+        }
+    }
+    return 0;
+}
+
+void WindowManager::post(int code, int control, const QVariant &payload)
+{
+    if (LogicalThread *thread = ThreadManager::instance().thread(m_threadNumber))
+        thread->post({code, control, payload, m_window.get()});
+}
+
+void WindowManager::closeWindow()
+{
+    m_closing = true;
+}
+
+void WindowManager::alertKey(int keyCode)
+{
+    m_keys->alert(keyCode);
+}
+
+void WindowManager::select(int control)
+{
+    // A control that takes no focus (a prompt) passes it to the first one after it that does.
+    for (auto at = m_controls.lower_bound(control); at != m_controls.end(); ++at) {
+        QWidget *widget = at->second;
+        if (widget->focusPolicy() != Qt::NoFocus && widget->isEnabled() && widget->isVisibleTo(m_window.get())) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void WindowManager::setCloseControl(int control, int response)
+{
+    m_closeControl = control;
+    m_closeResponse = response;
+}
+
+Level WindowManager::openTables(const std::vector<RelationManager *> &tables)
+{
+    for (RelationManager *table : tables) {
+        const Level level = table->open();
+        if (level != Level::Ok)
+            return level;
+        m_tables.push_back(table);
+        m_tablesOpened = true;
+    }
+    return Level::Ok;
+}
+
+int WindowManager::runProcedure(int number, int request)
+{
+    if (m_request == ViewRecord)
+        return RequestCancelled;
+    pendingRequest() = std::uint8_t(request);
+    callProcedure(number);
+    return lastResponse();
+}
+
+Level WindowManager::init()
+{
+    return Level::Ok;
+}
+
+Level WindowManager::kill()
+{
+    if (m_killed)
+        return Level::Notify;
+    m_killed = true;
+    if (m_windowOpened) {
+        WinAlert::withdraw(m_window.get());
+        m_poster->allowClose();
+        m_window->close();
+    }
+    m_modal.reset();
+    for (RelationManager *table : m_tables)
+        table->close();
+    m_tables.clear();
+    if (m_windowOpened)
+        WindowPosition::save(appSettings(), m_procedureName, m_window.get());
+    if (m_named)
+        appErrors().popProcedure();
+    m_named = false;
+    return Level::Ok;
+}
+
+void WindowManager::ask()
+{
+    if (!m_windowOpened)
+        return;
+    const QObject *self = m_window.get();
+    while (!m_closing) {
+        const ThreadEvent event = ThreadManager::instance().waitEvent(
+            [self](const ThreadEvent &e) { return e.sender.data() == self; });
+        takeEvent(event);
+        if (!m_closing)
+            reset();
+    }
+}
+
+void WindowManager::reset(bool)
+{
+}
+
+void WindowManager::setAlerts()
+{
+}
+
+Level WindowManager::takeAccepted(int control)
+{
+    if (control != 0 && control == m_closeControl) {
+        m_response = m_closeResponse;
+        closeWindow();
+    }
+    return Level::Ok;
+}
+
+Level WindowManager::takeEvent(const ThreadEvent &event)
+{
+    switch (event.code) {
+    case WindowEvent::CloseWindow:
+    case WindowEvent::Timer:
+    case WindowEvent::LoseFocus:
+    case WindowEvent::EndSessionQuery:
+    case ControlEvent::OpenWindow:
+        return takeWindowEvent(event);
+    default:
+        return takeFieldEvent(event);
+    }
+}
+
+Level WindowManager::takeFieldEvent(const ThreadEvent &event)
+{
+    switch (event.code) {
+    case WindowEvent::Accepted: return takeAccepted(event.control);
+    case WindowEvent::AlertKey: return takeAlertKey(event.control, event.payload.toInt());
+    default: return Level::Ok;
+    }
+}
+
+Level WindowManager::takeWindowEvent(const ThreadEvent &event)
+{
+    switch (event.code) {
+    case WindowEvent::CloseWindow: return takeCloseWindow();
+    case WindowEvent::Timer: m_poster->timerTaken(); return Level::Ok;
+    case ControlEvent::OpenWindow: select(m_firstField); return Level::Ok;
+    default: return Level::Ok;
+    }
+}
+
+Level WindowManager::takeAlertKey(int, int)
+{
+    return Level::Ok;
+}
+
+Level WindowManager::takeCloseWindow()
+{
+    closeWindow();
+    return Level::Ok;
+}
+
+void WindowManager::callProcedure(int)
+{
+}
+
+void WindowManager::applyStyle()
+{
+}
+
+void WindowManager::nameProcedure()
+{
+    appErrors().pushProcedure(m_procedureName);
+    m_named = true;
+}
+
+void WindowManager::takeRequest()
+{
+    m_request = pendingRequest();
+}
+
+void WindowManager::clearHandOver()
+{
+    pendingRequest() = 0;
+    lastResponse() = 0;
+}
+
+void WindowManager::openWindow()
+{
+    ThreadManager &threads = ThreadManager::instance();
+    const LogicalThread *thread = threads.current();
+    if (thread && !thread->windows().isEmpty())
+        m_modal = std::make_unique<ModalScope>(m_window.get());
+    else
+        threads.registerWindow(m_window.get());
+    m_poster = std::make_unique<WindowEventPoster>(m_window.get());
+    connectControls();
+    m_window->show();
+    m_windowOpened = true;
+    post(ControlEvent::OpenWindow);
+}
+
+void WindowManager::alertEndSession()
+{
+    WinAlert::alertEndSession(m_window.get());
+}
+
+void WindowManager::initResizer()
+{
+    // The designed size is the smallest; the layouts move and size the controls beyond it.
+    m_window->setMinimumSize(m_window->size());
+    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void WindowManager::restorePosition()
+{
+    WindowPosition::restore(appSettings(), m_procedureName, m_window.get());
+    ds_VisibleOnDesktop(m_window.get());
+}
+
+void WindowManager::connectControls()
+{
+    QWidget *context = m_window.get();
+    for (const auto &[number, widget] : m_controls) {
+        const int n = number;
+        const auto accepted = [this, n] { post(WindowEvent::Accepted, n); };
+        switch (controlDecl(number)->kind) {
+        case ControlKind::Button:
+        case ControlKind::Check:
+            QObject::connect(static_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, context, accepted);
+            break;
+        case ControlKind::Entry:
+            QObject::connect(static_cast<QLineEdit *>(widget), &QLineEdit::editingFinished, context, accepted);
+            break;
+        case ControlKind::Spin:
+            QObject::connect(static_cast<QSpinBox *>(widget), &QSpinBox::editingFinished, context, accepted);
+            break;
+        case ControlKind::DropList:
+            QObject::connect(static_cast<QComboBox *>(widget), &QComboBox::activated, context, accepted);
+            break;
+        case ControlKind::Sheet:
+            QObject::connect(static_cast<QTabWidget *>(widget), &QTabWidget::currentChanged, context,
+                             [this, n] { post(ControlEvent::NewSelection, n); });
+            break;
+        case ControlKind::List:
+            static_cast<BrowseList *>(widget)->setEventSink(
+                [this, n](int code, const QVariant &payload) { post(code, n, payload); });
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace gig::platform
