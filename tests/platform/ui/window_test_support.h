@@ -273,13 +273,13 @@ public:
 
     Level takeAccepted(int control) override
     {
-        ++accepted[control];
+        accepted.push_back(control);
         if (control == Form::Fee && record().value(u"Act:Fee").toDecimal().isNegative())
             return Level::Notify;
         return FormWindow::takeAccepted(control);
     }
 
-    static inline std::map<int, int> accepted; // acceptances per control, for the accept-all pass
+    static inline std::vector<int> accepted; // the controls accepted, in turn
 };
 
 // The form procedure: one form on the calling thread with that thread's history record.

@@ -1,0 +1,368 @@
+#include "window_test_support.h"
+
+#include "platform/core/date.h"
+#include "platform/data/view.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCharFormat>
+
+namespace gig::platform::test {
+namespace {
+
+// The acts as stored, read on the calling thread.
+std::vector<Record> storedActs()
+{
+    FileManager file(acts());
+    EXPECT_EQ(file.open(), Level::Ok);
+    View view(file);
+    std::vector<Record> result;
+    for (const ViewRow &row : view.firstPage(1000))
+        result.push_back(row.record);
+    file.close();
+    return result;
+}
+
+// Forms run one after the other on a logical thread of their own, as a browse would call
+// them: each with a request and, for change, view and delete, the act it works on.
+class FormThread {
+public:
+    struct Call {
+        int request;
+        qint64 id = 0;
+    };
+
+    FormThread(std::initializer_list<Call> list)
+    {
+        threads().start(
+            [this, calls = std::vector<Call>(list)] {
+                Tables tables;
+                for (const Call &call : calls) {
+                    if (call.id != 0) {
+                        tables.acts.open();
+                        tables.acts.buffer().set(u"Act:ID", call.id);
+                        tables.acts.fetch(acts().primaryKeyIndex());
+                    }
+                    pendingRequest() = std::uint8_t(call.request);
+                    actsForm(tables);
+                    answers.push_back(lastResponse());
+                    if (call.id != 0)
+                        tables.acts.close();
+                }
+                finished = true;
+            },
+            QStringLiteral("forms"), 50000);
+    }
+
+    // The form window with this title, once it is shown.
+    QWidget *form(const QString &title)
+    {
+        QWidget *window = nullptr;
+        yieldUntil([&] { return (window = shownWindow(title)) != nullptr; });
+        settle();
+        return window;
+    }
+    bool done() { return yieldUntil([this] { return finished; }); }
+
+    std::vector<int> answers;
+    bool finished = false;
+};
+
+void click(QWidget *form, const char *useName)
+{
+    QTest::mouseClick(child<QPushButton>(form, useName), Qt::LeftButton);
+    settle();
+}
+
+void typeInto(QWidget *form, const char *useName, const QString &text, bool accept = false)
+{
+    auto *entry = child<QLineEdit>(form, useName);
+    entry->selectAll();
+    QTest::keyClicks(entry, text);
+    if (accept)
+        QTest::keyClick(entry, Qt::Key_Return);
+    settle();
+}
+
+// The controls the accept-all pass of the last OK accepted.
+std::vector<int> acceptedAfterOk()
+{
+    const std::vector<int> &all = ActsForm::accepted;
+    const auto ok = std::find(all.rbegin(), all.rend(), int(Form::Ok));
+    return std::vector<int>(ok.base(), all.end());
+}
+
+using FormTest = WindowTest;
+
+TEST_F(FormTest, TitleTellsTheMode)
+{
+    qint64 id = 0;
+    {
+        FileManager file(acts());
+        file.open();
+        id = addAct(file, QStringLiteral("Gig"));
+        file.close();
+    }
+    const struct {
+        int request;
+        const char *title;
+    } cases[] = {{InsertRecord, "Record Will Be Added"}, {ChangeRecord, "Record Will Be Changed"}, {ViewRecord, "View Record"}};
+    for (const auto &c : cases) {
+        threads().runMainThread([&] {
+            FormThread forms({{c.request, c.request == InsertRecord ? 0 : id}});
+            QWidget *form = forms.form(QString::fromLatin1(c.title));
+            ASSERT_TRUE(form) << c.title;
+            click(form, "?CANCEL");
+            ASSERT_TRUE(forms.done());
+            EXPECT_EQ(forms.answers, std::vector<int>{RequestCancelled});
+        });
+    }
+    EXPECT_EQ(storedActs().size(), 1u); // a cancelled insert leaves no record behind
+}
+
+TEST_F(FormTest, InsertPrimesTheDefaultsAndOkWritesAfterAcceptingEveryControlAgain)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("$0.30"));
+        typeInto(form, "?ACT:NAME", QStringLiteral("Opening"));
+        typeInto(form, "?ACT:FEE", QStringLiteral("-5")); // typed but not yet accepted
+        ActsForm::accepted.clear();
+
+        click(form, "?OK"); // the pass stops at the refused fee: nothing is written
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(form, "?ACT:FEE")->hasFocus());
+        EXPECT_EQ(acceptedAfterOk(), (std::vector<int>{Form::Name, Form::Day, Form::Fee}));
+
+        typeInto(form, "?ACT:FEE", QStringLiteral("1234.5"));
+        ActsForm::accepted.clear();
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, std::vector<int>{RequestCompleted});
+        // Every field control once, in control order; buttons are not accepted.
+        EXPECT_EQ(acceptedAfterOk(), (std::vector<int>{Form::Name, Form::Day, Form::Fee, Form::Town,
+                                                       Form::Miles, Form::Paid}));
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Name").toString(), QStringLiteral("Opening"));
+    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"1234.50"));
+    EXPECT_TRUE(titles().isEmpty());
+}
+
+TEST_F(FormTest, CancelAsksOnlyWhenTheRecordChanged)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}, {InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        click(form, "?CANCEL"); // untouched: no question
+        EXPECT_TRUE(titles().isEmpty());
+
+        ASSERT_TRUE(yieldUntil([&] { return forms.answers.size() == 1; }));
+        form = forms.form(QStringLiteral("Record Will Be Added"));
+        typeInto(form, "?ACT:NAME", QStringLiteral("Typed")); // not even accepted yet
+        m_messages->answerNext(MessageAnswer::No);
+        click(form, "?CANCEL");
+        EXPECT_EQ(titles(), QStringList({"Changes will be lost!"}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(form, "?ACT:NAME")->hasFocus()); // the first field
+
+        m_messages->answerNext(MessageAnswer::Yes);
+        form->close(); // the close box asks as Cancel does
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(titles(), QStringList({"Changes will be lost!", "Changes will be lost!"}));
+        EXPECT_EQ(forms.answers, (std::vector<int>{RequestCancelled, RequestCancelled}));
+    });
+    EXPECT_TRUE(storedActs().empty()); // the primed records went with the cancelled inserts
+}
+
+TEST_F(FormTest, ChangeWritesOnlyWhenTheRecordChanged)
+{
+    qint64 id = 0;
+    {
+        FileManager file(acts());
+        file.open();
+        id = addAct(file, QStringLiteral("Gig"), 0, "10");
+        file.close();
+    }
+    const auto setStoredFee = [id](const char *fee) {
+        FileManager file(acts());
+        file.open();
+        file.buffer().set(u"Act:ID", id);
+        ASSERT_EQ(file.fetch(acts().primaryKeyIndex()), Level::Ok);
+        file.buffer().set(u"Act:Fee", Decimal::fromString(QString::fromLatin1(fee)));
+        ASSERT_EQ(file.update(), Level::Ok);
+        file.close();
+    };
+    threads().runMainThread([&] {
+        FormThread forms({{ChangeRecord, id}, {ChangeRecord, id}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Changed"));
+        ASSERT_TRUE(form);
+        setStoredFee("99"); // another program changes the record meanwhile
+        click(form, "?OK"); // nothing changed here: nothing written over it
+        ASSERT_TRUE(yieldUntil([&] { return forms.answers.size() == 1; }));
+
+        form = forms.form(QStringLiteral("Record Will Be Changed"));
+        typeInto(form, "?ACT:NAME", QStringLiteral("Renamed"), true);
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, (std::vector<int>{RequestCompleted, RequestCompleted}));
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromInteger(99));
+    EXPECT_EQ(stored[0].value(u"Act:Name").toString(), QStringLiteral("Renamed"));
+}
+
+TEST_F(FormTest, ViewIsReadOnlyWritesNothingAndAnswersCancelledAfterOk)
+{
+    qint64 id = 0;
+    {
+        FileManager file(acts());
+        file.open();
+        id = addAct(file, QStringLiteral("Gig"), 0, "10");
+        file.close();
+    }
+    threads().runMainThread([&] {
+        FormThread forms({{ViewRecord, id}});
+        QWidget *form = forms.form(QStringLiteral("View Record"));
+        ASSERT_TRUE(form);
+        for (const char *entry : {"?ACT:NAME", "?ACT:DAY", "?ACT:FEE", "?ACT:MILES"})
+            EXPECT_TRUE(child<QLineEdit>(form, entry)->isReadOnly()) << entry;
+        EXPECT_FALSE(child<QComboBox>(form, "?ACT:TOWN:2")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(form, "?CALENDAR")->isEnabled());
+        auto *paid = child<QCheckBox>(form, "?ACT:PAID");
+        EXPECT_TRUE(paid->isEnabled()); // check boxes stay as they are
+        QTest::mouseClick(paid, Qt::LeftButton);
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, std::vector<int>{RequestCancelled});
+    });
+    EXPECT_EQ(storedActs()[0].value(u"Act:Paid").toString(), QString());
+    EXPECT_TRUE(titles().isEmpty());
+}
+
+TEST_F(FormTest, DropListShowsTheStoredOrderPicksNothingByItselfAndCopiesTheChosenRow)
+{
+    qint64 known = 0, unknown = 0;
+    {
+        FileManager townFile(towns());
+        townFile.open();
+        addTown(townFile, QStringLiteral("Zurich"), "0");
+        addTown(townFile, QStringLiteral("Aarau"), "12.5");
+        townFile.close();
+        FileManager file(acts());
+        file.open();
+        known = addAct(file, QStringLiteral("Known"));
+        file.buffer().set(u"Act:Town", QStringLiteral("Zurich"));
+        file.update();
+        unknown = addAct(file, QStringLiteral("Unknown"));
+        file.buffer().set(u"Act:Town", QStringLiteral("Nowhere"));
+        file.update();
+        file.close();
+    }
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}, {ChangeRecord, known}, {ChangeRecord, unknown}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        auto *town = child<QComboBox>(form, "?ACT:TOWN:2");
+        ASSERT_EQ(town->count(), 2);
+        EXPECT_EQ(town->itemText(0), QStringLiteral("Zurich")); // as stored, not sorted
+        EXPECT_EQ(town->currentIndex(), -1);                    // a blank town is not filled
+        typeInto(form, "?ACT:NAME", QStringLiteral("New"), true);
+        town->setCurrentIndex(1);
+        Q_EMIT town->activated(1);
+        settle();
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:MILES")->text(), QStringLiteral("12.50"));
+        click(form, "?OK");
+
+        form = forms.form(QStringLiteral("Record Will Be Changed"));
+        EXPECT_EQ(child<QComboBox>(form, "?ACT:TOWN:2")->currentIndex(), 0);
+        click(form, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([&] { return forms.answers.size() == 2; }));
+        form = forms.form(QStringLiteral("Record Will Be Changed"));
+        EXPECT_EQ(child<QComboBox>(form, "?ACT:TOWN:2")->currentIndex(), -1);
+        typeInto(form, "?ACT:NAME", QStringLiteral("Still unknown"), true);
+        click(form, "?OK"); // the pass over the drop list leaves the unmatched town alone
+        ASSERT_TRUE(forms.done());
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].value(u"Act:Town").toString(), QStringLiteral("Aarau"));
+    EXPECT_EQ(stored[2].value(u"Act:Miles").toDecimal(), Decimal::fromString(u"12.5"));
+    EXPECT_EQ(stored[1].value(u"Act:Town").toString(), QStringLiteral("Nowhere"));
+}
+
+TEST_F(FormTest, CalendarTakesTheHighlightedDayOnExitAndNothingWhenClosed)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        click(form, "?CALENDAR");
+        auto *calendar = qobject_cast<QDialog *>(forms.form(QStringLiteral("Select a Date")));
+        ASSERT_TRUE(calendar);
+        auto *days = calendar->findChild<QCalendarWidget *>();
+        EXPECT_EQ(days->selectedDate(), QDate::currentDate()); // a blank date opens on today
+        EXPECT_EQ(days->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(days->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(days->weekdayTextFormat(Qt::Wednesday).foreground().color(), QColor(Qt::black));
+        days->setSelectedDate(QDate(2026, 12, 14));
+        click(calendar, "?CALENDAR:EXIT");
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:DAY")->text(), QStringLiteral("12/14/2026"));
+
+        click(form, "?CALENDAR");
+        calendar = qobject_cast<QDialog *>(forms.form(QStringLiteral("Select a Date")));
+        ASSERT_TRUE(calendar);
+        days = calendar->findChild<QCalendarWidget *>();
+        EXPECT_EQ(days->selectedDate(), QDate(2026, 12, 14)); // opens on the field's date
+        days->setSelectedDate(QDate(2027, 1, 1));
+        calendar->close();
+        settle();
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:DAY")->text(), QStringLiteral("12/14/2026"));
+        m_messages->answerNext(MessageAnswer::Yes);
+        click(form, "?CANCEL");
+        ASSERT_TRUE(forms.done());
+    });
+}
+
+TEST_F(FormTest, HistoryKeyRecallsTheRecordLastCompletedOnTheThread)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}, {InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        auto *name = child<QLineEdit>(form, "?ACT:NAME");
+        QTest::keyClick(name, Qt::Key_H, Qt::ControlModifier); // nothing completed yet
+        settle();
+        EXPECT_EQ(name->text(), QString());
+        typeInto(form, "?ACT:NAME", QStringLiteral("First"), true);
+        typeInto(form, "?ACT:FEE", QStringLiteral("7"), true);
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([&] { return forms.answers.size() == 1; }));
+
+        form = forms.form(QStringLiteral("Record Will Be Added"));
+        name = child<QLineEdit>(form, "?ACT:NAME");
+        QTest::keyClick(name, Qt::Key_H, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(name->text(), QStringLiteral("First"));
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("$0.30")); // only that field
+        QTest::keyClick(child<QLineEdit>(form, "?ACT:FEE"), Qt::Key_H, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("$7.00"));
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+    });
+    EXPECT_EQ(storedActs().size(), 2u);
+}
+
+} // namespace
+} // namespace gig::platform::test
