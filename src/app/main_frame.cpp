@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/about_screen.h"
 #include "app/help_address.h"
 #include "app/procedure_not_defined.h"
 #include "app/window_style_class.h"
@@ -120,7 +121,7 @@ const MenuItem kItems[] = {
 
     {5, "?PROGRAMHELP", "Program Help", nullptr, Action::Help},
     separator(5),
-    {5, "?ABOUTSCREEN", "About", nullptr, Action::Start, "AboutScreen", kStack},
+    {5, "?ABOUTSCREEN", "About", nullptr, Action::Start, "AboutScreen", kStack, &AboutScreen},
 };
 
 // The window system's edit command on the focused control, as its own keys would give it.
