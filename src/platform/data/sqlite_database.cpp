@@ -1,5 +1,7 @@
 #include "platform/data/sqlite_database.h"
 
+#include "platform/expr/sql_functions.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -31,7 +33,8 @@ int SqliteDatabase::open(const QString &path, bool create, bool readOnly)
         return rc;
     }
     sqlite3_extended_result_codes(m_db, 1);
-    return SQLITE_OK;
+    // Filters translated from expressions call the evaluator's comparison and case folding.
+    return installSqlFunctions(m_db);
 }
 
 void SqliteDatabase::close()

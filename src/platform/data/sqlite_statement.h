@@ -18,6 +18,7 @@ public:
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
     bool isPrepared() const { return m_stmt != nullptr; }
+    sqlite3_stmt *handle() const { return m_stmt; }
     // Binds by position, from 1: strings as text, integers as integers, reals as reals, and
     // decimals as their text (callers bind a DECIMAL column's scaled integer instead).
     void bind(int index, const Value &value);

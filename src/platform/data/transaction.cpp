@@ -14,13 +14,11 @@ Transaction::Transaction(FileManager &file, int waitSeconds)
         return;
     }
     detail::SqliteDatabase &db = file.database();
-    if (waitSeconds >= 0)
-        db.setBusyTimeout(waitSeconds * 1000);
+    db.setBusyTimeout((waitSeconds >= 0 ? waitSeconds : file.lockRecoverySeconds()) * 1000);
     m_active = db.begin() == SQLITE_OK;
     if (!m_active)
         file.m_lastError = db.errorText();
-    if (waitSeconds >= 0)
-        db.setBusyTimeout(file.lockRecoverySeconds() * 1000);
+    db.setBusyTimeout(file.lockRecoverySeconds() * 1000);
 }
 
 Transaction::~Transaction()

@@ -1,6 +1,7 @@
 #include "platform/data/view.h"
 
 #include "platform/expr/bound_names.h"
+#include "platform/expr/sql_translator.h"
 
 #include <QStringList>
 
@@ -98,6 +99,7 @@ Level View::setFilter(const QString &filterText)
 {
     if (filterText.trimmed().isEmpty()) {
         m_filter = Expression();
+        m_sqlFilter = SqlFilter();
         m_filterText.clear();
         reset();
         return Level::Ok;
@@ -107,6 +109,26 @@ Level View::setFilter(const QString &filterText)
         m_error = compiled.errorText();
         return Level::Notify;
     }
+    const TableDef &table = m_file.table();
+    m_sqlFilter = SqlTranslator::translate(compiled, [&table](const QString &name) -> std::optional<SqlColumn> {
+        const int field = name.contains(QLatin1Char(':')) ? table.fieldIndex(name) : -1;
+        if (field < 0)
+            return std::nullopt;
+        const FieldDef &def = table.fields[std::size_t(field)];
+        if (def.protectedAtRest) // stored sealed: only the row read can tell
+            return std::nullopt;
+        switch (def.type) {
+        case FieldType::String:
+        case FieldType::CString:
+            return SqlColumn{def.column(), SqlColumn::Type::Text, 0};
+        case FieldType::Decimal:
+            return SqlColumn{def.column(), SqlColumn::Type::Decimal, def.places};
+        case FieldType::Real:
+            return SqlColumn{def.column(), SqlColumn::Type::Real, 0};
+        default:
+            return SqlColumn{def.column(), SqlColumn::Type::Integer, 0};
+        }
+    });
     m_filter = std::move(compiled);
     m_filterText = filterText;
     reset();
@@ -132,7 +154,7 @@ QString View::termSql(const Term &term) const
     return sql;
 }
 
-QString View::boundSql(const Bound &bound, bool backward) const
+QString View::boundSql(const Bound &bound, bool backward, int first) const
 {
     const std::vector<Term> order = fullOrder();
     std::vector<Term> terms(order.begin(), order.begin() + qsizetype(bound.values.size()));
@@ -149,7 +171,7 @@ QString View::boundSql(const Bound &bound, bool backward) const
         QStringList right;
         for (std::size_t i = 0; i < terms.size(); ++i) {
             left << termSql(terms[i]);
-            right << QStringLiteral("?%1").arg(i + 1);
+            right << QStringLiteral("?%1").arg(first + int(i));
         }
         const QString op = downwards(terms.front()) ? QStringLiteral("<") : QStringLiteral(">");
         return QStringLiteral("(%1) %2%3 (%4)")
@@ -161,30 +183,32 @@ QString View::boundSql(const Bound &bound, bool backward) const
     for (std::size_t i = 0; i < terms.size(); ++i) {
         QStringList all;
         for (std::size_t j = 0; j < i; ++j)
-            all << QStringLiteral("%1 = ?%2").arg(termSql(terms[j])).arg(j + 1);
-        all << QStringLiteral("%1 %2 ?%3").arg(termSql(terms[i]), downwards(terms[i]) ? QStringLiteral("<") : QStringLiteral(">")).arg(i + 1);
+            all << QStringLiteral("%1 = ?%2").arg(termSql(terms[j])).arg(first + int(j));
+        all << QStringLiteral("%1 %2 ?%3")
+                   .arg(termSql(terms[i]), downwards(terms[i]) ? QStringLiteral("<") : QStringLiteral(">"))
+                   .arg(first + int(i));
         alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
     if (bound.inclusive) {
         QStringList all;
         for (std::size_t j = 0; j < terms.size(); ++j)
-            all << QStringLiteral("%1 = ?%2").arg(termSql(terms[j])).arg(j + 1);
+            all << QStringLiteral("%1 = ?%2").arg(termSql(terms[j])).arg(first + int(j));
         alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
     return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-void View::bindBound(detail::SqliteStatement &statement, const Bound &bound) const
+void View::bindBound(detail::SqliteStatement &statement, const Bound &bound, int first) const
 {
     for (std::size_t i = 0; i < bound.values.size(); ++i)
-        m_file.bindField(statement, int(i) + 1, m_terms[i].field, bound.values[i]);
+        m_file.bindField(statement, first + int(i), m_terms[i].field, bound.values[i]);
     if (bound.withPosition)
-        statement.bindInteger(int(bound.values.size()) + 1, bound.position);
+        statement.bindInteger(first + int(bound.values.size()), bound.position);
 }
 
 bool View::passes(const Record &record) const
 {
-    if (!m_filter.isValid())
+    if (!m_filter.isValid() || m_sqlFilter.complete)
         return true;
     *m_candidate = &record;
     const bool in = m_filter.evaluate().isTrue();
@@ -210,7 +234,10 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
     QStringList orderBy;
     for (const Term &term : fullOrder())
         orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
-    const int limit = m_filter.isValid() ? std::max(rows, Batch) : rows;
+    const bool testsRows = m_filter.isValid() && !m_sqlFilter.complete;
+    const int limit = testsRows ? std::max(rows, Batch) : rows;
+    // The filter's own parameters come first, in the order its '?' appear.
+    const int first = int(m_sqlFilter.parameters.size()) + 1;
 
     Bound bound;
     if (from) {
@@ -224,12 +251,14 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
     bool bounded = from != nullptr;
     for (;;) {
         QStringList where;
+        if (!m_sqlFilter.where.isEmpty())
+            where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
         if (m_key >= 0)
             where << schema.keyPresentCondition(m_key);
-        const QString boundText = bounded ? boundSql(bound, backward) : QString();
+        const QString boundText = bounded ? boundSql(bound, backward, first) : QString();
         if (!boundText.isEmpty())
             where << boundText;
-        const int limitIndex = bounded ? int(bound.values.size()) + (bound.withPosition ? 1 : 0) + 1 : 1;
+        const int limitIndex = first + (bounded ? int(bound.values.size()) + (bound.withPosition ? 1 : 0) : 0);
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
                                 .arg(schema.selectColumns(), schema.tableName(),
                                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
@@ -240,8 +269,9 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
             m_error = m_file.database().errorText();
             break;
         }
+        m_sqlFilter.bind(statement->handle(), 1);
         if (bounded)
-            bindBound(*statement, bound);
+            bindBound(*statement, bound, first);
         statement->bindInteger(limitIndex, limit);
         int fetched = 0;
         Record record(m_file.table());

@@ -5,6 +5,7 @@
 #include "platform/data/record.h"
 #include "platform/errors/level.h"
 #include "platform/expr/expression.h"
+#include "platform/expr/sql_filter.h"
 
 #include <QString>
 
@@ -34,10 +35,13 @@ struct ViewRow {
 // out), or an order text of terms "+name", "-name", "+UPPER(name)", "-UPPER(name)" separated by
 // commas (UPPER compares case-blind), or nothing: the stored order.
 // Filter: an expression over field labels and the thread's bound names; a record is in the view
-// when it is true. The table's own fields are read from the row being tested.
+// when it is true. The table's own fields are read from the row being tested. What of the filter
+// translates to SQL narrows the rows inside the engine; the rest is tested on each row read.
 //
 // Pages come back in view order. Walking (reset, next, previous) reads one record at a time
-// into the file manager's buffer, where update() and deleteRecord() then apply to it.
+// into the file manager's buffer, where update() and deleteRecord() then apply to it. A walk
+// goes on from the order values of the record last read, so a change to those values may meet
+// the record again further on: walk in an order whose fields the walk does not change.
 class View {
 public:
     explicit View(FileManager &file);
@@ -93,8 +97,9 @@ private:
 
     std::vector<ViewRow> read(const Bound *from, bool backward, int rows);
     QString termSql(const Term &term) const;
-    QString boundSql(const Bound &bound, bool backward) const;
-    void bindBound(detail::SqliteStatement &statement, const Bound &bound) const;
+    // Parameters are numbered from `first`.
+    QString boundSql(const Bound &bound, bool backward, int first) const;
+    void bindBound(detail::SqliteStatement &statement, const Bound &bound, int first) const;
     bool passes(const Record &record) const;
     // The terms and the position: the full order.
     std::vector<Term> fullOrder() const;
@@ -106,6 +111,7 @@ private:
     std::vector<Term> m_terms;
     QString m_filterText;
     Expression m_filter;
+    SqlFilter m_sqlFilter;
     QString m_error;
     // The row a filter reads the table's fields from.
     std::shared_ptr<const Record *> m_candidate;

@@ -51,7 +51,7 @@ inline const TableDef &tunes()
             {"Tun:DaySort", {"Tun:Day"}, KeyKind::Duplicates, false, "Day"},
         };
         t.defaults = {
-            {"Tun:Status", Value("New"), FieldDefault::Kind::Fixed},
+            {"Tun:Artist", Value("Unknown"), FieldDefault::Kind::Fixed},
             {"Tun:Price", Value(Decimal::fromString(u"0.3")), FieldDefault::Kind::Fixed},
             {"Tun:Day", Value(), FieldDefault::Kind::Today},
         };

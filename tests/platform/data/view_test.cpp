@@ -1,0 +1,193 @@
+#include "data_test_support.h"
+
+#include "platform/data/view.h"
+#include "platform/expr/bound_names.h"
+
+namespace gig::platform {
+namespace {
+
+using test::DataTest;
+using test::tunes;
+
+QStringList column(const std::vector<ViewRow> &rows, const char *field)
+{
+    QStringList values;
+    for (const ViewRow &row : rows)
+        values << row.record.value(QString::fromLatin1(field)).toString();
+    return values;
+}
+
+class ViewTest : public DataTest {
+protected:
+    void SetUp() override { ASSERT_EQ(m_file.open(), Level::Ok); }
+
+    // Every row of the view read forwards in pages of `size`, or backwards from the end.
+    QStringList pagedForwards(View &view, int size, const char *field = "Tun:Title")
+    {
+        QStringList all;
+        std::vector<ViewRow> page = view.firstPage(size);
+        for (int guard = 0; !page.empty() && guard < 100; ++guard) {
+            all << column(page, field);
+            page = view.pageAfter(page.back().position, size);
+        }
+        return all;
+    }
+    QStringList pagedBackwards(View &view, int size, const char *field = "Tun:Title")
+    {
+        QStringList all;
+        std::vector<ViewRow> page = view.lastPage(size);
+        for (int guard = 0; !page.empty() && guard < 100; ++guard) {
+            all = column(page, field) + all;
+            page = view.pageBefore(page.front().position, size);
+        }
+        return all;
+    }
+
+    FileManager m_file{tunes(), m_errors};
+};
+
+TEST_F(ViewTest, AKeyOrderIsCaseBlindAndLeavesOutRecordsNotInTheKey)
+{
+    for (const char *title : {"banana", "Apple", "", "cherry", "apple", "APPLE"})
+        addTune(m_file, QString::fromLatin1(title));
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    // Equal titles (case-blind) keep the order in which they were added.
+    EXPECT_EQ(column(view.firstPage(10), "Tun:Title"), QStringList({"Apple", "apple", "APPLE", "banana", "cherry"}));
+    view.setOrderKey(-1);
+    EXPECT_EQ(view.firstPage(10).size(), 6u); // the stored order has every record
+}
+
+TEST_F(ViewTest, ACaseSensitiveKeyOrdersAsTyped)
+{
+    for (const char *code : {"b", "B", "a"}) {
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Code", QString::fromLatin1(code));
+        ASSERT_EQ(m_file.insert(), Level::Ok);
+    }
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:CodeKey"));
+    EXPECT_EQ(column(view.firstPage(10), "Tun:Code"), QStringList({"B", "a", "b"}));
+}
+
+TEST_F(ViewTest, PagesJoinUpToTheWholeOrderInEitherDirection)
+{
+    // Many equal key values, so that pages must break ties by position.
+    QStringList expected;
+    for (int i = 0; i < 23; ++i) {
+        const QString title = QStringLiteral("t%1").arg(i % 4);
+        const QString artist = QStringLiteral("a%1").arg(i % 3);
+        addTune(m_file, title, artist);
+    }
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    const QStringList whole = column(view.firstPage(100), "Tun:ID");
+    ASSERT_EQ(whole.size(), 23);
+    for (int size : {1, 4, 5, 23}) {
+        EXPECT_EQ(pagedForwards(view, size, "Tun:ID"), whole) << size;
+        EXPECT_EQ(pagedBackwards(view, size, "Tun:ID"), whole) << size;
+    }
+
+    // Mixed directions go the same way.
+    ASSERT_EQ(view.setOrder("+UPPER(Tun:Title),-TUN:ARTIST"), Level::Ok);
+    const std::vector<ViewRow> mixed = view.firstPage(100);
+    for (std::size_t i = 1; i < mixed.size(); ++i) {
+        const Record &a = mixed[i - 1].record;
+        const Record &b = mixed[i].record;
+        const int byTitle = Value::compare(a.value(u"Tun:Title"), b.value(u"Tun:Title"));
+        EXPECT_TRUE(byTitle < 0 || (byTitle == 0 && Value::compare(a.value(u"Tun:Artist"), b.value(u"Tun:Artist")) >= 0));
+    }
+    for (int size : {1, 3, 7})
+        EXPECT_EQ(pagedForwards(view, size, "Tun:ID"), column(mixed, "Tun:ID")) << size;
+    EXPECT_EQ(pagedBackwards(view, 4, "Tun:ID"), column(mixed, "Tun:ID"));
+}
+
+TEST_F(ViewTest, ALocatorFindsTheFirstRowAtOrAfterItsText)
+{
+    for (const char *title : {"Alpha", "beta", "Bravo", "charlie"})
+        addTune(m_file, QString::fromLatin1(title));
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    EXPECT_EQ(column(view.pageAt({Value("B")}, 2), "Tun:Title"), QStringList({"beta", "Bravo"}));
+    EXPECT_EQ(column(view.pageAt({Value("bz")}, 2), "Tun:Title"), QStringList({"charlie"}));
+    EXPECT_TRUE(view.pageAt({Value("d")}, 2).empty());
+
+    const std::vector<ViewRow> all = view.firstPage(10);
+    EXPECT_EQ(column(view.pageFrom(all[1].position, 2), "Tun:Title"), QStringList({"beta", "Bravo"}));
+}
+
+TEST_F(ViewTest, AnOrderTextNamesOnlyFieldsOfItsTable)
+{
+    View view(m_file);
+    EXPECT_EQ(view.setOrder("+Tun:Title,-Son:Artist"), Level::Notify);
+    EXPECT_EQ(view.errorText(), "Invalid order: -Son:Artist");
+    EXPECT_EQ(view.setOrder("-Tun:Day"), Level::Ok);
+    EXPECT_EQ(view.orderText(), "-Tun:Day");
+}
+
+TEST_F(ViewTest, AFilterIsAppliedInTheEngineOrRowByRow)
+{
+    for (int i = 0; i < 150; ++i) {
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Title", QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0')));
+        m_file.buffer().set(u"Tun:Artist", i % 50 == 7 ? "Kim" : "Lee");
+        m_file.buffer().set(u"Tun:Secret", i % 50 == 7 ? "k" : "x");
+        ASSERT_EQ(m_file.insert(), Level::Ok);
+    }
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    const QStringList kim{"t007", "t057", "t107"};
+    // Translated to SQL; and a protected field, which only the row read can tell.
+    for (const char *filter : {"TUN:ARTIST = 'kim' OR Tun:Artist = 'Kim'", "Tun:Secret = 'k'"}) {
+        ASSERT_EQ(view.setFilter(QString::fromLatin1(filter)), Level::Ok) << filter;
+        EXPECT_EQ(pagedForwards(view, 2), kim) << filter;
+        EXPECT_EQ(pagedBackwards(view, 2), kim) << filter;
+    }
+
+    EXPECT_EQ(view.setFilter("Tun:Artist = "), Level::Notify);
+    EXPECT_FALSE(view.errorText().isEmpty());
+    EXPECT_EQ(view.filter(), "Tun:Secret = 'k'"); // the last good filter stays
+    ASSERT_EQ(view.setFilter(""), Level::Ok);
+    EXPECT_EQ(view.firstPage(1000).size(), 150u);
+}
+
+TEST_F(ViewTest, AFilterSeesTheThreadsBoundNames)
+{
+    for (const char *title : {"one", "two"})
+        addTune(m_file, QString::fromLatin1(title));
+    BoundNames::current().openScope().bindField("wanted", [] { return Value("two"); });
+    View view(m_file);
+    ASSERT_EQ(view.setFilter("Tun:Title = wanted"), Level::Ok);
+    EXPECT_EQ(column(view.firstPage(10), "Tun:Title"), QStringList({"two"}));
+    BoundNames::current().closeScope();
+}
+
+TEST_F(ViewTest, WalkingReadsIntoTheBufferWhereChangesApply)
+{
+    for (int i = 0; i < 70; ++i) // more than one read-ahead batch
+        addTune(m_file, QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    int seen = 0;
+    for (view.reset(); view.next() == Level::Ok; ++seen) {
+        m_file.buffer().set(u"Tun:Price", Value(seen + 1)); // not part of the order
+        ASSERT_EQ(m_file.update(), Level::Ok);
+    }
+    EXPECT_EQ(seen, 70);
+    ASSERT_EQ(view.setFilter("Tun:Price = 0"), Level::Ok);
+    EXPECT_TRUE(view.firstPage(10).empty());
+    ASSERT_EQ(view.setFilter(""), Level::Ok);
+
+    view.resetTo({Value("t65")});
+    ASSERT_EQ(view.next(), Level::Ok);
+    EXPECT_EQ(m_file.buffer().value(u"Tun:Title").toString(), "t65");
+    ASSERT_EQ(view.next(), Level::Ok);
+    ASSERT_EQ(view.previous(), Level::Ok);
+    EXPECT_EQ(m_file.buffer().value(u"Tun:Title").toString(), "t65");
+    view.reset();
+    ASSERT_EQ(view.previous(), Level::Ok);
+    EXPECT_EQ(m_file.buffer().value(u"Tun:Title").toString(), "t69");
+}
+
+} // namespace
+} // namespace gig::platform
