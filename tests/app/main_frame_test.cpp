@@ -205,3 +205,15 @@ TEST(MainFrame, EditItemsWorkOnTheFocusedControl)
         EXPECT_TRUE(yieldUntil([&] { return entry.text() == QStringLiteral("CreekTallow "); }));
     });
 }
+
+TEST(MainFrame, ExitWhileAnotherThreadWaitsOnItsBoxEndsTheProgramCleanly)
+{
+    withFrame([](MainFrame &frame) {
+        choose(frame, "?PROCESSPC");
+        ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
+    });
+    EXPECT_TRUE(visible<QMessageBox>().isEmpty());
+    EXPECT_TRUE(threads().threads().empty());
+    EXPECT_EQ(platform::SettingsManager(QStringLiteral("Gigdates.INI")).get(QStringLiteral("Main"), QStringLiteral("Maximize")),
+              QStringLiteral("No"));
+}
