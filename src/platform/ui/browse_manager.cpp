@@ -33,7 +33,8 @@ BrowseManager::BrowseManager(WindowManager &window, int listControl, View &view,
 
 BrowseManager::~BrowseManager()
 {
-    m_list->setQueue(nullptr);
+    if (m_list)
+        m_list->setQueue(nullptr);
 }
 
 void BrowseManager::setActionControls(int insert, int change, int deleteControl, int view)

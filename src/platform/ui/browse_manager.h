@@ -3,10 +3,12 @@
 #include "platform/data/view.h"
 #include "platform/errors/level.h"
 #include "platform/threads/thread_event.h"
+#include "platform/ui/browse_list.h"
 #include "platform/ui/list_queue.h"
 #include "platform/ui/locator.h"
 #include "platform/ui/thumb_step.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -16,7 +18,6 @@ class QMenu;
 
 namespace gig::platform {
 
-class BrowseList;
 class RelationManager;
 class WindowManager;
 
@@ -72,7 +73,7 @@ public:
     const Record &record(int row) const { return m_rows[std::size_t(row)].record; }
     // -1 when the list is empty.
     int currentRow() const { return m_current; }
-    BrowseList *list() const { return m_list; }
+    BrowseList *list() const { return m_list.data(); }
     View &view() { return m_view; }
 
     // Handles the events of its list, sheet, buttons and keys; Notify when it took the event.
@@ -125,7 +126,7 @@ private:
 
     WindowManager &m_window;
     int m_listControl;
-    BrowseList *m_list;
+    QPointer<BrowseList> m_list;
     View &m_view;
     RelationManager &m_primary;
     std::vector<QString> m_labels;

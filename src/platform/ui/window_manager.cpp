@@ -10,6 +10,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/key_alert_filter.h"
+#include "platform/ui/mdi_host.h"
 #include "platform/ui/request_code.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/win_alert.h"
@@ -22,6 +23,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QWidget>
@@ -36,6 +39,7 @@ WindowManager::WindowManager(const QString &procedureName, const WindowDecl &dec
 {
     detail::BuiltWindow built = detail::buildWindow(m_decl);
     m_window.reset(built.window);
+    m_guard = built.window;
     m_controls = std::move(built.controls);
     if (LogicalThread *thread = ThreadManager::instance().current())
         m_threadNumber = thread->number();
@@ -44,7 +48,19 @@ WindowManager::WindowManager(const QString &procedureName, const WindowDecl &dec
     });
 }
 
-WindowManager::~WindowManager() = default;
+WindowManager::~WindowManager()
+{
+    // A child window of the frame owns the window it holds, and goes with the frame.
+    if (m_child || !m_guard) {
+        (void)m_window.release();
+        delete m_child.data();
+    }
+}
+
+QWidget *WindowManager::outerWindow() const
+{
+    return m_child ? static_cast<QWidget *>(m_child.data()) : m_window.get();
+}
 
 int WindowManager::run()
 {
@@ -146,16 +162,16 @@ Level WindowManager::kill()
         return Level::Notify;
     m_killed = true;
     if (m_windowOpened) {
-        WinAlert::withdraw(m_window.get());
+        WinAlert::withdraw(outerWindow());
         m_poster->allowClose();
-        m_window->close();
+        outerWindow()->close();
     }
     m_modal.reset();
     for (RelationManager *table : m_tables)
         table->close();
     m_tables.clear();
     if (m_windowOpened)
-        WindowPosition::save(appSettings(), m_procedureName, m_window.get());
+        WindowPosition::save(appSettings(), m_procedureName, outerWindow());
     if (m_named)
         appErrors().popProcedure();
     m_named = false;
@@ -167,9 +183,10 @@ void WindowManager::ask()
     if (!m_windowOpened)
         return;
     const QObject *self = m_window.get();
+    const QObject *outer = outerWindow();
     while (!m_closing) {
         const ThreadEvent event = ThreadManager::instance().waitEvent(
-            [self](const ThreadEvent &e) { return e.sender.data() == self; });
+            [self, outer](const ThreadEvent &e) { return e.sender.data() == self || e.sender.data() == outer; });
         takeEvent(event);
         if (!m_closing)
             reset();
@@ -266,33 +283,38 @@ void WindowManager::openWindow()
 {
     ThreadManager &threads = ThreadManager::instance();
     const LogicalThread *thread = threads.current();
-    if (thread && !thread->windows().isEmpty())
+    if (thread && !thread->windows().isEmpty()) {
         m_modal = std::make_unique<ModalScope>(m_window.get());
-    else
-        threads.registerWindow(m_window.get());
-    m_poster = std::make_unique<WindowEventPoster>(m_window.get());
+    } else {
+        if (QMdiArea *area = mdiHost()) {
+            m_child = area->addSubWindow(m_window.get());
+            m_child->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        threads.registerWindow(outerWindow());
+    }
+    m_poster = std::make_unique<WindowEventPoster>(outerWindow());
     connectControls();
-    m_window->show();
+    outerWindow()->show();
     m_windowOpened = true;
     post(ControlEvent::OpenWindow);
 }
 
 void WindowManager::alertEndSession()
 {
-    WinAlert::alertEndSession(m_window.get());
+    WinAlert::alertEndSession(outerWindow());
 }
 
 void WindowManager::initResizer()
 {
     // The designed size is the smallest; the layouts move and size the controls beyond it.
-    m_window->setMinimumSize(m_window->size());
-    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    outerWindow()->setMinimumSize(outerWindow()->size());
+    outerWindow()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void WindowManager::restorePosition()
 {
-    WindowPosition::restore(appSettings(), m_procedureName, m_window.get());
-    ds_VisibleOnDesktop(m_window.get());
+    WindowPosition::restore(appSettings(), m_procedureName, outerWindow());
+    ds_VisibleOnDesktop(outerWindow());
 }
 
 void WindowManager::connectControls()

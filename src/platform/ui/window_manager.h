@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace gig::platform {
@@ -31,7 +32,8 @@ class KeyAlertFilter;
 // openWindow(). Its controls, Qt signals and alerted keys become events of the logical thread
 // that opened it (ThreadEvent with the window as sender); the event loop takes only its own
 // window's events, so a form running inside a browse's event handler leaves the browse's events
-// queued. A window opened while its thread has another window open is modal for that thread.
+// queued. A window opened while its thread has another window open is modal for that thread;
+// the first window of a thread opens inside the frame's child-window area when there is one.
 //
 // Operations that procedures replace return a Level: Ok goes on, Notify ends the handling of
 // the event in hand. Every replacement calls the operation it replaces.
@@ -46,6 +48,8 @@ public:
 
     const QString &procedureName() const { return m_procedureName; }
     QWidget *window() const { return m_window.get(); }
+    // The window as the desktop has it: its frame's child window when it opened as one.
+    QWidget *outerWindow() const;
     const WindowDecl &decl() const { return m_decl; }
     int request() const { return m_request; }
     int response() const { return m_response; }
@@ -120,6 +124,8 @@ private:
     const QString m_procedureName;
     const WindowDecl m_decl;
     std::unique_ptr<QWidget> m_window;
+    QPointer<QMdiSubWindow> m_child;
+    QPointer<QWidget> m_guard; // the window, while it exists
     std::map<int, QWidget *> m_controls;
     std::unique_ptr<WindowEventPoster> m_poster;
     std::unique_ptr<detail::KeyAlertFilter> m_keys;

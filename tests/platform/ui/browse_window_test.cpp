@@ -2,11 +2,14 @@
 
 #include "platform/ui/browse_list.h"
 #include "platform/ui/list_model.h"
+#include "platform/ui/mdi_host.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -381,6 +384,39 @@ TEST_F(BrowseTest, RowColoursAndThePopupMenuOfTheActions)
         QTest::mouseClick(child<QPushButton>(shownWindow(QStringLiteral("View Record")), "?CANCEL"), Qt::LeftButton);
         EXPECT_TRUE(yieldUntil([] { return shownWindow(QStringLiteral("View Record")) == nullptr; }));
         EXPECT_TRUE(browse.close());
+    });
+}
+
+TEST_F(BrowseTest, OpensInsideTheFramesAreaWhileItsFormsStayWindowsOfTheirOwn)
+{
+    addNumberedActs(2);
+    threads().runMainThread([&] {
+        auto *area = new QMdiArea;
+        area->resize(800, 600);
+        area->show();
+        setMdiHost(area);
+        {
+            RunningBrowse browse;
+            ASSERT_TRUE(browse.opened);
+            ASSERT_EQ(area->subWindowList().size(), 1);
+            EXPECT_EQ(area->subWindowList().front()->widget(), browse.window());
+            EXPECT_EQ(area->subWindowList().front()->windowTitle(), QStringLiteral("Acts"));
+            browse.click(Browse::Change);
+            QWidget *form = shownWindow(QStringLiteral("Record Will Be Changed"));
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(form->isWindow());
+            QTest::mouseClick(child<QPushButton>(form, "?CANCEL"), Qt::LeftButton);
+            EXPECT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Changed")); }));
+            area->subWindowList().front()->close(); // the child window's close box
+            ASSERT_TRUE(yieldUntil([&] { return !browse.running(); }));
+            EXPECT_EQ(browse.answer, RequestCancelled);
+        }
+        settle();
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+        RunningBrowse left; // still open when the frame goes
+        ASSERT_TRUE(left.opened);
+        delete area;
+        EXPECT_EQ(mdiHost(), nullptr);
     });
 }
 
