@@ -7,6 +7,7 @@
 #include "platform/ui/window_event.h"
 
 #include <QString>
+#include <QPushButton>
 #include <QWidget>
 
 namespace gig::platform {
@@ -51,8 +52,12 @@ Level BrowseWindow::init()
     for (const char *field : m_setup.fields)
         fields.push_back(QString::fromLatin1(field));
     m_browse->bindFields(fields);
-    if (QWidget *select = control(m_setup.select); select && request() != SelectRecord)
-        select->hide();
+    if (auto *select = control<QPushButton>(m_setup.select)) {
+        if (request() == SelectRecord)
+            select->setDefault(true);
+        else
+            select->hide();
+    }
     initResizer();
     restorePosition();
     m_browse->setFormProcedure(1);

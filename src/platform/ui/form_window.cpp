@@ -178,8 +178,8 @@ Level FormWindow::takeCloseWindow()
 void FormWindow::display(int control)
 {
     if (control == 0) {
-        for (const ControlDecl &c : decl().controls)
-            display(c.number);
+        for (const int number : controlNumbers())
+            display(number);
         for (const auto &dropList : m_dropLists)
             dropList->display();
         return;
@@ -211,8 +211,8 @@ void FormWindow::display(int control)
 void FormWindow::update(int control)
 {
     if (control == 0) {
-        for (const ControlDecl &c : decl().controls)
-            update(c.number);
+        for (const int number : controlNumbers())
+            update(number);
         return;
     }
     const ControlDecl *c = controlDecl(control);
@@ -310,14 +310,13 @@ void FormWindow::cancel()
 bool FormWindow::acceptAll()
 {
     m_acceptAll = true;
-    for (const ControlDecl &c : decl().controls) {
-        const QWidget *widget = control(c.number);
-        if (!isField(c.number) || !widget->isEnabled())
+    for (const int number : controlNumbers()) {
+        if (!isField(number) || !control(number)->isEnabled())
             continue;
-        update(c.number);
-        if (takeAccepted(c.number) != Level::Ok || !m_acceptAll) {
+        update(number);
+        if (takeAccepted(number) != Level::Ok || !m_acceptAll) {
             m_acceptAll = false;
-            select(c.number);
+            select(number);
             return false;
         }
     }

@@ -85,6 +85,14 @@ const ControlDecl *WindowManager::controlDecl(int number) const
     return nullptr;
 }
 
+std::vector<int> WindowManager::controlNumbers() const
+{
+    std::vector<int> numbers;
+    for (const auto &entry : m_controls)
+        numbers.push_back(entry.first);
+    return numbers;
+}
+
 int WindowManager::controlOf(const QWidget *widget) const
 {
     for (const QWidget *w = widget; w && w != m_window.get(); w = w->parentWidget()) {
@@ -328,9 +336,21 @@ void WindowManager::connectControls()
         case ControlKind::Check:
             QObject::connect(static_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, context, accepted);
             break;
-        case ControlKind::Entry:
-            QObject::connect(static_cast<QLineEdit *>(widget), &QLineEdit::editingFinished, context, accepted);
+        case ControlKind::Entry: {
+            // An entry is accepted by Enter, or when the user leaves it after changing it.
+            auto *entry = static_cast<QLineEdit *>(widget);
+            QObject::connect(entry, &QLineEdit::returnPressed, context, [entry, accepted] {
+                entry->setModified(false);
+                accepted();
+            });
+            QObject::connect(entry, &QLineEdit::editingFinished, context, [entry, accepted] {
+                if (entry->isModified()) {
+                    entry->setModified(false);
+                    accepted();
+                }
+            });
             break;
+        }
         case ControlKind::Spin:
             QObject::connect(static_cast<QSpinBox *>(widget), &QSpinBox::editingFinished, context, accepted);
             break;

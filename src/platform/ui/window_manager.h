@@ -67,6 +67,8 @@ public:
         return dynamic_cast<T *>(control(number));
     }
     const ControlDecl *controlDecl(int number) const;
+    // The numbers of the window's controls, in number order.
+    std::vector<int> controlNumbers() const;
     // The number of the control that is `widget` or contains it; 0 for none.
     int controlOf(const QWidget *widget) const;
 

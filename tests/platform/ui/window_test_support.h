@@ -14,6 +14,7 @@
 #include "platform/ui/key_codes.h"
 #include "platform/ui/request_code.h"
 #include "platform/ui/response_code.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QString>
@@ -26,49 +27,13 @@
 #include <memory>
 #include <optional>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace gig::platform::test {
 
-inline ThreadManager &threads()
-{
-    return ThreadManager::instance();
-}
-
-// Yields the calling logical thread until `done` holds; bounded, so that a fault fails the test
-// instead of hanging it.
-inline bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 2000 && !done(); ++turn)
-        threads().yield();
-    return done();
-}
-
-// Lets every queued event be handled.
-inline void settle()
-{
-    for (int turn = 0; turn < 20; ++turn)
-        threads().yield();
-}
-
-// The visible top-level window with this title.
-inline QWidget *shownWindow(const QString &title)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == title)
-            return window;
-    }
-    return nullptr;
-}
-
-template <typename T>
-T *child(QWidget *window, const char *useName)
-{
-    return window ? window->findChild<T *>(QString::fromLatin1(useName)) : nullptr;
-}
+using gig::test::child;
+using gig::test::settle;
+using gig::test::shownWindow;
+using gig::test::threads;
+using gig::test::yieldUntil;
 
 // Engagement-like acts with a venue lookup: keys of each kind a browse pages through.
 inline const TableDef &acts()
