@@ -1,0 +1,93 @@
+#include "maintenance/browsegigdates.h"
+
+#include "app/help_address.h"
+#include "dictionary/dictionary.h"
+#include "maintenance/styled_window.h"
+#include "maintenance/updategigdates.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/browse_window.h"
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+
+namespace Control {
+enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help };
+}
+
+const platform::WindowDecl &windowDecl()
+{
+    static const platform::WindowDecl decl{
+        "Gigdates file",
+        {
+            {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
+             .format = "49R(2)|M~Date~C(0)@d17@80L(2)|M~Venue~@s40@43D(12)|M~Revenue~C(0)@n$10.2@"
+                       "43L(2)|M~Status~@s20@48D(12)|M~Net Revenue~D(12)@n$-10.2@"
+                       "54R(2)|M~Begin Mileage~C(0)@N12@54R(2)|M~Ending Mileage~C(0)@N12@"
+                       "52D(12)|M~Miles Driven~C(0)@n-10.2@43D(12)|M~Rent~C(0)@n$10.2@"
+                       "43D(12)|M~Misc~C(0)@n$10.2@44D(12)|M~Mileage~D(12)@n$10.2@"
+                       "44D(12)|M~Lodging~D(12)@n$10.2@50D(12)|M~Commission~D(12)@n-10.2@"
+                       "44D(12)|M~Meals~D(12)@n$10.2@"},
+            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
+            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
+            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
+            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
+            {.number = Control::DateTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) Date"},
+            {.number = Control::LocationTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&2) Location"},
+            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
+            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+        },
+    };
+    return decl;
+}
+
+platform::BrowseSetup browseSetup()
+{
+    using platform::Locator;
+    using platform::ThumbStep;
+    const platform::TableDef &table = tableDef(Table::Gigdates);
+    platform::BrowseSetup setup;
+    setup.list = Control::List;
+    setup.view = Control::View;
+    setup.insert = Control::Insert;
+    setup.change = Control::Change;
+    setup.deleteControl = Control::Delete;
+    setup.sheet = Control::Sheet;
+    setup.close = Control::Close;
+    setup.help = Control::Help;
+    setup.fields = {"gig:Date",    "gig:Venue",  "gig:Revenue",    "gig:Status",  "gig:NetRevenue",
+                    "gig:BeginningMileage",      "gig:EndingMileage",            "gig:MilesDriven",
+                    "gig:Rent",    "gig:Misc",   "gig:Mileage",    "gig:Lodging", "gig:Commission",
+                    "gig:Meals",   "gig:ID"};
+    // The order added last belongs to tab 1: the browse opens by date.
+    setup.orders = {
+        {table.keyIndex(u"GIG:LOC_SORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.keyIndex(u"GIG:DATESORT"), Locator::Kind::Step, ThumbStep::Kind::Numeric},
+    };
+    return setup;
+}
+
+class BrowsegigdatesWindow : public StyledWindow<platform::BrowseWindow> {
+public:
+    BrowsegigdatesWindow()
+        : StyledWindow(QStringLiteral("Browsegigdates"), windowDecl(), browseSetup(), relate(Table::Gigdates),
+                       {&relate(Table::Gigdates)}, helpAddress(QStringLiteral("browse.htm")))
+    {
+    }
+
+protected:
+    void callProcedure(int) override { Updategigdates(); }
+};
+
+} // namespace
+
+void Browsegigdates()
+{
+    BrowsegigdatesWindow window;
+    platform::lastResponse() = std::uint8_t(window.run());
+}
+
+} // namespace gig::system

@@ -1,0 +1,186 @@
+#include "maintenance/updategigdates.h"
+
+#include "dictionary/dictionary.h"
+#include "maintenance/styled_window.h"
+#include "platform/core/decimal.h"
+#include "platform/errors/error_manager.h"
+#include "platform/threads/handover.h"
+#include "platform/threads/per_thread.h"
+#include "platform/ui/form_window.h"
+
+#include <optional>
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+using platform::Decimal;
+using platform::Level;
+
+namespace Control {
+enum : int {
+    Sheet = 1, GeneralTab, DatePrompt, Date, VenuePrompt, Venue, StatusPrompt, Status,
+    BeginningMileagePrompt, BeginningMileage, MilesDrivenPrompt, MilesDriven, EndingMileagePrompt,
+    EndingMileage, RevenuePrompt, Revenue, RentPrompt, Rent, MiscPrompt, Misc, MileagePrompt, Mileage,
+    LodgingPrompt, Lodging, CommissionPrompt, Commission, MealsPrompt, Meals, NetRevenuePrompt,
+    NetRevenue, Calendar, Ok, Cancel,
+};
+}
+
+constexpr int kTab = Control::GeneralTab;
+
+const platform::WindowDecl &windowDecl()
+{
+    static const platform::WindowDecl decl{
+        "Add/Edit Gigdates",
+        {
+            {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
+            {.number = kTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) General"},
+            {.number = Control::DatePrompt, .use = "?GIG:DATE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Date:", .parent = kTab},
+            {.number = Control::Date, .use = "?GIG:DATE", .kind = ControlKind::Entry, .field = "gig:Date",
+             .picture = "@d17", .parent = kTab},
+            {.number = Control::VenuePrompt, .use = "?GIG:VENUE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Venue:", .parent = kTab},
+            {.number = Control::Venue, .use = "?GIG:VENUE:2", .kind = ControlKind::DropList, .field = "gig:Venue",
+             .format = "160L(2)|M~Venue~L(0)@s40@", .parent = kTab},
+            {.number = Control::StatusPrompt, .use = "?GIG:STATUS:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Status:", .parent = kTab},
+            {.number = Control::Status, .use = "?GIG:STATUS:2", .kind = ControlKind::DropList, .field = "gig:Status",
+             .format = "80L(2)|M~Status~L(0)@s20@", .parent = kTab},
+            {.number = Control::BeginningMileagePrompt, .use = "?GIG:BEGINNINGMILEAGE:PROMPT",
+             .kind = ControlKind::Prompt, .text = "&Beginning Mileage:", .parent = kTab},
+            {.number = Control::BeginningMileage, .use = "?GIG:BEGINNINGMILEAGE", .kind = ControlKind::Entry,
+             .field = "gig:BeginningMileage", .picture = "@N12", .parent = kTab},
+            {.number = Control::MilesDrivenPrompt, .use = "?GIG:MILESDRIVEN:PROMPT", .kind = ControlKind::Prompt,
+             .text = "M&iles Driven:", .parent = kTab},
+            {.number = Control::MilesDriven, .use = "?GIG:MILESDRIVEN", .kind = ControlKind::Entry,
+             .field = "gig:MilesDriven", .picture = "@n-10.2", .parent = kTab},
+            {.number = Control::EndingMileagePrompt, .use = "?GIG:ENDINGMILEAGE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Ending Mileage:", .parent = kTab},
+            {.number = Control::EndingMileage, .use = "?GIG:ENDINGMILEAGE", .kind = ControlKind::Entry,
+             .field = "gig:EndingMileage", .picture = "@N12", .parent = kTab},
+            {.number = Control::RevenuePrompt, .use = "?GIG:REVENUE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Revenue:", .parent = kTab},
+            {.number = Control::Revenue, .use = "?GIG:REVENUE", .kind = ControlKind::Entry, .field = "gig:Revenue",
+             .picture = "@n$10.2", .parent = kTab},
+            {.number = Control::RentPrompt, .use = "?GIG:RENT:PROMPT", .kind = ControlKind::Prompt, .text = "Ren&t:",
+             .parent = kTab},
+            {.number = Control::Rent, .use = "?GIG:RENT", .kind = ControlKind::Entry, .field = "gig:Rent",
+             .picture = "@n$10.2", .parent = kTab},
+            {.number = Control::MiscPrompt, .use = "?GIG:MISC:PROMPT", .kind = ControlKind::Prompt, .text = "Mis&c:",
+             .parent = kTab},
+            {.number = Control::Misc, .use = "?GIG:MISC", .kind = ControlKind::Entry, .field = "gig:Misc",
+             .picture = "@n$10.2", .parent = kTab},
+            {.number = Control::MileagePrompt, .use = "?GIG:MILEAGE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Mi&leage:", .parent = kTab},
+            {.number = Control::Mileage, .use = "?GIG:MILEAGE", .kind = ControlKind::Entry, .field = "gig:Mileage",
+             .picture = "@n$10.2", .parent = kTab},
+            {.number = Control::LodgingPrompt, .use = "?GIG:LODGING:PROMPT", .kind = ControlKind::Prompt,
+             .text = "L&odging:", .parent = kTab},
+            {.number = Control::Lodging, .use = "?GIG:LODGING", .kind = ControlKind::Entry, .field = "gig:Lodging",
+             .picture = "@n$10.2", .parent = kTab},
+            {.number = Control::CommissionPrompt, .use = "?GIG:COMMISSION:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Co&mmission:", .parent = kTab},
+            {.number = Control::Commission, .use = "?GIG:COMMISSION", .kind = ControlKind::Entry,
+             .field = "gig:Commission", .picture = "@n-10.2", .parent = kTab},
+            {.number = Control::MealsPrompt, .use = "?GIG:MEALS:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Me&als:", .parent = kTab},
+            {.number = Control::Meals, .use = "?GIG:MEALS", .kind = ControlKind::Entry, .field = "gig:Meals",
+             .picture = "@n$10.2", .parent = kTab},
+            {.number = Control::NetRevenuePrompt, .use = "?GIG:NETREVENUE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Net Revenue:", .parent = kTab},
+            {.number = Control::NetRevenue, .use = "?GIG:NETREVENUE", .kind = ControlKind::Entry,
+             .field = "gig:NetRevenue", .picture = "@n$-10.2", .parent = kTab},
+            {.number = Control::Calendar, .use = "?CALENDAR", .kind = ControlKind::Button, .text = "...",
+             .tip = "Select a Date", .parent = kTab, .row = 0, .column = 2},
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK"},
+            {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
+        },
+    };
+    return decl;
+}
+
+platform::FormSetup formSetup()
+{
+    platform::FormSetup setup;
+    setup.firstField = Control::DatePrompt;
+    setup.ok = Control::Ok;
+    setup.cancel = Control::Cancel;
+    setup.history = {{Control::Date, 2},          {Control::Venue, 3},         {Control::Status, 7},
+                     {Control::BeginningMileage, 4}, {Control::MilesDriven, 5}, {Control::EndingMileage, 6},
+                     {Control::Revenue, 8},       {Control::Rent, 9},          {Control::Misc, 10},
+                     {Control::Mileage, 11},      {Control::Lodging, 12},      {Control::Commission, 13},
+                     {Control::Meals, 14},        {Control::NetRevenue, 15}};
+    setup.calendars = {{Control::Calendar, "gig:Date", Control::Date}};
+    return setup;
+}
+
+class UpdategigdatesWindow : public StyledWindow<platform::FormWindow> {
+public:
+    explicit UpdategigdatesWindow(std::optional<platform::Record> &history)
+        : StyledWindow(QStringLiteral("Updategigdates"), windowDecl(), formSetup(), relate(Table::Gigdates),
+                       {&relate(Table::StatusCh), &relate(Table::Venue), &relate(Table::Gigdates)}, history)
+    {
+        addDropList({Control::Venue, -1, "", "VEN:VENUE", {{"VEN:VENUE", "gig:Venue"}, {"VEN:MILES", "gig:MilesDriven"}}},
+                    relate(Table::Venue));
+        addDropList({Control::Status, -1, "", "STA:STATUS", {{"STA:STATUS", "gig:Status"}}}, relate(Table::StatusCh));
+    }
+
+    // The computed entries take their value when they are accepted, before the form's own
+    // handling; OK's accept-all pass computes them once more just before the record is written.
+    Level takeAccepted(int control) override
+    {
+        switch (control) {
+        case Control::EndingMileage:
+            if (!store(u"gig:EndingMileage", amount(u"gig:BeginningMileage") + amount(u"gig:MilesDriven")))
+                return Level::Notify;
+            break;
+        case Control::Mileage:
+            if (!store(u"gig:Mileage", amount(u"gig:MilesDriven") * Decimal::fromScaled(5, 2)))
+                return Level::Notify;
+            break;
+        case Control::NetRevenue: {
+            // The commission is not a cost of the engagement.
+            const Decimal costs = amount(u"gig:Rent") + amount(u"gig:Misc") + amount(u"gig:Mileage")
+                                  + amount(u"gig:Lodging") + amount(u"gig:Meals");
+            if (!store(u"gig:NetRevenue", amount(u"gig:Revenue") - costs))
+                return Level::Notify;
+            break;
+        }
+        default:
+            break;
+        }
+        return FormWindow::takeAccepted(control);
+    }
+
+private:
+    Decimal amount(QStringView field) { return record().value(field).toDecimal(); }
+
+    // A result that the field cannot hold is refused with the range message, instead of the
+    // field silently keeping its old value.
+    bool store(QStringView field, const Decimal &value)
+    {
+        if (record().set(field, value))
+            return true;
+        const platform::FieldDef &def = record().table().fields[std::size_t(record().table().fieldIndex(field))];
+        QString nines = QString(def.size - def.places, u'9');
+        if (def.places > 0)
+            nines += u'.' + QString(def.places, u'9');
+        platform::appErrors().setField(def.description);
+        platform::appErrors().raise(18, QStringLiteral("-%1 .. %1").arg(nines));
+        return false;
+    }
+};
+
+} // namespace
+
+void Updategigdates()
+{
+    static platform::PerThread<std::optional<platform::Record>> history;
+    UpdategigdatesWindow window(history.local());
+    platform::lastResponse() = std::uint8_t(window.run());
+}
+
+} // namespace gig::system

@@ -1,0 +1,372 @@
+#include "dictionary/dictionary.h"
+#include "maintenance/browsegigdates.h"
+#include "platform/core/date.h"
+#include "platform/errors/error_manager.h"
+#include "platform/errors/recording_presenter.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/ui/browse_list.h"
+#include "window_test_helpers.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace gig::system {
+namespace {
+
+using namespace gig::test;
+using platform::Decimal;
+using platform::Level;
+
+// The engagement pair as a user meets it: started as the frame starts it, on a thread of its
+// own with its own tables, and driven through its widgets.
+class EngagementTest : public ::testing::Test {
+protected:
+    EngagementTest()
+    {
+        platform::appErrors().setPresenter(m_messages);
+        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+        static const bool hooked = [] {
+            installDictionaryHook();
+            return true;
+        }();
+        (void)hooked;
+    }
+    ~EngagementTest() override { platform::appErrors().setPresenter(nullptr); }
+
+    // Runs the test on the main thread with its dictionary and the choices every form offers.
+    void run(const std::function<void()> &body)
+    {
+        threads().runMainThread([&] {
+            SetupDictionary();
+            addChoice(Table::StatusCh, u"STA:STATUS", QStringLiteral("Definite"));
+            addChoice(Table::StatusCh, u"STA:STATUS", QStringLiteral("Tentative"));
+            addVenue(QStringLiteral("Zebra Club"), "0");
+            addVenue(QStringLiteral("Alpha Hall"), "123.45");
+            body();
+        });
+    }
+
+    static void addChoice(Table table, QStringView field, const QString &text)
+    {
+        platform::FileManager &file = access(table);
+        ASSERT_EQ(file.open(), Level::Ok);
+        file.buffer().clear();
+        file.buffer().set(field, text);
+        EXPECT_EQ(file.insert(), Level::Ok);
+        file.close();
+    }
+    static void addVenue(const QString &venue, const char *miles)
+    {
+        platform::FileManager &file = access(Table::Venue);
+        ASSERT_EQ(file.open(), Level::Ok);
+        file.buffer().clear();
+        file.buffer().set(u"VEN:VENUE", venue);
+        file.buffer().set(u"VEN:MILES", Decimal::fromString(QString::fromLatin1(miles)));
+        EXPECT_EQ(file.insert(), Level::Ok);
+        file.close();
+    }
+    static void addGig(qint64 date, const QString &venue, const char *revenue = "100")
+    {
+        platform::FileManager &file = access(Table::Gigdates);
+        ASSERT_EQ(file.open(), Level::Ok);
+        file.buffer().clear();
+        file.buffer().set(u"gig:Date", date);
+        file.buffer().set(u"gig:Venue", venue);
+        file.buffer().set(u"gig:Revenue", Decimal::fromString(QString::fromLatin1(revenue)));
+        EXPECT_EQ(file.insert(), Level::Ok);
+        file.close();
+    }
+    // The engagements as stored, in date order.
+    static std::vector<platform::Record> storedGigs()
+    {
+        platform::FileManager &file = access(Table::Gigdates);
+        EXPECT_EQ(file.open(), Level::Ok);
+        platform::View view(file);
+        view.setOrderKey(tableDef(Table::Gigdates).keyIndex(u"GIG:DATESORT"));
+        std::vector<platform::Record> gigs;
+        for (const platform::ViewRow &row : view.firstPage(100))
+            gigs.push_back(row.record);
+        file.close();
+        return gigs;
+    }
+
+    static QWidget *startBrowse()
+    {
+        const QList<QWidget *> before = shownWindows(QStringLiteral("Gigdates file"));
+        threads().start([] { Browsegigdates(); }, QStringLiteral("Browsegigdates"), 50000);
+        QWidget *browse = nullptr;
+        yieldUntil([&] {
+            for (QWidget *window : shownWindows(QStringLiteral("Gigdates file"))) {
+                if (!before.contains(window))
+                    browse = window;
+            }
+            return browse != nullptr;
+        });
+        settle();
+        return browse;
+    }
+    static QList<QWidget *> shownWindows(const QString &title)
+    {
+        QList<QWidget *> result;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == title)
+                result << window;
+        }
+        return result;
+    }
+    static QString cell(QWidget *browse, int row, int column)
+    {
+        const QAbstractItemModel *model = child<platform::BrowseList>(browse, "?BROWSE:1")->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    static QStringList columnTexts(QWidget *browse, int column)
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = child<platform::BrowseList>(browse, "?BROWSE:1")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->data(model->index(row, column)).toString();
+        return texts;
+    }
+    static QString currentCell(QWidget *browse, int column)
+    {
+        return cell(browse, child<platform::BrowseList>(browse, "?BROWSE:1")->currentRow(), column);
+    }
+    static void click(QWidget *window, const char *useName)
+    {
+        QTest::mouseClick(child<QPushButton>(window, useName), Qt::LeftButton);
+        settle();
+    }
+    static void enter(QWidget *form, const char *useName, const QString &text)
+    {
+        auto *entry = child<QLineEdit>(form, useName);
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
+        settle();
+    }
+    static QString shown(QWidget *form, const char *useName) { return child<QLineEdit>(form, useName)->text(); }
+    static bool closeBrowse(QWidget *browse)
+    {
+        const int threadCount = int(threads().threads().size());
+        click(browse, "?CLOSE");
+        return yieldUntil([&] { return int(threads().threads().size()) < threadCount; });
+    }
+    QStringList titles() const
+    {
+        QStringList result;
+        for (const platform::PresentedMessage &m : m_messages->shown())
+            result << m.title;
+        return result;
+    }
+
+    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
+};
+
+enum Column { DateColumn = 0, VenueColumn, RevenueColumn, StatusColumn, NetRevenueColumn, BeginColumn,
+              EndingColumn, MilesColumn, RentColumn, MiscColumn, MileageColumn, LodgingColumn,
+              CommissionColumn, MealsColumn };
+
+TEST_F(EngagementTest, OpensOnTheDateTabAndSortsByVenueOnTheSecond)
+{
+    run([&] {
+        addGig(platform::dateSerial(2026, 3, 1), QStringLiteral("beta barn"));
+        addGig(platform::dateSerial(2026, 1, 15), QStringLiteral("Zebra Club"));
+        addGig(platform::dateSerial(2026, 2, 7), QStringLiteral("Alpha Hall"));
+        QWidget *browse = startBrowse();
+        ASSERT_TRUE(browse);
+        auto *sheet = child<QTabWidget>(browse, "?CURRENTTAB");
+        EXPECT_EQ(sheet->currentIndex(), 0);
+        EXPECT_EQ(sheet->tabText(0), QStringLiteral("&1) Date"));
+        EXPECT_EQ(columnTexts(browse, DateColumn), QStringList({"1/15/2026", "2/7/2026", "3/1/2026"}));
+        auto *list = child<platform::BrowseList>(browse, "?BROWSE:1");
+        ASSERT_EQ(list->model()->columnCount(), 14);
+        EXPECT_EQ(list->model()->headerData(NetRevenueColumn, Qt::Horizontal).toString(), QStringLiteral("Net Revenue"));
+        EXPECT_EQ(cell(browse, 0, RevenueColumn), QStringLiteral("$100.00"));
+
+        sheet->setCurrentIndex(1); // by venue, case-blind
+        settle();
+        EXPECT_EQ(columnTexts(browse, VenueColumn), QStringList({"Alpha Hall", "beta barn", "Zebra Club"}));
+        QTest::keyClicks(list, QStringLiteral("Z")); // a step locator on the venue
+        settle();
+        EXPECT_EQ(currentCell(browse, VenueColumn), QStringLiteral("Zebra Club"));
+        QTest::keyClicks(list, QStringLiteral("b"));
+        settle();
+        EXPECT_EQ(currentCell(browse, VenueColumn), QStringLiteral("beta barn"));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+TEST_F(EngagementTest, InsertPrimesPicksTheVenuesMilesAndStoresTheComputedFigures)
+{
+    run([&] {
+        QWidget *browse = startBrowse();
+        ASSERT_TRUE(browse);
+        click(browse, "?INSERT:3");
+        QWidget *form = awaitWindow(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(child<QComboBox>(form, "?GIG:STATUS:2")->currentText(), QStringLiteral("Definite"));
+        EXPECT_EQ(shown(form, "?GIG:COMMISSION"), QStringLiteral("0.30"));
+
+        auto *venue = child<QComboBox>(form, "?GIG:VENUE:2");
+        ASSERT_EQ(venue->count(), 2);
+        EXPECT_EQ(venue->itemText(0), QStringLiteral("Zebra Club")); // as stored
+        EXPECT_EQ(venue->currentIndex(), -1);
+        QTest::keyClick(venue, Qt::Key_Down);
+        QTest::keyClick(venue, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(venue->currentText(), QStringLiteral("Alpha Hall"));
+        EXPECT_EQ(shown(form, "?GIG:MILESDRIVEN"), QStringLiteral("123.45"));
+
+        enter(form, "?GIG:DATE", QStringLiteral("6/20/2026"));
+        enter(form, "?GIG:BEGINNINGMILEAGE", QStringLiteral("1000"));
+        enter(form, "?GIG:REVENUE", QStringLiteral("500"));
+        enter(form, "?GIG:RENT", QStringLiteral("50"));
+        enter(form, "?GIG:MISC", QStringLiteral("10"));
+        enter(form, "?GIG:LODGING", QStringLiteral("80"));
+        enter(form, "?GIG:MEALS", QStringLiteral("20"));
+        enter(form, "?GIG:COMMISSION", QStringLiteral("75"));
+        child<QLineEdit>(form, "?GIG:NETREVENUE")->setText(QStringLiteral("999")); // replaced at OK
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Added")); }));
+        settle();
+
+        // 500 - (50 + 10 + 6.17 + 80 + 20): the commission is no cost.
+        EXPECT_EQ(currentCell(browse, VenueColumn), QStringLiteral("Alpha Hall"));
+        EXPECT_EQ(currentCell(browse, NetRevenueColumn), QStringLiteral("$333.83"));
+        EXPECT_EQ(currentCell(browse, MileageColumn), QStringLiteral("$6.17"));
+        EXPECT_EQ(currentCell(browse, StatusColumn), QStringLiteral("Definite"));
+        const std::vector<platform::Record> gigs = storedGigs();
+        ASSERT_EQ(gigs.size(), 1u);
+        EXPECT_EQ(gigs[0].value(u"gig:Mileage").toDecimal(), Decimal::fromString(u"6.17"));
+        EXPECT_EQ(gigs[0].value(u"gig:NetRevenue").toDecimal(), Decimal::fromString(u"333.83"));
+        EXPECT_EQ(gigs[0].value(u"gig:EndingMileage").toDecimal(), Decimal::fromString(u"1123.45"));
+        EXPECT_EQ(gigs[0].value(u"gig:Commission").toDecimal(), Decimal::fromInteger(75));
+        EXPECT_EQ(gigs[0].value(u"gig:Date").toInteger(), platform::dateSerial(2026, 6, 20));
+        EXPECT_TRUE(titles().isEmpty());
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+TEST_F(EngagementTest, ComputedEntriesTakeTheirValueWhenAccepted)
+{
+    run([&] {
+        QWidget *browse = startBrowse();
+        click(browse, "?INSERT:3");
+        QWidget *form = awaitWindow(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        enter(form, "?GIG:BEGINNINGMILEAGE", QStringLiteral("1000"));
+        enter(form, "?GIG:MILESDRIVEN", QStringLiteral("40"));
+        enter(form, "?GIG:ENDINGMILEAGE", QStringLiteral("7")); // what is typed gives way
+        enter(form, "?GIG:MILEAGE", QString());
+        EXPECT_EQ(shown(form, "?GIG:ENDINGMILEAGE"), QStringLiteral("1,040"));
+        EXPECT_EQ(shown(form, "?GIG:MILEAGE"), QStringLiteral("$2.00"));
+
+        enter(form, "?GIG:MILESDRIVEN", QStringLiteral("60")); // the others wait for their entries
+        EXPECT_EQ(shown(form, "?GIG:MILEAGE"), QStringLiteral("$2.00"));
+        enter(form, "?GIG:REVENUE", QStringLiteral("10"));
+        enter(form, "?GIG:NETREVENUE", QString());
+        EXPECT_EQ(shown(form, "?GIG:NETREVENUE"), QStringLiteral("$8.00"));
+
+        // A cost that leaves a net revenue the field cannot hold is refused, and nothing is written.
+        enter(form, "?GIG:RENT", QStringLiteral("99999.99"));
+        enter(form, "?GIG:MISC", QStringLiteral("99999.99"));
+        click(form, "?OK");
+        EXPECT_EQ(titles(), QStringList({"Range Error"}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(form, "?GIG:NETREVENUE")->hasFocus());
+
+        m_messages->answerNext(platform::MessageAnswer::Yes);
+        click(form, "?CANCEL");
+        EXPECT_EQ(titles(), QStringList({"Range Error", "Changes will be lost!"}));
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Added")); }));
+        EXPECT_TRUE(closeBrowse(browse));
+        EXPECT_TRUE(storedGigs().empty());
+    });
+}
+
+TEST_F(EngagementTest, TwoBrowsesEachWithAFormCloseThemInEitherOrder)
+{
+    run([&] {
+        QWidget *first = startBrowse();
+        QWidget *second = startBrowse();
+        ASSERT_TRUE(first && second);
+        ASSERT_NE(first, second);
+        for (const bool firstClosesFirst : {true, false}) {
+            click(first, "?INSERT:3");
+            click(second, "?INSERT:3");
+            QList<QWidget *> forms;
+            ASSERT_TRUE(yieldUntil([&] {
+                forms = shownWindows(QStringLiteral("Record Will Be Added"));
+                return forms.size() == 2;
+            }));
+            const auto formOf = [&](QWidget *browse) {
+                for (QWidget *form : forms) {
+                    if (threads().ownerOf(form) == threads().ownerOf(browse))
+                        return form;
+                }
+                return static_cast<QWidget *>(nullptr);
+            };
+            QWidget *closing = formOf(firstClosesFirst ? first : second);
+            QWidget *staying = formOf(firstClosesFirst ? second : first);
+            ASSERT_TRUE(closing && staying);
+            enter(closing, "?GIG:REVENUE", QStringLiteral("1")); // touched: Cancel asks
+            m_messages->answerNext(platform::MessageAnswer::Yes);
+            click(closing, "?CANCEL");
+            ASSERT_TRUE(yieldUntil([&] { return shownWindows(QStringLiteral("Record Will Be Added")).size() == 1; }));
+            EXPECT_TRUE(staying->isVisible());
+            click(staying, "?CANCEL"); // untouched: no question
+            ASSERT_TRUE(yieldUntil([&] { return shownWindows(QStringLiteral("Record Will Be Added")).isEmpty(); }));
+        }
+        EXPECT_EQ(titles(), QStringList({"Changes will be lost!", "Changes will be lost!"}));
+        EXPECT_TRUE(closeBrowse(first));
+        EXPECT_TRUE(closeBrowse(second));
+        EXPECT_TRUE(storedGigs().empty()); // the primed records went with the cancelled forms
+    });
+}
+
+TEST_F(EngagementTest, ViewShowsTheRecordReadOnlyAndDeleteAsksFirst)
+{
+    run([&] {
+        addGig(platform::dateSerial(2026, 5, 1), QStringLiteral("Zebra Club"), "250");
+        addGig(platform::dateSerial(2026, 5, 2), QStringLiteral("Alpha Hall"), "300");
+        QWidget *browse = startBrowse();
+        ASSERT_TRUE(browse);
+
+        click(browse, "?VIEW:2");
+        QWidget *form = awaitWindow(QStringLiteral("View Record"));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(shown(form, "?GIG:REVENUE"), QStringLiteral("$250.00"));
+        EXPECT_EQ(child<QComboBox>(form, "?GIG:VENUE:2")->currentText(), QStringLiteral("Zebra Club"));
+        for (const char *entry : {"?GIG:DATE", "?GIG:BEGINNINGMILEAGE", "?GIG:MILESDRIVEN", "?GIG:ENDINGMILEAGE",
+                                  "?GIG:REVENUE", "?GIG:RENT", "?GIG:MISC", "?GIG:MILEAGE", "?GIG:LODGING",
+                                  "?GIG:COMMISSION", "?GIG:MEALS", "?GIG:NETREVENUE"})
+            EXPECT_TRUE(child<QLineEdit>(form, entry)->isReadOnly()) << entry;
+        for (const char *off : {"?GIG:VENUE:2", "?GIG:STATUS:2", "?CALENDAR"})
+            EXPECT_FALSE(child<QWidget>(form, off)->isEnabled()) << off;
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("View Record")); }));
+
+        m_messages->answerNext(platform::MessageAnswer::No);
+        click(browse, "?DELETE:3");
+        EXPECT_EQ(columnTexts(browse, VenueColumn), QStringList({"Zebra Club", "Alpha Hall"}));
+        m_messages->answerNext(platform::MessageAnswer::Yes);
+        click(browse, "?DELETE:3");
+        EXPECT_EQ(columnTexts(browse, VenueColumn), QStringList({"Alpha Hall"}));
+        ASSERT_EQ(m_messages->shown().size(), 2);
+        EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Confirm Delete"));
+        EXPECT_EQ(m_messages->shown()[0].text, QStringLiteral("Are you sure you want to delete the highlighted record?"));
+        EXPECT_EQ(m_messages->shown()[0].procedure, QStringLiteral("Updategigdates"));
+        EXPECT_TRUE(closeBrowse(browse));
+        ASSERT_EQ(storedGigs().size(), 1u);
+        EXPECT_EQ(storedGigs()[0].value(u"gig:Revenue").toDecimal(), Decimal::fromInteger(300));
+    });
+}
+
+} // namespace
+} // namespace gig::system
