@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/net_start_up_trace.h"
 #include "app/window_style_class.h"
+#include "dictionary/dictionary.h"
 
 #include "platform/errors/error_manager.h"
 #include "platform/net/net_debug_trace.h"
@@ -42,6 +43,10 @@ void RunProgram()
     // screen from now on.
     platform::appErrors().setPresenter(std::make_shared<platform::MessageBoxPresenter>());
     platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+    // Every thread started from now on sets up its own dictionary; the main thread's is set up
+    // here, once the error and settings managers are ready.
+    installDictionaryHook();
+    SetupDictionary();
 
     const QStringList arguments = QCoreApplication::arguments();
     const bool tracing = NetStartUpTrace::wanted(arguments);
