@@ -169,9 +169,13 @@ QString View::boundSql(const Bound &bound, bool backward, int first) const
     if (oneWay) {
         QStringList left;
         QStringList right;
+        // Plain columns on the left and the collation on the values: so the engine seeks in
+        // the key's index on all the terms at once.
         for (std::size_t i = 0; i < terms.size(); ++i) {
-            left << termSql(terms[i]);
-            right << QStringLiteral("?%1").arg(first + int(i));
+            const Term &term = terms[i];
+            const bool caseBlind = term.field >= 0 && term.caseBlind && m_file.table().fields[std::size_t(term.field)].isText();
+            left << (term.field < 0 ? QStringLiteral("rowid") : m_file.schema().column(term.field));
+            right << QStringLiteral("?%1").arg(first + int(i)) + (caseBlind ? QStringLiteral(" COLLATE NOCASE") : QString());
         }
         const QString op = downwards(terms.front()) ? QStringLiteral("<") : QStringLiteral(">");
         return QStringLiteral("(%1) %2%3 (%4)")

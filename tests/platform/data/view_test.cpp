@@ -1,5 +1,6 @@
 #include "data_test_support.h"
 
+#include "platform/core/text.h"
 #include "platform/data/view.h"
 #include "platform/expr/bound_names.h"
 
@@ -75,7 +76,8 @@ TEST_F(ViewTest, PagesJoinUpToTheWholeOrderInEitherDirection)
     // Many equal key values, so that pages must break ties by position.
     QStringList expected;
     for (int i = 0; i < 23; ++i) {
-        const QString title = QStringLiteral("t%1").arg(i % 4);
+        // Titles equal but for case must page as equals of the case-blind key.
+        const QString title = QStringLiteral("%1%2").arg(i % 3 ? "t" : "T").arg(i % 4);
         const QString artist = QStringLiteral("a%1").arg(i % 3);
         addTune(m_file, title, artist);
     }
@@ -94,7 +96,8 @@ TEST_F(ViewTest, PagesJoinUpToTheWholeOrderInEitherDirection)
     for (std::size_t i = 1; i < mixed.size(); ++i) {
         const Record &a = mixed[i - 1].record;
         const Record &b = mixed[i].record;
-        const int byTitle = Value::compare(a.value(u"Tun:Title"), b.value(u"Tun:Title"));
+        const int byTitle = compareText(a.value(u"Tun:Title").toString(), b.value(u"Tun:Title").toString(),
+                                        Qt::CaseInsensitive);
         EXPECT_TRUE(byTitle < 0 || (byTitle == 0 && Value::compare(a.value(u"Tun:Artist"), b.value(u"Tun:Artist")) >= 0));
     }
     for (int size : {1, 3, 7})
