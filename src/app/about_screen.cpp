@@ -4,9 +4,11 @@
 
 #include "platform/threads/handover.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/mdi_host.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 
+#include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
 
@@ -55,7 +57,14 @@ Level AboutWindow::init()
     setFirstField(kOk);
     clearHandOver();
     setCloseControl(kOk, platform::RequestCancelled);
-    openWindow();
+    {
+        // A window of its own, not a child of the frame: it closes when the user turns to
+        // another window. Nothing else runs while the frame's area is set aside.
+        QMdiArea *frameArea = platform::mdiHost();
+        platform::setMdiHost(nullptr);
+        openWindow();
+        platform::setMdiHost(frameArea);
+    }
     alertEndSession();
     applyStyle();
     // Without a stored place the window opens in the middle of its screen.

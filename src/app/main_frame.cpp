@@ -12,6 +12,7 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/mdi_host.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/win_alert.h"
 #include "platform/ui/window_event.h"
@@ -225,6 +226,7 @@ int MainFrame::init()
     platform::ThreadManager::instance().registerWindow(this);
     show();
     m_opened = true;
+    platform::setMdiHost(m_area);
     platform::WinAlert::alertEndSession(this);
     appStyle().applyToWindow(kProcedure, this);
     m_events->setTimer(8);
@@ -321,6 +323,7 @@ void MainFrame::fillStatusBar()
 void MainFrame::kill()
 {
     if (m_opened) {
+        platform::setMdiHost(nullptr);
         platform::WinAlert::withdraw(this);
         platform::WindowPosition::save(platform::appSettings(), kProcedure, this);
     }

@@ -3,9 +3,11 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/mdi_host.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,6 +66,8 @@ TEST(AboutScreen, ClosesOnAnyClickInItOrWhenItLosesTheFocus)
     for (const auto &c : cases) {
         threads().runMainThread([&] {
             platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+            QMdiArea frameArea; // the frame's child windows are browses, not the About window
+            platform::setMdiHost(&frameArea);
             QWidget other;
             other.show();
             const int number = threads().start(gig::system::AboutScreen, QStringLiteral("AboutScreen"), 25000);
@@ -76,6 +80,7 @@ TEST(AboutScreen, ClosesOnAnyClickInItOrWhenItLosesTheFocus)
             c.act(*about, other);
             EXPECT_TRUE(yieldUntil([&] { return !threads().thread(number); })) << c.what;
             EXPECT_FALSE(openAbout()) << c.what;
+            platform::setMdiHost(nullptr);
         });
     }
     EXPECT_EQ(platform::appSettings().get(QStringLiteral("AboutScreen"), QStringLiteral("Maximize")),
