@@ -273,7 +273,7 @@ void FileManager::bindField(detail::SqliteStatement &statement, int index, int f
         statement.bindText(index, clip(value.toString()));
         break;
     case FieldType::Real:
-        statement.bind(index, Value(value.toReal()));
+        statement.bindReal(index, value.toReal());
         break;
     case FieldType::Decimal:
         statement.bindInteger(index, value.toDecimal().rounded(def.places).mantissa());

@@ -33,6 +33,9 @@ int SqliteDatabase::open(const QString &path, bool create, bool readOnly)
         return rc;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // A rollback journal keeps a commit over attached files atomic, and a full sync makes a
+    // write durable before the call that made it returns.
+    exec(QStringLiteral("PRAGMA synchronous = FULL"));
     // Filters translated from expressions call the evaluator's comparison and case folding.
     return installSqlFunctions(m_db);
 }

@@ -43,7 +43,6 @@ public:
     int begin();
     int commit();
     int rollback();
-    int transactionDepth() const { return m_depth; }
 
 private:
     void finalizeStatements();

@@ -20,27 +20,14 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
-void SqliteStatement::bind(int index, const Value &value)
-{
-    switch (value.kind()) {
-    case Value::Kind::String:
-        bindText(index, value.toString());
-        break;
-    case Value::Kind::Integer:
-        bindInteger(index, value.toInteger());
-        break;
-    case Value::Kind::Real:
-        sqlite3_bind_double(m_stmt, index, value.toReal());
-        break;
-    case Value::Kind::Decimal:
-        bindText(index, value.toString());
-        break;
-    }
-}
-
 void SqliteStatement::bindInteger(int index, qint64 value)
 {
     sqlite3_bind_int64(m_stmt, index, value);
+}
+
+void SqliteStatement::bindReal(int index, double value)
+{
+    sqlite3_bind_double(m_stmt, index, value);
 }
 
 void SqliteStatement::bindText(int index, const QString &text)
@@ -62,16 +49,6 @@ int SqliteStatement::step()
 void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
-}
-
-int SqliteStatement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
-}
-
-bool SqliteStatement::isNull(int column) const
-{
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 qint64 SqliteStatement::integer(int column) const

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/value.h"
-
 #include <QString>
 
 struct sqlite3;
@@ -19,18 +17,15 @@ public:
 
     bool isPrepared() const { return m_stmt != nullptr; }
     sqlite3_stmt *handle() const { return m_stmt; }
-    // Binds by position, from 1: strings as text, integers as integers, reals as reals, and
-    // decimals as their text (callers bind a DECIMAL column's scaled integer instead).
-    void bind(int index, const Value &value);
+    // Binds by position, from 1.
     void bindInteger(int index, qint64 value);
+    void bindReal(int index, double value);
     void bindText(int index, const QString &text);
     void clearBindings();
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
     void reset();
 
-    int columnCount() const;
-    bool isNull(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
