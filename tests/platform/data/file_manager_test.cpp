@@ -241,6 +241,14 @@ TEST_F(FileManagerTest, AnUnfinishedTransactionLeavesTheFileAsBefore)
         addTune(m_file, "abandoned");
     }
     EXPECT_EQ(RawFile("TUNES.db").column("SELECT Title FROM Tunes"), QStringList({"before"}));
+    {
+        Transaction batch(m_file, 5);
+        addTune(m_file, "one");
+        addTune(m_file, "two");
+        ASSERT_EQ(batch.commit(), Level::Ok);
+    }
+    EXPECT_EQ(RawFile("TUNES.db").column("SELECT Title FROM Tunes"), QStringList({"before", "one", "two"}));
+    RawFile("TUNES.db").exec("DELETE FROM Tunes WHERE Title <> 'before'");
 
     // A program that dies in the middle of a transaction.
     const pid_t child = fork();
