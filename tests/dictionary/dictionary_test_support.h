@@ -4,6 +4,7 @@
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +23,14 @@ inline void PrintTo(const QString &text, std::ostream *out)
 namespace gig::system::test {
 
 // The main thread's dictionary, set up for each test, with the process's error manager
-// recording its messages instead of showing them and not ending the program on a fatal one.
+// recording its messages instead of showing them and not ending the program on a fatal one, and
+// the user's configuration folder inside the test's own folder.
 class DictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QDir::current().absoluteFilePath("config").toUtf8());
         platform::appErrors().setPresenter(m_presenter);
         platform::appErrors().setEndProgramHandler([] {});
         SetupDictionary();
@@ -36,6 +40,7 @@ protected:
         ReleaseDictionary();
         platform::appErrors().setPresenter(nullptr);
         platform::appErrors().setEndProgramHandler({});
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
     std::vector<int> shownNumbers() const
@@ -47,6 +52,7 @@ protected:
     }
     platform::PresentedMessage lastShown() const { return m_presenter->shown().back(); }
 
+    QByteArray m_oldConfig;
     std::shared_ptr<platform::RecordingPresenter> m_presenter = std::make_shared<platform::RecordingPresenter>();
 };
 

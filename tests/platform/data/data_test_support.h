@@ -5,6 +5,7 @@
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
 
+#include <QDir>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -109,14 +110,18 @@ inline const TableDef &atlas()
 }
 
 // A fresh error manager per test whose messages are recorded, and whose fatal messages do not
-// end the test program.
+// end the test program. The user's configuration folder (where the protection key is made) is
+// one inside the test's own folder.
 class DataTest : public ::testing::Test {
 protected:
     DataTest()
+        : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
     {
+        qputenv("XDG_CONFIG_HOME", QDir::current().absoluteFilePath("config").toUtf8());
         m_errors.setPresenter(m_presenter);
         m_errors.setEndProgramHandler([] {});
     }
+    ~DataTest() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
     std::vector<int> shownNumbers() const
     {
@@ -137,6 +142,7 @@ protected:
         ASSERT_EQ(file.insert(), Level::Ok) << file.lastErrorText().toStdString();
     }
 
+    QByteArray m_oldConfig;
     ErrorManager m_errors;
     std::shared_ptr<RecordingPresenter> m_presenter = std::make_shared<RecordingPresenter>();
 };

@@ -14,20 +14,12 @@ using test::DataTest;
 using test::RawFile;
 using test::tunes;
 
-// The user's configuration folder is a fresh one inside the test's folder.
 class SecretBoxTest : public DataTest {
 protected:
-    void SetUp() override
-    {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QDir::current().absoluteFilePath("config").toUtf8());
-        ASSERT_EQ(m_file.open(), Level::Ok);
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
+    void SetUp() override { ASSERT_EQ(m_file.open(), Level::Ok); }
 
     QString stored() { return RawFile("TUNES.db").column("SELECT Secret FROM Tunes").value(0); }
 
-    QByteArray m_oldConfig;
     FileManager m_file{tunes(), m_errors};
 };
 
