@@ -37,13 +37,18 @@ class View;
 //   validateField, validateRecord
 //                       the table's field checks (messages 17 and 18 when asked for).
 //
+// insert and update validate the record first (messages 17, 18) and refuse one that repeats a
+// unique key (message 15, naming the key's description); any other failure to write shows
+// message 24 with the engine's text. Numbering that fails three times asks with message 35
+// whether to go on. Operations on a file that is not open answer Level::Notify.
+//
 // Writes are durable when the call returns and are each framed in a transaction, so an
 // interruption leaves the file as before. A file that cannot be opened or created raises a
 // fatal message (26, 12); callers stop when open() does not answer Level::Ok.
 class FileManager {
 public:
     explicit FileManager(const TableDef &table, ErrorManager &errors = appErrors());
-    virtual ~FileManager();
+    ~FileManager();
     FileManager(const FileManager &) = delete;
     FileManager &operator=(const FileManager &) = delete;
 

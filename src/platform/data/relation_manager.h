@@ -23,7 +23,7 @@ namespace gig::platform {
 class RelationManager {
 public:
     explicit RelationManager(FileManager &file);
-    virtual ~RelationManager();
+    ~RelationManager();
     RelationManager(const RelationManager &) = delete;
     RelationManager &operator=(const RelationManager &) = delete;
 
