@@ -4,6 +4,7 @@
 #include "app/help_address.h"
 #include "app/procedure_not_defined.h"
 #include "app/window_style_class.h"
+#include "maintenance/browsegigdates.h"
 
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
@@ -100,7 +101,7 @@ const MenuItem kItems[] = {
     {1, "?SONGFORMAT", "Song Format", nullptr, Action::Start, "BrowseCustomFormat", kStack},
     {1, "?ZIPCODES", "Zip Codes", nullptr, Action::Start, "BrowseZIPS", kStack},
 
-    {2, "?BROWSEGIGDATES", "Browse Your Giigdates", "Browse Tallow Creek Giigdates", Action::Start, "Browsegigdates", kLargeStack},
+    {2, "?BROWSEGIGDATES", "Browse Your Giigdates", "Browse Tallow Creek Giigdates", Action::Start, "Browsegigdates", kLargeStack, &Browsegigdates},
     separator(2),
     {2, "?BROWSESONGLIST", "Song List", nullptr, Action::Start, "BrowseSongList", kStack},
     separator(2),

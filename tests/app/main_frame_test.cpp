@@ -1,11 +1,10 @@
 #include "app/main_frame.h"
+#include "app/run_program.h"
 
 #include "platform/core/date.h"
-#include "platform/errors/error_manager.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
-#include "platform/ui/message_box_presenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,13 +12,14 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 using gig::platform::ThreadManager;
 using gig::system::MainFrame;
@@ -66,13 +66,11 @@ const platform::LogicalThread *threadNamed(const QString &name)
     return nullptr;
 }
 
-// Runs the frame as the main thread does, while `drive` works it from a thread of its own;
-// the frame is closed through its Exit item once `drive` is done.
+// Runs the program's main routine as the main thread, while `drive` works the frame from a
+// thread of its own; the frame is closed through its Exit item once `drive` is done.
 void withFrame(const std::function<void(MainFrame &)> &drive)
 {
     threads().runMainThread([&] {
-        platform::appErrors().setPresenter(std::make_shared<platform::MessageBoxPresenter>());
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
         threads().start(
             [&] {
                 ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
@@ -81,7 +79,7 @@ void withFrame(const std::function<void(MainFrame &)> &drive)
                 choose(frame, "?EXIT");
             },
             QStringLiteral("driver"), 25000);
-        gig::system::Main();
+        gig::system::RunProgram();
     });
 }
 
@@ -163,7 +161,6 @@ TEST(MainFrame, MenuItemsStartTheirProceduresWithTheirStacks)
         const char *procedure;
         unsigned stack;
     } cases[] = {
-        {"?BROWSEGIGDATES", "Browsegigdates", 50000},
         {"?BROWSEVENUE", "BrowseVenue", 50000},
         {"?BROWSESTATUSCHO", "BrowseStatusCho", 50000},
         {"?SONGSTATUSCHO", "BrowseSongStatCho", 25000},
@@ -216,4 +213,18 @@ TEST(MainFrame, ExitWhileAnotherThreadWaitsOnItsBoxEndsTheProgramCleanly)
     EXPECT_TRUE(threads().threads().empty());
     EXPECT_EQ(platform::SettingsManager(QStringLiteral("Gigdates.INI")).get(QStringLiteral("Main"), QStringLiteral("Maximize")),
               QStringLiteral("No"));
+}
+
+TEST(MainFrame, EngagementsBrowseOpensInsideTheFrameOnItsOwnThread)
+{
+    withFrame([](MainFrame &frame) {
+        auto *area = frame.findChild<QMdiArea *>();
+        choose(frame, "?BROWSEGIGDATES");
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+        const platform::LogicalThread *browse = threadNamed(QStringLiteral("Browsegigdates"));
+        ASSERT_TRUE(browse);
+        EXPECT_EQ(browse->stackSize(), 50000u);
+        area->subWindowList().first()->close();
+        EXPECT_TRUE(yieldUntil([] { return !threadNamed(QStringLiteral("Browsegigdates")); }));
+    });
 }
