@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -40,6 +41,8 @@ namespace gig::system {
 namespace {
 
 const QString kProcedure = QStringLiteral("Main");
+// How long the frame waits for its child windows to close before it stays open.
+constexpr qint64 kChildCloseWaitMs = 2000;
 
 enum class Action { PrintSetup, Exit, Cut, Copy, Paste, Start, Tile, Cascade, ArrangeIcons, Help };
 
@@ -205,7 +208,7 @@ int MainFrame::run()
                 fillStatusBar();
                 break;
             case platform::WindowEvent::CloseWindow:
-                open = false;
+                open = !closeChildren();
                 break;
             default:
                 break;
@@ -253,7 +256,7 @@ bool MainFrame::takeAccepted(int index)
         platform::printSetup(this);
         break;
     case Action::Exit:
-        return false;
+        return !closeChildren();
     case Action::Cut:
         sendToFocus(QKeySequence::Cut);
         break;
@@ -290,6 +293,23 @@ bool MainFrame::takeAccepted(int index)
         break;
     }
     return true;
+}
+
+bool MainFrame::closeChildren()
+{
+    // Each child window closes as if the user closed it, so it saves its own place. One whose
+    // thread waits for the user in another window (a form) keeps the frame open.
+    platform::ThreadManager &threads = platform::ThreadManager::instance();
+    for (QMdiSubWindow *child : m_area->subWindowList()) {
+        if (threads.isBlocked(child))
+            return false;
+    }
+    m_area->closeAllSubWindows();
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_area->subWindowList().isEmpty() && waited.elapsed() < kChildCloseWaitMs)
+        threads.yield();
+    return m_area->subWindowList().isEmpty();
 }
 
 void MainFrame::arrangeIcons()

@@ -39,6 +39,8 @@ private:
     void ask();
     // Answers false when the chosen item closes the frame.
     bool takeAccepted(int item);
+    // Closes the child windows; answers whether they all closed.
+    bool closeChildren();
     void fillStatusBar();
     void kill();
     void buildMenus();

@@ -228,3 +228,37 @@ TEST(MainFrame, EngagementsBrowseOpensInsideTheFrameOnItsOwnThread)
         EXPECT_TRUE(yieldUntil([] { return !threadNamed(QStringLiteral("Browsegigdates")); }));
     });
 }
+
+TEST(MainFrame, ExitClosesTheChildWindowsFirstUnlessOneWaitsForItsForm)
+{
+    bool keptOpen = false;
+    withFrame([&](MainFrame &frame) {
+        auto *area = frame.findChild<QMdiArea *>();
+        choose(frame, "?BROWSEGIGDATES");
+        choose(frame, "?BROWSEVENUE"); // not built yet: its box is a window of its own
+        choose(frame, "?BROWSEGIGDATES");
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 2; }));
+
+        QMdiSubWindow *withForm = area->subWindowList().first();
+        withForm->findChild<QPushButton *>(QStringLiteral("?INSERT:3"))->click();
+        ASSERT_TRUE(yieldUntil([&] { return threads().isBlocked(withForm); }));
+        choose(frame, "?EXIT");
+        for (int turn = 0; turn < 50; ++turn)
+            threads().yield();
+        keptOpen = frame.isVisible() && area->subWindowList().size() == 2;
+
+        QWidget *form = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->findChild<QPushButton *>(QStringLiteral("?CANCEL")))
+                form = w;
+        }
+        ASSERT_TRUE(form);
+        form->findChild<QPushButton *>(QStringLiteral("?CANCEL"))->click();
+        ASSERT_TRUE(yieldUntil([&] { return !threads().isBlocked(withForm); }));
+    });
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(threads().threads().empty());
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    EXPECT_EQ(ini.get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize")), QStringLiteral("No"))
+        << "each browse saved its place when it closed";
+}
