@@ -17,7 +17,9 @@ namespace Control {
 enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help };
 }
 
-const platform::WindowDecl &windowDecl()
+} // namespace
+
+const platform::WindowDecl &browsegigdatesWindow()
 {
     static const platform::WindowDecl decl{
         "Gigdates file",
@@ -44,7 +46,7 @@ const platform::WindowDecl &windowDecl()
     return decl;
 }
 
-platform::BrowseSetup browseSetup()
+platform::BrowseSetup browsegigdatesSetup()
 {
     using platform::Locator;
     using platform::ThumbStep;
@@ -70,10 +72,12 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
+namespace {
+
 class BrowsegigdatesWindow : public StyledWindow<platform::BrowseWindow> {
 public:
     BrowsegigdatesWindow()
-        : StyledWindow(QStringLiteral("Browsegigdates"), windowDecl(), browseSetup(), relate(Table::Gigdates),
+        : StyledWindow(QStringLiteral("Browsegigdates"), browsegigdatesWindow(), browsegigdatesSetup(), relate(Table::Gigdates),
                        {&relate(Table::Gigdates)}, helpAddress(QStringLiteral("browse.htm")))
     {
     }

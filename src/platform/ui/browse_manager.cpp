@@ -52,9 +52,21 @@ void BrowseManager::setActionControls(int insert, int change, int deleteControl,
 
 void BrowseManager::bindFields(const std::vector<QString> &labels)
 {
-    m_labels = labels;
+    m_tableFields.clear();
+    const TableDef &table = m_view.file().table();
+    for (const QString &label : labels) {
+        const int field = table.fieldIndex(label);
+        if (field < 0)
+            qFatal("A browse lists %s, which is not a field of %s", qPrintable(label), qPrintable(table.label));
+        m_tableFields.push_back(field);
+    }
     m_fieldNumbers.clear();
     const ListFormat format = m_list->format();
+    m_colouredFields.clear();
+    for (const ListColumn &column : format.columns) {
+        if (column.coloured)
+            m_colouredFields.push_back(column.fieldNo);
+    }
     std::size_t next = 0;
     for (const ListColumn &column : format.columns) {
         if (next < labels.size())
@@ -192,12 +204,10 @@ void BrowseManager::resetSort(bool force)
 void BrowseManager::setQueueRecord(QueueRow &row, const Record &record)
 {
     row.fields.assign(std::size_t(m_queueFields), Value());
-    for (const ListColumn &column : m_list->format().columns) {
-        if (column.coloured)
-            row.setColours(column.fieldNo, -1, -1, -1, -1);
-    }
-    for (std::size_t i = 0; i < m_labels.size(); ++i)
-        row.fields[std::size_t(m_fieldNumbers[i] - 1)] = record.value(m_labels[i]);
+    for (const int field : m_colouredFields)
+        row.setColours(field, -1, -1, -1, -1);
+    for (std::size_t i = 0; i < m_tableFields.size(); ++i)
+        row.fields[std::size_t(m_fieldNumbers[i] - 1)] = record.value(m_tableFields[i]);
 }
 
 void BrowseManager::setSort(int order, bool force)
@@ -281,8 +291,12 @@ void BrowseManager::show(std::vector<ViewRow> rows, int current, int edge)
 
 void BrowseManager::fillAround(const ViewPosition &from, qint64 currentRecord)
 {
+    fillFrom(m_view.pageFrom(from, pageSize()), from, currentRecord);
+}
+
+void BrowseManager::fillFrom(std::vector<ViewRow> rows, const ViewPosition &from, qint64 currentRecord)
+{
     const int size = pageSize();
-    std::vector<ViewRow> rows = m_view.pageFrom(from, size);
     std::size_t before = 0;
     if (int(rows.size()) < size) {
         std::vector<ViewRow> earlier = m_view.pageBefore(rows.empty() ? from : rows.front().position,
@@ -305,7 +319,8 @@ void BrowseManager::fillAt(const std::vector<Value> &leading)
     std::vector<ViewRow> rows = m_view.pageAt(leading, size);
     if (rows.empty())
         return fillBottom();
-    fillAround(rows.front().position, rows.front().position.position);
+    const ViewPosition first = rows.front().position;
+    fillFrom(std::move(rows), first, first.position);
 }
 
 void BrowseManager::fillTop()

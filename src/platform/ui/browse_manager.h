@@ -106,6 +106,8 @@ private:
     // The page starting at `from` (the rows before it fill a short page); the current row is
     // the one at `from`, or the nearest.
     void fillAround(const ViewPosition &from, qint64 currentRecord = 0);
+    // The same with the rows from `from` on already read.
+    void fillFrom(std::vector<ViewRow> rows, const ViewPosition &from, qint64 currentRecord);
     void fillAt(const std::vector<Value> &leading);
     void fillTop();
     void fillBottom();
@@ -129,8 +131,9 @@ private:
     QPointer<BrowseList> m_list;
     View &m_view;
     RelationManager &m_primary;
-    std::vector<QString> m_labels;
-    std::vector<int> m_fieldNumbers; // queue field number of each bound label
+    std::vector<int> m_tableFields;  // the bound table fields, in queue order
+    std::vector<int> m_fieldNumbers; // the queue field of each
+    std::vector<int> m_colouredFields; // data fields of the coloured columns
     int m_queueFields = 0;
     std::vector<SortOrder> m_orders;
     std::vector<Locator> m_locators;

@@ -37,20 +37,32 @@ ListModel::ListModel(const ListFormat &format, QObject *parent)
 
 void ListModel::setQueue(const ListQueue *queue)
 {
-    beginResetModel();
     m_queue = queue;
-    endResetModel();
+    refresh();
 }
 
 void ListModel::refresh()
 {
-    beginResetModel();
-    endResetModel();
+    // Rows are added and removed rather than the model reset, which would also reset the
+    // header and with it the columns' widths.
+    const int rows = m_queue ? int(m_queue->size()) : 0;
+    if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_queue ? 0 : int(m_queue->size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int ListModel::columnCount(const QModelIndex &parent) const
@@ -60,7 +72,7 @@ int ListModel::columnCount(const QModelIndex &parent) const
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_queue || !index.isValid() || index.row() >= int(m_queue->size()))
+    if (!m_queue || !index.isValid() || index.row() >= m_rows || index.row() >= int(m_queue->size()))
         return {};
     const ListColumn &column = m_format.columns[std::size_t(index.column())];
     const QueueRow &row = (*m_queue)[std::size_t(index.row())];

@@ -37,6 +37,7 @@ private:
     ListFormat m_format;
     std::vector<Picture> m_pictures;
     const ListQueue *m_queue = nullptr;
+    int m_rows = 0; // the rows the views were last told of
 };
 
 } // namespace gig::platform::detail

@@ -369,6 +369,14 @@ TEST_F(BrowseTest, RowColoursAndThePopupMenuOfTheActions)
         EXPECT_FALSE(colour(2, Qt::ForegroundRole).isValid()); // the list's default
         EXPECT_EQ(model->data(model->index(3, 2), Qt::DisplayRole).toString(), QStringLiteral("$150.00"));
         EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Day"));
+        // The declared widths survive the refills, and so does a width the user gave a column.
+        browse.list()->horizontalHeader()->resizeSection(3, browse.list()->horizontalHeader()->sectionSize(3) * 2);
+        browse.key(Qt::Key_End);
+        browse.key(Qt::Key_Home);
+        const ListFormat shown = browse.list()->format();
+        EXPECT_EQ(shown.columns[0].width, 80);
+        EXPECT_EQ(shown.columns[2].width, 50);
+        EXPECT_EQ(shown.columns[3].width, 80);
 
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), browse.list()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(browse.list()->viewport(), &menuEvent);
