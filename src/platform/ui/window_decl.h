@@ -33,6 +33,7 @@ struct ControlDecl {
     // control follow on the row of the control before it.
     int row = -1;
     int column = -1;
+    bool disabled = false; // greyed out from the start
 };
 
 // A window as data: its title and its controls in number order.
