@@ -46,6 +46,10 @@ BrowseList::BrowseList(const ListFormat &format, QWidget *parent)
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
         send(ControlEvent::ScrollDrag, verticalScrollBar()->sliderPosition());
     });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (m_model->isLink(index.column()))
+            send(ControlEvent::LinkClicked, index.column() + 1);
+    });
 }
 
 BrowseList::~BrowseList() = default;
@@ -106,6 +110,11 @@ ListFormat BrowseList::format() const
     for (std::size_t i = 0; i < now.columns.size(); ++i)
         now.columns[i].width = pixelsToDialogUnitsX(this, horizontalHeader()->sectionSize(int(i)));
     return now;
+}
+
+void BrowseList::setLinkColumn(int column, qint32 colour)
+{
+    m_model->setLinkColour(column - 1, colour);
 }
 
 void BrowseList::keyPressEvent(QKeyEvent *event)

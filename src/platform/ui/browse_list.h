@@ -43,6 +43,10 @@ public:
     // The format with the column widths as the user has them now.
     ListFormat format() const;
 
+    // Draws a column (from 1) in a link colour (a colour reference) where its row gives the cell
+    // no colour of its own; a click on one of its cells becomes a LinkClicked event.
+    void setLinkColumn(int column, qint32 colour);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

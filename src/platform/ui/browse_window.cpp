@@ -6,6 +6,7 @@
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 
+#include <QDesktopServices>
 #include <QString>
 #include <QPushButton>
 #include <QWidget>
@@ -46,6 +47,8 @@ Level BrowseWindow::init()
     applyStyle();
     if (!m_helpAddress.isEmpty() && control(m_setup.help))
         m_help = std::make_unique<HelpLink>(control(m_setup.help), m_helpAddress);
+    for (const LinkColumn &link : m_setup.links)
+        m_browse->list()->setLinkColumn(link.column, link.colour);
     for (const SortOrder &order : m_setup.orders)
         m_browse->addSortOrder(order);
     std::vector<QString> fields;
@@ -79,6 +82,11 @@ Level BrowseWindow::takeFieldEvent(const ThreadEvent &event)
     }
     if (m_browse->takeEvent(event) == Level::Notify)
         return Level::Notify;
+    if (event.code == ControlEvent::LinkClicked && event.control == m_setup.list) {
+        if (const QUrl link = linkOf(event.control, event.payload.toInt()); !link.isEmpty())
+            QDesktopServices::openUrl(link);
+        return Level::Notify;
+    }
     return WindowManager::takeFieldEvent(event);
 }
 
@@ -88,6 +96,11 @@ Level BrowseWindow::takeWindowEvent(const ThreadEvent &event)
     if (event.code == ControlEvent::OpenWindow)
         m_browse->resetSort(true);
     return level;
+}
+
+QUrl BrowseWindow::linkOf(int, int)
+{
+    return {};
 }
 
 std::unique_ptr<BrowseManager> BrowseWindow::makeBrowseManager()

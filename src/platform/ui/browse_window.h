@@ -5,12 +5,20 @@
 #include "platform/ui/help_link.h"
 #include "platform/ui/window_manager.h"
 
+#include <QUrl>
+
 #include <memory>
 #include <vector>
 
 namespace gig::platform {
 
 class RelationManager;
+
+// A list column (from 1) whose cells are links, and the colour reference it is drawn in.
+struct LinkColumn {
+    int column = 0;
+    qint32 colour = 0;
+};
 
 // What a browse declares beside its window: its controls' roles, its list queue's table fields
 // in queue order, and its sort orders in the order Init adds them.
@@ -24,6 +32,7 @@ struct BrowseSetup {
     int sheet = 0;
     int close = 0;
     int help = 0; // linked to the help address, when there is one
+    std::vector<LinkColumn> links;
     std::vector<const char *> fields;
     std::vector<SortOrder> orders;
 };
@@ -52,6 +61,9 @@ public:
 protected:
     // The browse manager Init creates; browses that colour their rows give their own.
     virtual std::unique_ptr<BrowseManager> makeBrowseManager();
+    // The link of the cell of the list's current row in a link column that the user clicked,
+    // opened with the system's default handler; an empty URL (the default) opens nothing.
+    virtual QUrl linkOf(int control, int column);
 
 private:
     BrowseSetup m_setup;

@@ -18,6 +18,7 @@ struct ControlEvent {
         Locate,     // keys typed in a list; the payload is the text ("\b" for Backspace)
         Sized,      // a list's visible rows changed
         ContextMenu, // a list's popup menu is asked for; the payload is the global position
+        LinkClicked, // a cell of a list's link column was clicked; the payload is the column, from 1
     };
 };
 

@@ -60,6 +60,11 @@ void ListModel::refresh()
     }
 }
 
+void ListModel::setLinkColour(int column, qint32 colour)
+{
+    m_linkColours[column] = colourFromRef(colour);
+}
+
 int ListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -83,8 +88,11 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(alignmentOf(column.justify));
     case IndentRole:
         return column.indent;
-    case Qt::ForegroundRole:
-        return column.coloured ? colourField(row, column.fieldNo + 1) : QVariant();
+    case Qt::ForegroundRole: {
+        const QVariant own = column.coloured ? colourField(row, column.fieldNo + 1) : QVariant();
+        const auto link = m_linkColours.find(index.column());
+        return own.isValid() || link == m_linkColours.end() ? own : QVariant(link->second);
+    }
     case Qt::BackgroundRole:
         return column.coloured ? colourField(row, column.fieldNo + 2) : QVariant();
     case SelectedTextRole:

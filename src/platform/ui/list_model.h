@@ -5,7 +5,9 @@
 #include "platform/ui/list_queue.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
+#include <map>
 #include <vector>
 
 namespace gig::platform::detail {
@@ -24,6 +26,9 @@ public:
     explicit ListModel(const ListFormat &format, QObject *parent = nullptr);
 
     const ListFormat &format() const { return m_format; }
+    // A link column's text colour (a colour reference) where its row gives none; columns from 0.
+    void setLinkColour(int column, qint32 colour);
+    bool isLink(int column) const { return m_linkColours.contains(column); }
     void setQueue(const ListQueue *queue);
     // Call after the queue's rows changed.
     void refresh();
@@ -37,6 +42,7 @@ private:
     ListFormat m_format;
     std::vector<Picture> m_pictures;
     const ListQueue *m_queue = nullptr;
+    std::map<int, QColor> m_linkColours;
     int m_rows = 0; // the rows the views were last told of
 };
 
