@@ -7,14 +7,27 @@
 
 namespace gig::system {
 
-QString helpAddress(const QString &page)
+namespace {
+
+QString baseAddress(const QString &key)
 {
-    QString base = platform::appSettings().get(
-        QStringLiteral("Help"), QStringLiteral("BaseAddress"),
-        QUrl::fromLocalFile(QCoreApplication::applicationDirPath()).toString());
+    QString base = platform::appSettings().get(QStringLiteral("Help"), key,
+                                               QUrl::fromLocalFile(QCoreApplication::applicationDirPath()).toString());
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return base + QStringLiteral("/documents/gigdatehelp/") + page;
+    return base;
+}
+
+} // namespace
+
+QString helpAddress(const QString &page)
+{
+    return baseAddress(QStringLiteral("BaseAddress")) + QStringLiteral("/documents/gigdatehelp/") + page;
+}
+
+QString quickStartAddress()
+{
+    return baseAddress(QStringLiteral("QuickStartAddress")) + QStringLiteral("/gigdatehelp/quick-start.html");
 }
 
 } // namespace gig::system

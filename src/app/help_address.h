@@ -9,4 +9,8 @@ namespace gig::system {
 // "Help" in the settings file; without it, the program's own folder.
 QString helpAddress(const QString &page = {});
 
+// The quick-start page: a second base address, the setting "QuickStartAddress" of the section
+// "Help" (without it, the program's own folder), then "/gigdatehelp/quick-start.html".
+QString quickStartAddress();
+
 } // namespace gig::system

@@ -26,3 +26,13 @@ TEST(HelpAddress, BaseSettingThenTheHelpFolderAndPage)
         EXPECT_EQ(helpAddress(QString::fromLatin1(c.page)), QString::fromLatin1(c.address)) << c.base;
     }
 }
+
+TEST(HelpAddress, QuickStartPageHasABaseOfItsOwn)
+{
+    gig::platform::SettingsManager &settings = gig::platform::appSettings();
+    settings.init(QStringLiteral("Gigdates.INI"));
+    settings.put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.example.org"));
+    EXPECT_TRUE(gig::system::quickStartAddress().startsWith(QStringLiteral("file:///")));
+    settings.put(QStringLiteral("Help"), QStringLiteral("QuickStartAddress"), QStringLiteral("https://start.example.org/"));
+    EXPECT_EQ(gig::system::quickStartAddress(), QStringLiteral("https://start.example.org/gigdatehelp/quick-start.html"));
+}
