@@ -103,7 +103,7 @@ void FormWindow::ask()
     case ChangeRecord: m_actionMessage = QStringLiteral("Record Will Be Changed"); break;
     default: break;
     }
-    window()->setWindowTitle(m_actionMessage);
+    window()->setWindowTitle(modeTitle());
     WindowManager::ask();
 }
 

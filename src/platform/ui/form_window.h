@@ -85,6 +85,11 @@ public:
     // Puts what the user changed in a control into its field (0: every control).
     void update(int control = 0);
 
+protected:
+    // The window's title while the form runs: the action message of its mode. A form that adds
+    // to it (the record's name, say) replaces this.
+    virtual QString modeTitle() { return m_actionMessage; }
+
 private:
     Level prime();
     void setViewOnly();
