@@ -1,0 +1,12 @@
+#include "maintenance/pccho.h"
+
+#include "app/procedure_not_defined.h"
+
+namespace gig::system {
+
+void PCCho()
+{
+    ProcedureNotDefined(QStringLiteral("PCCho"));
+}
+
+} // namespace gig::system
