@@ -1,0 +1,123 @@
+#include "maintenance/browsesonglist.h"
+
+#include "app/help_address.h"
+#include "dictionary/dictionary.h"
+#include "maintenance/coloured_rows_browse.h"
+#include "maintenance/styled_window.h"
+#include "maintenance/updatesonglist.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/browse_window.h"
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+
+namespace Control {
+enum : int {
+    List = 1, View, Insert, Change, Delete, Sheet, SongTab, Legend, GenreTab, Close, Help, FilterStatus,
+    SendTo, MassUpdate,
+};
+}
+
+constexpr qint32 kBlue = 0xFF0000;
+constexpr qint32 kWhite = 0xFFFFFF;
+constexpr qint32 kDefault = -1;
+
+const platform::WindowDecl &windowDecl()
+{
+    static const platform::WindowDecl decl{
+        "The Songlist File",
+        {
+            {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
+             .format = "80L(2)|M*~Title~@s40@60L(2)|M*~Artist~@s40@38L(2)|M*~Genre~@s20@"
+                       "46L(2)|M*~Vocalist~@s20@20C(2)|M*~Key~L(0)@s5@15L(2)|M*~Print~L(0)@s3@"
+                       "57L(2)|M*~Status~L(0)@s20@57L(2)|M*~Recording Status~L(0)@s20@"
+                       "54L(2)|M*~Album Name~L(0)@s30@80L(2)|M~Notes~@s80@",
+             .tip = "Browsing the Songlist file"},
+            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
+            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
+            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
+            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
+            {.number = Control::SongTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) SongSort"},
+            {.number = Control::Legend, .use = "?STRING1", .kind = ControlKind::String,
+             .text = "Blue is Print = Yes", .parent = Control::SongTab},
+            {.number = Control::GenreTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&2) GenreSort"},
+            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
+            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            {.number = Control::FilterStatus, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
+            {.number = Control::SendTo, .use = "?SENDTO", .kind = ControlKind::Button, .text = "Send To",
+             .disabled = true},
+            {.number = Control::MassUpdate, .use = "?MASSUPDATE", .kind = ControlKind::Button, .text = " Update"},
+        },
+    };
+    return decl;
+}
+
+platform::BrowseSetup browseSetup()
+{
+    using platform::Locator;
+    using platform::ThumbStep;
+    const platform::TableDef &table = tableDef(Table::Songlist);
+    platform::BrowseSetup setup;
+    setup.list = Control::List;
+    setup.view = Control::View;
+    setup.insert = Control::Insert;
+    setup.change = Control::Change;
+    setup.deleteControl = Control::Delete;
+    setup.sheet = Control::Sheet;
+    setup.close = Control::Close;
+    setup.help = Control::Help;
+    setup.fields = {"Son:Title",  "Son:Artist",          "Son:Genre",     "Son:Vocalist", "Son:Key",
+                    "Son:Print",  "Son:Status",          "Son:RecordingStatus", "Son:AlbumName",
+                    "Son:Notes",  "Son:ID"};
+    // The order added last belongs to tab 1: the browse opens by title.
+    setup.orders = {
+        {table.keyIndex(u"Son:GenreSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
+        {table.keyIndex(u"Son:SongSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
+    };
+    return setup;
+}
+
+// Songs marked for printing (Print exactly "Yes") show blue in every coloured column, also when
+// selected; the notes never change colour.
+class SongListBrowse : public ColouredRowsBrowse {
+public:
+    using ColouredRowsBrowse::ColouredRowsBrowse;
+
+    void setQueueRecord(platform::QueueRow &row, const platform::Record &record) override
+    {
+        BrowseManager::setQueueRecord(row, record);
+        if (record.value(u"Son:Print") == platform::Value(QStringLiteral("Yes")))
+            colourRow(row, kBlue, kDefault, kBlue, kWhite);
+    }
+};
+
+class BrowseSongListWindow : public StyledWindow<platform::BrowseWindow> {
+public:
+    BrowseSongListWindow()
+        : StyledWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
+                       {&relate(Table::Songlist)}, helpAddress())
+    {
+        relate(Table::Songlist).setOpenRelated(true);
+    }
+
+protected:
+    std::unique_ptr<platform::BrowseManager> makeBrowseManager() override
+    {
+        return std::make_unique<SongListBrowse>(*this, Control::List, view(), primary());
+    }
+    void callProcedure(int) override { UpdateSonglist(); }
+};
+
+} // namespace
+
+void BrowseSongList()
+{
+    BrowseSongListWindow window;
+    platform::lastResponse() = std::uint8_t(window.run());
+}
+
+} // namespace gig::system
