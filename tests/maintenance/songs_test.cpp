@@ -1,4 +1,5 @@
 #include "catalog_fixture.h"
+#include "maintenance/browsechangedsongs.h"
 #include "maintenance/browsesonglist.h"
 #include "platform/core/date.h"
 #include "platform/ui/list_model.h"
@@ -13,10 +14,12 @@ namespace {
 using platform::detail::ListModel;
 
 const QString kSongs = QStringLiteral("The Songlist File");
+const QString kChanged = QStringLiteral("Changed/Fixed Songs");
 const QString kAdded = QStringLiteral("Record Will Be Added");
 const QString kChanging = QStringLiteral("Record Will Be Changed");
 
 const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 
 // A cell's four colours, invalid where the list's default applies.
@@ -171,6 +174,162 @@ TEST_F(SongsTest, SongFormLoadsTheSongsChangedSongAndViewWritesNothing)
         click(browse, "?DELETE:3");
         EXPECT_EQ(titles(), QStringList({"Confirm Delete", "Referential Integrity Delete Error"}));
         EXPECT_EQ(columnTexts(browse, 0), QStringList({"Apple", "Berry"}));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+enum ChangedColumn { TitleColumn = 0, StepsColumn = 6, NotesColumn = 12 };
+
+TEST_F(SongsTest, ChangedSongsTransposedDownShowRed)
+{
+    run([&] {
+        add(Table::FixedSon, {{"Fix:Title", "Zoo"}, {"Fix:StepChanges", -1}});
+        add(Table::FixedSon, {{"Fix:Title", "apple"}, {"Fix:StepChanges", 0}});
+        add(Table::FixedSon, {{"Fix:Title", "Mango"}, {"Fix:StepChanges", 2}});
+        QWidget *browse = startBrowse(&BrowseChangedSongs, "BrowseChangedSongs", kChanged);
+        ASSERT_TRUE(browse);
+        EXPECT_FALSE(child<QPushButton>(browse, "?SENDTO")->isEnabled());
+        EXPECT_EQ(columnTexts(browse, TitleColumn), QStringList({"apple", "Mango", "Zoo"}));
+        EXPECT_EQ(columnTexts(browse, StepsColumn), QStringList({"0", "2", "-1"}));
+        const CellColours red{kRed, kWhite, kRed, kWhite};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column <= NotesColumn; ++column) {
+                const bool coloured = column == TitleColumn || (column >= StepsColumn && column < NotesColumn);
+                EXPECT_EQ(colours(browse, row, column), coloured && row == 2 ? red : CellColours())
+                    << row << ',' << column;
+            }
+        }
+        type(browse, QStringLiteral("M"));
+        EXPECT_EQ(currentCell(browse, TitleColumn), QStringLiteral("Mango"));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+TEST_F(SongsTest, TitleListOffersPrintableSongsAndCopiesSixFields)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", "Zoo"}, {"Son:Print", "Yes"}});
+        add(Table::Songlist, {{"Son:Title", "Hidden"}, {"Son:Print", "No"}});
+        add(Table::Songlist, {{"Son:Title", "Lower"}, {"Son:Print", "yes"}});
+        add(Table::Songlist, {{"Son:Title", "Crossroads"}, {"Son:Artist", "R. Johnson"}, {"Son:Vocalist", "Ann"},
+                              {"Son:Key", "A"}, {"Son:NewKey", "G"}, {"Son:BPM", platform::Decimal::fromInteger(96)},
+                              {"Son:RecordingStatus", "Recorded"}, {"Son:AlbumName", "Delta"}, {"Son:Notes", "x"},
+                              {"Son:Print", "Yes"}});
+        addChoices(Table::PcCho, "PCC:PROCESSINGPC", {"Dorin", "Studio"});
+        QWidget *browse = startBrowse(&BrowseChangedSongs, "BrowseChangedSongs", kChanged);
+        QWidget *form = openForm(browse, "?INSERT:3", kAdded + QStringLiteral("  (New)"));
+        ASSERT_TRUE(form);
+        auto *titleList = child<QComboBox>(form, "?FIX:TITLE");
+        QStringList offered;
+        for (int i = 0; i < titleList->count(); ++i)
+            offered << titleList->itemText(i);
+        EXPECT_EQ(offered, QStringList({"Crossroads", "Zoo"}));
+        EXPECT_EQ(child<QComboBox>(form, "?FIX:PROCESSEDON:2")->currentText(), QStringLiteral("Dorin"));
+        EXPECT_EQ(shown(form, "?FIX:DATEENTERED"), platform::Picture(u"@d17").format(platform::today()));
+
+        enter(form, "?FIX:BPM", QStringLiteral("120"));
+        enter(form, "?FIX:NEWKEY", QStringLiteral("B"));
+        enter(form, "?FIX:NOTES", QStringLiteral("mine"));
+        choose(form, "?FIX:TITLE", QStringLiteral("Crossroads"));
+        EXPECT_EQ(shown(form, "?FIX:ARTIST"), QStringLiteral("R. Johnson"));
+        click(form, "?OK");
+        ASSERT_TRUE(closed(kAdded + QStringLiteral("  (New)")));
+
+        const std::vector<platform::Record> changed = stored(Table::FixedSon, u"FIX:SONGSORT");
+        ASSERT_EQ(changed.size(), 1u);
+        const struct {
+            const char *field;
+            QString value;
+        } expected[] = {
+            {"Fix:Title", "Crossroads"}, {"Fix:Artist", "R. Johnson"}, {"Fix:Vocalist", "Ann"},
+            {"Fix:Key", "A"}, {"Fix:RecordingStatus", "Recorded"}, {"Fix:AlbumName", "Delta"},
+            // what the song list does not give is left as typed
+            {"Fix:NewKey", "B"}, {"Fix:Notes", "mine"}, {"Fix:SonglistID", "0"},
+        };
+        for (const auto &e : expected)
+            EXPECT_EQ(text(changed[0], e.field), e.value) << e.field;
+        EXPECT_EQ(changed[0].value(u"Fix:BPM").toDecimal(), platform::Decimal::fromInteger(120));
+        EXPECT_TRUE(titles().isEmpty());
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+TEST_F(SongsTest, HalfStepsOutsideTwelveKeepTheFormOpenSilently)
+{
+    run([&] {
+        const struct {
+            int steps;
+            bool saved;
+        } cases[] = {{12, true}, {-12, true}, {13, false}, {-13, false}};
+        QWidget *browse = startBrowse(&BrowseChangedSongs, "BrowseChangedSongs", kChanged);
+        const QString title = kAdded + QStringLiteral("  (New)");
+        for (const auto &c : cases) {
+            QWidget *form = openForm(browse, "?INSERT:3", title);
+            ASSERT_TRUE(form) << c.steps;
+            auto *spin = child<QSpinBox>(form, "?FIX:STEPCHANGES");
+            spin->selectAll();
+            QTest::keyClicks(spin, QString::number(c.steps));
+            settle();
+            click(form, "?OK");
+            if (c.saved) {
+                EXPECT_TRUE(closed(title)) << c.steps;
+                continue;
+            }
+            EXPECT_TRUE(form->isVisible()) << c.steps;
+            EXPECT_TRUE(spin->hasFocus()) << c.steps;
+            m_messages->answerNext(platform::MessageAnswer::Yes);
+            click(form, "?CANCEL");
+            EXPECT_TRUE(closed(title)) << c.steps;
+        }
+        EXPECT_EQ(titles(), QStringList({"Changes will be lost!", "Changes will be lost!"})); // nothing else
+        QStringList steps;
+        for (const platform::Record &changed : stored(Table::FixedSon, u"Fix:Primary"))
+            steps << text(changed, "Fix:StepChanges");
+        EXPECT_EQ(steps, QStringList({"12", "-12"}));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+TEST_F(SongsTest, ApprovedStatusStampsTodayAtEverySaveAndTheTitleNamesTheSong)
+{
+    run([&] {
+        addChoices(Table::FixCho, "FSC:STATUS", {"Approved", "To Be Worked"});
+        const qint64 longAgo = platform::dateSerial(2020, 1, 2);
+        add(Table::FixedSon, {{"Fix:Title", "Crossroad"}, {"Fix:Status", "Approved"}, {"Fix:ApprovedDate", longAgo}});
+        const QString today = platform::Picture(u"@d17").format(platform::today());
+        QWidget *browse = startBrowse(&BrowseChangedSongs, "BrowseChangedSongs", kChanged);
+
+        // The stored title, all forty characters of it.
+        const QString changing = kChanging + QStringLiteral("  (Crossroad") + QString(31, u' ') + u')';
+        QWidget *form = openForm(browse, "?CHANGE:3", changing);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(shown(form, "?FIX:APPROVEDDATE"), QStringLiteral("1/2/2020"));
+        EXPECT_EQ(child<QComboBox>(form, "?FIX:TITLE")->currentIndex(), -1); // not in the list, kept
+        choose(form, "?FIX:STATUS:2", QStringLiteral("To Be Worked"));
+        EXPECT_EQ(shown(form, "?FIX:APPROVEDDATE"), QString());
+        QTest::keyClick(child<QComboBox>(form, "?FIX:STATUS:2"), Qt::Key_Up); // back to "Approved"
+        settle();
+        EXPECT_EQ(shown(form, "?FIX:APPROVEDDATE"), today);
+        m_messages->answerNext(platform::MessageAnswer::Yes);
+        click(form, "?CANCEL");
+        ASSERT_TRUE(closed(changing));
+        EXPECT_EQ(stored(Table::FixedSon, u"FIX:SONGSORT")[0].value(u"Fix:ApprovedDate").toInteger(), longAgo);
+
+        // Saving untouched moves the approval to the day of the save.
+        form = openForm(browse, "?CHANGE:3", changing);
+        ASSERT_TRUE(form);
+        click(form, "?OK");
+        ASSERT_TRUE(closed(changing));
+        EXPECT_EQ(stored(Table::FixedSon, u"FIX:SONGSORT")[0].value(u"Fix:ApprovedDate").toInteger(),
+                  platform::today());
+
+        form = openForm(browse, "?VIEW:2", QStringLiteral("View Record")); // no suffix
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(child<QSpinBox>(form, "?FIX:STEPCHANGES")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(form, "?FIX:TITLE")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(form, "?CALENDAR")->isEnabled());
+        click(form, "?OK");
+        ASSERT_TRUE(closed(QStringLiteral("View Record")));
         EXPECT_TRUE(closeBrowse(browse));
     });
 }
