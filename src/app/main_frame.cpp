@@ -4,7 +4,9 @@
 #include "app/help_address.h"
 #include "app/procedure_not_defined.h"
 #include "app/window_style_class.h"
+#include "maintenance/browsechangedsongs.h"
 #include "maintenance/browsegigdates.h"
+#include "maintenance/browsesonglist.h"
 
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
@@ -106,9 +108,9 @@ const MenuItem kItems[] = {
 
     {2, "?BROWSEGIGDATES", "Browse Your Giigdates", "Browse Tallow Creek Giigdates", Action::Start, "Browsegigdates", kLargeStack, &Browsegigdates},
     separator(2),
-    {2, "?BROWSESONGLIST", "Song List", nullptr, Action::Start, "BrowseSongList", kStack},
+    {2, "?BROWSESONGLIST", "Song List", nullptr, Action::Start, "BrowseSongList", kStack, &BrowseSongList},
     separator(2),
-    {2, "?CHANGED:2", "Changed Songs", nullptr, Action::Start, "BrowseChangedSongs", kStack},
+    {2, "?CHANGED:2", "Changed Songs", nullptr, Action::Start, "BrowseChangedSongs", kStack, &BrowseChangedSongs},
     separator(2),
     {2, "?ALBUMS", "Albums", nullptr, Action::Start, "BrowseAlbums", kStack},
     separator(2),

@@ -168,14 +168,20 @@ TEST(MainFrame, MenuItemsStartTheirProceduresWithTheirStacks)
         {"?REPORTMANAGER", "ReportManager", 25000},
     };
     withFrame([&](MainFrame &frame) {
+        auto *area = frame.findChild<QMdiArea *>();
         for (const auto &c : cases) {
             const QString name = QString::fromLatin1(c.procedure);
             choose(frame, c.control);
-            ASSERT_TRUE(yieldUntil([&] { return visible<QMessageBox>().size() == 1; })) << c.control;
+            // A built procedure opens its window in the frame; one not built yet shows a box.
+            ASSERT_TRUE(yieldUntil([&] { return visible<QMessageBox>().size() + area->subWindowList().size() == 1; }))
+                << c.control;
             const platform::LogicalThread *started = threadNamed(name);
             ASSERT_TRUE(started) << c.control;
             EXPECT_EQ(started->stackSize(), c.stack) << c.control;
-            visible<QMessageBox>().first()->button(QMessageBox::Ok)->click();
+            if (area->subWindowList().isEmpty())
+                visible<QMessageBox>().first()->button(QMessageBox::Ok)->click();
+            else
+                area->subWindowList().first()->close();
             ASSERT_TRUE(yieldUntil([&] { return !threadNamed(name); })) << c.control;
         }
     });
