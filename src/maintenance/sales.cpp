@@ -1,0 +1,134 @@
+#include "maintenance/sales.h"
+
+#include "app/help_address.h"
+#include "dictionary/dictionary.h"
+#include "maintenance/coloured_rows_browse.h"
+#include "maintenance/styled_window.h"
+#include "maintenance/updatecustomer.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/browse_window.h"
+#include "platform/ui/list_format.h"
+#include "platform/ui/mail_link.h"
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+
+namespace Control {
+enum : int { List = 1, View, Insert, Change, Delete, Sheet, CustomerTab, ItemsTab, Close, Help, QuickFilter, SendTo };
+}
+
+constexpr int kEmailColumn = 4;
+constexpr qint32 kRed = 255;
+constexpr qint32 kLinkBlue = 0xFF0000;
+
+const platform::WindowDecl &windowDecl()
+{
+    static const platform::WindowDecl decl{
+        "Sales by Customer",
+        {
+            {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
+             .format = "80L(2)|M*~First Name~@s20@80L(2)|M*~Last Name~@s40@80L(2)|M~Mailing Address~@s60@"
+                       "80L(2)|M~Email Address~L(0)@s60@80L(2)|M~City~@s20@24L(2)|M~State~@s2@"
+                       "80L(2)|M~Zip~@s20@80L(2)|M~Phone~@s20@49R(2)|M~Purchase Date~C(0)@d17@"
+                       "74R(2)|M~Items Purchased~C(0)@s200@48R(2)|M~Amount Paid~D(1)@n$-10.2@"
+                       "33R(2)|M~Refunded~D(1)@s3@",
+             .tip = "Browsing the Customer file"},
+            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
+            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
+            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
+            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
+            {.number = Control::CustomerTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&1) Customer"},
+            {.number = Control::ItemsTab, .use = "?TAB:3", .kind = ControlKind::Tab, .text = "&2) Items Purchased"},
+            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
+            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            {.number = Control::QuickFilter, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
+            {.number = Control::SendTo, .use = "?SENDTO", .kind = ControlKind::Button, .text = "Send To",
+             .disabled = true},
+        },
+    };
+    return decl;
+}
+
+platform::BrowseSetup browseSetup()
+{
+    using platform::Locator;
+    using platform::ThumbStep;
+    const platform::TableDef &table = tableDef(Table::Customer);
+    platform::BrowseSetup setup;
+    setup.list = Control::List;
+    setup.view = Control::View;
+    setup.insert = Control::Insert;
+    setup.change = Control::Change;
+    setup.deleteControl = Control::Delete;
+    setup.sheet = Control::Sheet;
+    setup.close = Control::Close;
+    setup.help = Control::Help;
+    setup.links = {{kEmailColumn, kLinkBlue}};
+    setup.fields = {"Cus3:FirstName", "Cus3:LastName",     "Cus3:MailingAddress", "Cus3:EmailAddress",
+                    "Cus3:City",      "Cus3:State",        "Cus3:Zip",            "Cus3:Phone",
+                    "Cus3:PurchaseDate", "Cus3:ItemsPurchased", "Cus3:AmountPaid", "Cus3:Refunded",
+                    "Cus3:ID"};
+    // The order added last belongs to tab 1: the browse opens by customer.
+    setup.orders = {
+        {table.keyIndex(u"CUS3:ITEMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.keyIndex(u"CUS3:CUSTOMERSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+    };
+    return setup;
+}
+
+// Refunded sales show the customer's name (the list's coloured columns) in red, selected or not.
+class SalesBrowse : public ColouredRowsBrowse {
+public:
+    using ColouredRowsBrowse::ColouredRowsBrowse;
+
+    void setQueueRecord(platform::QueueRow &row, const platform::Record &record) override
+    {
+        ColouredRowsBrowse::setQueueRecord(row, record);
+        if (record.value(u"Cus3:Refunded").toString() == QStringLiteral("Yes"))
+            colourRow(row, kRed, -1, kRed, -1);
+    }
+};
+
+class SalesWindow : public StyledWindow<platform::BrowseWindow> {
+public:
+    SalesWindow()
+        : StyledWindow(QStringLiteral("Sales"), windowDecl(), browseSetup(), relate(Table::Customer),
+                       {&relate(Table::Customer)}, helpAddress(QStringLiteral("browse.htm")))
+    {
+    }
+
+protected:
+    void callProcedure(int) override { UpdateCustomer(); }
+
+    std::unique_ptr<platform::BrowseManager> makeBrowseManager() override
+    {
+        return std::make_unique<SalesBrowse>(*this, Control::List, view(), primary());
+    }
+
+    // A mail to the address of the current row, when its e-mail cell was clicked.
+    QUrl linkOf(int control, int column) override
+    {
+        const platform::BrowseManager &manager = browse();
+        const std::vector<platform::ListColumn> columns = manager.list()->format().columns;
+        if (control != Control::List || manager.currentRow() < 0 || column < 1 || column > int(columns.size()))
+            return {};
+        const int field = columns[std::size_t(column - 1)].fieldNo;
+        if (field != columns[kEmailColumn - 1].fieldNo)
+            return {};
+        return platform::mailLink(manager.queue()[std::size_t(manager.currentRow())].field(field).toString());
+    }
+};
+
+} // namespace
+
+void Sales()
+{
+    SalesWindow window;
+    platform::lastResponse() = std::uint8_t(window.run());
+}
+
+} // namespace gig::system
