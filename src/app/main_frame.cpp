@@ -4,7 +4,10 @@
 #include "app/help_address.h"
 #include "app/procedure_not_defined.h"
 #include "app/window_style_class.h"
+#include "maintenance/browsealbums.h"
 #include "maintenance/browsechangedsongs.h"
+#include "maintenance/browsecopyrights.h"
+#include "maintenance/browsecustomsongs.h"
 #include "maintenance/browsegigdates.h"
 #include "maintenance/browsesonglist.h"
 
@@ -112,11 +115,11 @@ const MenuItem kItems[] = {
     separator(2),
     {2, "?CHANGED:2", "Changed Songs", nullptr, Action::Start, "BrowseChangedSongs", kStack, &BrowseChangedSongs},
     separator(2),
-    {2, "?ALBUMS", "Albums", nullptr, Action::Start, "BrowseAlbums", kStack},
+    {2, "?ALBUMS", "Albums", nullptr, Action::Start, "BrowseAlbums", kStack, &BrowseAlbums},
     separator(2),
-    {2, "?COPYRIGHTS", "Copyrights", nullptr, Action::Start, "BrowseCopyrights", kStack},
+    {2, "?COPYRIGHTS", "Copyrights", nullptr, Action::Start, "BrowseCopyrights", kStack, &BrowseCopyrights},
     separator(2),
-    {2, "?CUSTOMSONG", "Custom Songs", nullptr, Action::Start, "BrowseCustomSongs", kStack},
+    {2, "?CUSTOMSONG", "Custom Songs", nullptr, Action::Start, "BrowseCustomSongs", kStack, &BrowseCustomSongs},
     separator(2),
     {2, "?CUSSALES", "Sales", nullptr, Action::Start, "Sales", kStack},
 
