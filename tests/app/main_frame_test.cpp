@@ -165,6 +165,9 @@ TEST(MainFrame, MenuItemsStartTheirProceduresWithTheirStacks)
         {"?BROWSESTATUSCHO", "BrowseStatusCho", 50000},
         {"?SONGSTATUSCHO", "BrowseSongStatCho", 25000},
         {"?CHANGED:2", "BrowseChangedSongs", 25000},
+        {"?ALBUMS", "BrowseAlbums", 25000},
+        {"?COPYRIGHTS", "BrowseCopyrights", 25000},
+        {"?CUSTOMSONG", "BrowseCustomSongs", 25000},
         {"?REPORTMANAGER", "ReportManager", 25000},
     };
     withFrame([&](MainFrame &frame) {
