@@ -239,6 +239,11 @@ TEST_F(CopyrightsTest, ViewLeavesCheckBoxesAndNotesOperableAndWritesNothing)
         for (const char *on : {"?COP:COVER", "?COP:IDBLM", "?COP:PUBLISHED", "?COP:SOUNDCLOUD", "?COP:YOUTUBE",
                                "?COP:NOTES"})
             EXPECT_TRUE(child<QWidget>(form, on)->isEnabled()) << on;
+        // Tips are the status-bar texts too, but for the one that says more.
+        EXPECT_EQ(child<QWidget>(form, "?COP:PUBLISHED")->statusTip(),
+                  QStringLiteral("Has This Song Been Published to Routenote"));
+        EXPECT_EQ(child<QWidget>(form, "?COP:PUBLISHED")->toolTip(), QStringLiteral("Has This Song Been Published"));
+        EXPECT_EQ(child<QWidget>(form, "?COP:YOUTUBE")->statusTip(), QStringLiteral("Published to Youtube"));
         tick(form, "?COP:YOUTUBE");
         click(form, "?OK");
         ASSERT_TRUE(closed(QStringLiteral("View Record")));

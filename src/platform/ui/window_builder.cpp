@@ -98,6 +98,8 @@ BuiltWindow buildWindow(const WindowDecl &decl)
         control->setObjectName(latin1(c.use));
         if (*c.tip)
             control->setToolTip(latin1(c.tip));
+        if (*c.message || *c.tip)
+            control->setStatusTip(latin1(*c.message ? c.message : c.tip));
         if (c.disabled)
             control->setEnabled(false);
         built.controls[c.number] = control;

@@ -14,9 +14,9 @@ struct BuiltWindow {
 };
 
 // Makes the widgets of a declared window, not shown. Each control gets its use name as object
-// name and its tip; a prompt is the buddy of the control after it. Layout: sheets on top with
-// each tab's controls in a grid, then the lists, then the window's other controls, then its
-// buttons in one row.
+// name, its tip and its status-bar text; a prompt is the buddy of the control after it. Layout:
+// sheets on top with each tab's controls in a grid, then the lists, then the window's other
+// controls, then its buttons in one row.
 BuiltWindow buildWindow(const WindowDecl &decl);
 
 } // namespace gig::platform::detail

@@ -28,6 +28,7 @@ struct ControlDecl {
     const char *picture = ""; // entries and spin boxes: "@n$10.2"
     const char *format = "";  // lists and drop lists
     const char *tip = "";
+    const char *message = ""; // the status-bar text where it differs from the tip
     int parent = 0;           // the tab that holds the control; 0 for the window itself
     // Where the control goes in its tab's grid; -1 lets a prompt start a new row and every other
     // control follow on the row of the control before it.
