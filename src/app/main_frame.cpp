@@ -10,6 +10,10 @@
 #include "maintenance/browsecustomsongs.h"
 #include "maintenance/browsegigdates.h"
 #include "maintenance/browsesonglist.h"
+#include "maintenance/browsezips.h"
+#include "maintenance/choice_tables.h"
+#include "maintenance/pccho.h"
+#include "maintenance/sales.h"
 
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
@@ -91,23 +95,23 @@ const MenuItem kItems[] = {
     {1, "?COPY", "&Copy", "Copy Selection To Clipboard", Action::Copy},
     {1, "?PASTE", "&Paste", "Paste From Clipboard", Action::Paste},
     separator(1),
-    {1, "?BROWSEVENUE", "Add/Edit Venue Location", "Browse Venue Location", Action::Start, "BrowseVenue", kLargeStack},
-    {1, "?BROWSESTATUSCHO", "Add/Edit Status Choices", "Browse StatusCho", Action::Start, "BrowseStatusCho", kLargeStack},
+    {1, "?BROWSEVENUE", "Add/Edit Venue Location", "Browse Venue Location", Action::Start, "BrowseVenue", kLargeStack, &BrowseVenue},
+    {1, "?BROWSESTATUSCHO", "Add/Edit Status Choices", "Browse StatusCho", Action::Start, "BrowseStatusCho", kLargeStack, &BrowseStatusCho},
     separator(1),
-    {1, "?SONGSTATUSCHO", "Add/Edit Song Status Choices", nullptr, Action::Start, "BrowseSongStatCho", kStack},
-    {1, "?BROWSEGENRECHO", "Add/Edit Genre Choices", nullptr, Action::Start, "BrowseGenreCho", kStack},
-    {1, "?BROWSEVOCALISTCHO", "Add/Edit Vocalist Choices", nullptr, Action::Start, "BrowseVocalistCho", kStack},
-    {1, "?APPCHO", "Add/Edit Apps", nullptr, Action::Start, "EditAppCho", kStack},
-    {1, "?PROCESSPC", "Processing PC", nullptr, Action::Start, "PCCho", kStack},
-    {1, "?RECCHO", "Record Choices", nullptr, Action::Start, "RecordCho", kStack},
-    {1, "?FIXSTATCHO", "Fixed Status Choices", nullptr, Action::Start, "BrowseFixStatCho", kStack},
-    {1, "?COPYSTATCHO", "Copyright Status", nullptr, Action::Start, "CopyStatCho", kStack},
-    {1, "?DISTRIBUTORS", "Distributors", nullptr, Action::Start, "BrowseDist", kStack},
+    {1, "?SONGSTATUSCHO", "Add/Edit Song Status Choices", nullptr, Action::Start, "BrowseSongStatCho", kStack, &BrowseSongStatCho},
+    {1, "?BROWSEGENRECHO", "Add/Edit Genre Choices", nullptr, Action::Start, "BrowseGenreCho", kStack, &BrowseGenreCho},
+    {1, "?BROWSEVOCALISTCHO", "Add/Edit Vocalist Choices", nullptr, Action::Start, "BrowseVocalistCho", kStack, &BrowseVocalistCho},
+    {1, "?APPCHO", "Add/Edit Apps", nullptr, Action::Start, "EditAppCho", kStack, &EditAppCho},
+    {1, "?PROCESSPC", "Processing PC", nullptr, Action::Start, "PCCho", kStack, &PCCho},
+    {1, "?RECCHO", "Record Choices", nullptr, Action::Start, "RecordCho", kStack, &RecordCho},
+    {1, "?FIXSTATCHO", "Fixed Status Choices", nullptr, Action::Start, "BrowseFixStatCho", kStack, &BrowseFixStatCho},
+    {1, "?COPYSTATCHO", "Copyright Status", nullptr, Action::Start, "CopyStatCho", kStack, &CopyStatCho},
+    {1, "?DISTRIBUTORS", "Distributors", nullptr, Action::Start, "BrowseDist", kStack, &BrowseDist},
     separator(1),
-    {1, "?SONGPROVIDER", "Song Provider", nullptr, Action::Start, "SongProvider", kStack},
-    {1, "?SONGSTATUS", "Song Status", nullptr, Action::Start, "BrowseCustomStatus", kStack},
-    {1, "?SONGFORMAT", "Song Format", nullptr, Action::Start, "BrowseCustomFormat", kStack},
-    {1, "?ZIPCODES", "Zip Codes", nullptr, Action::Start, "BrowseZIPS", kStack},
+    {1, "?SONGPROVIDER", "Song Provider", nullptr, Action::Start, "SongProvider", kStack, &SongProvider},
+    {1, "?SONGSTATUS", "Song Status", nullptr, Action::Start, "BrowseCustomStatus", kStack, &BrowseCustomStatus},
+    {1, "?SONGFORMAT", "Song Format", nullptr, Action::Start, "BrowseCustomFormat", kStack, &BrowseCustomFormat},
+    {1, "?ZIPCODES", "Zip Codes", nullptr, Action::Start, "BrowseZIPS", kStack, &BrowseZIPS},
 
     {2, "?BROWSEGIGDATES", "Browse Your Giigdates", "Browse Tallow Creek Giigdates", Action::Start, "Browsegigdates", kLargeStack, &Browsegigdates},
     separator(2),
@@ -121,7 +125,7 @@ const MenuItem kItems[] = {
     separator(2),
     {2, "?CUSTOMSONG", "Custom Songs", nullptr, Action::Start, "BrowseCustomSongs", kStack, &BrowseCustomSongs},
     separator(2),
-    {2, "?CUSSALES", "Sales", nullptr, Action::Start, "Sales", kStack},
+    {2, "?CUSSALES", "Sales", nullptr, Action::Start, "Sales", kStack, &Sales},
 
     {3, "?TILE", "T&ile", "Arrange multiple opened windows", Action::Tile},
     {3, "?CASCADE", "&Cascade", "Arrange multiple opened windows", Action::Cascade},

@@ -168,6 +168,7 @@ TEST(MainFrame, MenuItemsStartTheirProceduresWithTheirStacks)
         {"?ALBUMS", "BrowseAlbums", 25000},
         {"?COPYRIGHTS", "BrowseCopyrights", 25000},
         {"?CUSTOMSONG", "BrowseCustomSongs", 25000},
+        {"?CUSSALES", "Sales", 25000},
         {"?REPORTMANAGER", "ReportManager", 25000},
     };
     withFrame([&](MainFrame &frame) {
@@ -244,7 +245,7 @@ TEST(MainFrame, ExitClosesTheChildWindowsFirstUnlessOneWaitsForItsForm)
     withFrame([&](MainFrame &frame) {
         auto *area = frame.findChild<QMdiArea *>();
         choose(frame, "?BROWSEGIGDATES");
-        choose(frame, "?BROWSEVENUE"); // not built yet: its box is a window of its own
+        choose(frame, "?PROCESSPC"); // only a message: its box is a window of its own
         choose(frame, "?BROWSEGIGDATES");
         ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 2; }));
 
