@@ -58,6 +58,7 @@ void View::setOrderKey(int key)
     m_key = key;
     m_orderText.clear();
     m_terms.clear();
+    m_pageSql.clear();
     if (key >= 0) {
         const KeyDef &def = m_file.table().keys[std::size_t(key)];
         for (int field : m_file.schema().keyFields(key))
@@ -91,6 +92,7 @@ Level View::setOrder(const QString &orderText)
     m_key = -1;
     m_orderText = orderText;
     m_terms = std::move(terms);
+    m_pageSql.clear();
     reset();
     return Level::Ok;
 }
@@ -101,6 +103,7 @@ Level View::setFilter(const QString &filterText)
         m_filter = Expression();
         m_sqlFilter = SqlFilter();
         m_filterText.clear();
+        m_pageSql.clear();
         reset();
         return Level::Ok;
     }
@@ -131,6 +134,7 @@ Level View::setFilter(const QString &filterText)
     });
     m_filter = std::move(compiled);
     m_filterText = filterText;
+    m_pageSql.clear();
     reset();
     return Level::Ok;
 }
@@ -229,18 +233,43 @@ ViewPosition View::positionOf(const Record &record, qint64 filePosition) const
     return position;
 }
 
+const QString &View::pageSql(const Bound *bound, bool backward, int first)
+{
+    // The text depends only on the direction and on which parts of the bound are given.
+    const int shape = bound ? ((int(bound->values.size()) * 2 + bound->withPosition) * 2 + bound->inclusive) * 2 + 1
+                            : 0;
+    const int key = shape * 2 + int(backward);
+    if (const auto found = m_pageSql.find(key); found != m_pageSql.end())
+        return found->second;
+    const detail::TableSchema &schema = m_file.schema();
+    QStringList orderBy;
+    for (const Term &term : fullOrder())
+        orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
+    QStringList where;
+    if (!m_sqlFilter.where.isEmpty())
+        where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
+    if (m_key >= 0)
+        where << schema.keyPresentCondition(m_key);
+    const QString boundText = bound ? boundSql(*bound, backward, first + 1) : QString();
+    if (!boundText.isEmpty())
+        where << boundText;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
+                            .arg(schema.selectColumns(), schema.tableName(),
+                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                 orderBy.join(QStringLiteral(", ")))
+                            .arg(first);
+    return m_pageSql.emplace(key, sql).first->second;
+}
+
 std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
 {
     std::vector<ViewRow> result;
     if (!m_file.isOpen() || rows <= 0)
         return result;
-    const detail::TableSchema &schema = m_file.schema();
-    QStringList orderBy;
-    for (const Term &term : fullOrder())
-        orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
     const bool testsRows = m_filter.isValid() && !m_sqlFilter.complete;
     const int limit = testsRows ? std::max(rows, Batch) : rows;
-    // The filter's own parameters come first, in the order its '?' appear.
+    // The filter's own parameters come first, in the order its '?' appear, then the limit,
+    // then the bound's values.
     const int first = int(m_sqlFilter.parameters.size()) + 1;
 
     Bound bound;
@@ -254,29 +283,16 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
     }
     bool bounded = from != nullptr;
     for (;;) {
-        QStringList where;
-        if (!m_sqlFilter.where.isEmpty())
-            where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
-        if (m_key >= 0)
-            where << schema.keyPresentCondition(m_key);
-        const QString boundText = bounded ? boundSql(bound, backward, first) : QString();
-        if (!boundText.isEmpty())
-            where << boundText;
-        const int limitIndex = first + (bounded ? int(bound.values.size()) + (bound.withPosition ? 1 : 0) : 0);
-        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
-                                .arg(schema.selectColumns(), schema.tableName(),
-                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                     orderBy.join(QStringLiteral(", ")))
-                                .arg(limitIndex);
-        detail::SqliteStatement *statement = m_file.database().statement(sql);
+        detail::SqliteStatement *statement =
+            m_file.database().statement(pageSql(bounded ? &bound : nullptr, backward, first));
         if (!statement) {
             m_error = m_file.database().errorText();
             break;
         }
         m_sqlFilter.bind(statement->handle(), 1);
+        statement->bindInteger(first, limit);
         if (bounded)
-            bindBound(*statement, bound, first);
-        statement->bindInteger(limitIndex, limit);
+            bindBound(*statement, bound, first + 1);
         int fetched = 0;
         Record record(m_file.table());
         qint64 position = 0;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,9 @@ private:
     };
 
     std::vector<ViewRow> read(const Bound *from, bool backward, int rows);
+    // The SQL of a page read from `bound` (nullptr: from an end); built once per query shape
+    // while the order and the filter stay.
+    const QString &pageSql(const Bound *bound, bool backward, int first);
     QString termSql(const Term &term) const;
     // Parameters are numbered from `first`.
     QString boundSql(const Bound &bound, bool backward, int first) const;
@@ -115,6 +119,8 @@ private:
     QString m_error;
     // The row a filter reads the table's fields from.
     std::shared_ptr<const Record *> m_candidate;
+    // Page SQL by query shape (see pageSql); cleared when the order or the filter changes.
+    std::map<int, QString> m_pageSql;
 
     // Walking state: rows read ahead in the walking direction, and the last row handed out.
     std::deque<ViewRow> m_ahead;
