@@ -165,11 +165,8 @@ private:
         if (record().set(field, value))
             return true;
         const platform::FieldDef &def = record().table().fields[std::size_t(record().table().fieldIndex(field))];
-        QString nines = QString(def.size - def.places, u'9');
-        if (def.places > 0)
-            nines += u'.' + QString(def.places, u'9');
         platform::appErrors().setField(def.description);
-        platform::appErrors().raise(18, QStringLiteral("-%1 .. %1").arg(nines));
+        platform::appErrors().raise(18, platform::valueRange(def));
         return false;
     }
 };

@@ -86,6 +86,28 @@ Value Record::value(QStringView label) const
     return field < 0 ? Value() : value(field);
 }
 
+QString valueRange(const FieldDef &field)
+{
+    switch (field.type) {
+    case FieldType::Decimal: {
+        QString nines(field.size - field.places, u'9');
+        if (field.places > 0)
+            nines += u'.' + QString(field.places, u'9');
+        return QStringLiteral("-%1 .. %1").arg(nines);
+    }
+    case FieldType::Long:
+    case FieldType::Short:
+    case FieldType::UShort:
+    case FieldType::Byte:
+    case FieldType::Date: {
+        const IntegerRange range = integerRange(field.type);
+        return QStringLiteral("%1 .. %2").arg(range.low).arg(range.high);
+    }
+    default:
+        return {};
+    }
+}
+
 bool Record::set(int field, const Value &value)
 {
     if (field < 0 || field >= fieldCount())

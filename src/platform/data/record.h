@@ -46,4 +46,8 @@ private:
 // The blank or zero value of a field's type.
 Value blankValue(const FieldDef &field);
 
+// The values a number field can hold, as a range message shows them ("-99999.99 .. 99999.99");
+// empty for a field that takes any value.
+QString valueRange(const FieldDef &field);
+
 } // namespace gig::platform

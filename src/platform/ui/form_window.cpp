@@ -151,8 +151,8 @@ Level FormWindow::takeAccepted(int control)
 
 Level FormWindow::takeFieldEvent(const ThreadEvent &event)
 {
-    if (event.code == WindowEvent::Accepted)
-        update(event.control);
+    if (event.code == WindowEvent::Accepted && !acceptValue(event.control))
+        return Level::Notify;
     return WindowManager::takeFieldEvent(event);
 }
 
@@ -208,28 +208,43 @@ void FormWindow::display(int control)
     setControlState(control);
 }
 
-void FormWindow::update(int control)
+bool FormWindow::update(int control)
 {
     if (control == 0) {
+        bool held = true;
         for (const int number : controlNumbers())
-            update(number);
-        return;
+            held = update(number) && held;
+        return held;
     }
     const ControlDecl *c = controlDecl(control);
     if (!isField(control) || c->kind == ControlKind::DropList)
-        return;
+        return true;
     const QString state = controlState(control);
     const auto shown = m_shown.find(control);
     if (shown != m_shown.end() && shown->second == state)
-        return;
+        return true;
     Value value;
     switch (c->kind) {
     case ControlKind::Entry: value = Picture(QString::fromLatin1(c->picture)).deformat(state); break;
     case ControlKind::Spin: value = state.toLongLong(); break;
     default: value = state; break;
     }
-    record().set(QString::fromLatin1(c->field), value);
+    if (!record().set(QString::fromLatin1(c->field), value))
+        return false;
     m_shown.erase(control); // shown again as the field now holds it
+    return true;
+}
+
+bool FormWindow::acceptValue(int control)
+{
+    if (update(control))
+        return true;
+    const TableDef &table = m_primary.file().table();
+    const FieldDef &field = table.fields[std::size_t(table.fieldIndex(QString::fromLatin1(controlDecl(control)->field)))];
+    appErrors().setField(field.description);
+    appErrors().raise(18, valueRange(field));
+    select(control);
+    return false;
 }
 
 Level FormWindow::prime()
@@ -313,8 +328,7 @@ bool FormWindow::acceptAll()
     for (const int number : controlNumbers()) {
         if (!isField(number) || !control(number)->isEnabled())
             continue;
-        update(number);
-        if (takeAccepted(number) != Level::Ok || !m_acceptAll) {
+        if (!acceptValue(number) || takeAccepted(number) != Level::Ok || !m_acceptAll) {
             m_acceptAll = false;
             select(number);
             return false;

@@ -82,8 +82,10 @@ public:
 
     // Shows a field's control again (0: every control).
     void display(int control = 0);
-    // Puts what the user changed in a control into its field (0: every control).
-    void update(int control = 0);
+    // Puts what the user changed in a control into its field (0: every control). A value the
+    // field cannot hold leaves the field as it was and the control as the user typed it, and
+    // answers false.
+    bool update(int control = 0);
 
 protected:
     // The window's title while the form runs: the action message of its mode. A form that adds
@@ -96,6 +98,9 @@ private:
     void complete();
     void cancel();
     bool acceptAll();
+    // update() for a control being accepted: a value its field cannot hold is refused with the
+    // range message, and the control keeps the focus.
+    bool acceptValue(int control);
     void pickDate(const CalendarSetup &calendar);
     bool isField(int control) const;
     QString controlState(int control) const;

@@ -40,6 +40,22 @@ TEST(Record, FieldsKeepTheirDeclaredWidthAndType)
     }
 }
 
+TEST(Record, ValueRangeNamesWhatANumberFieldHolds)
+{
+    const struct {
+        const char *field;
+        const char *range;
+    } cases[] = {
+        {"Tun:Price", "-999.99 .. 999.99"}, // DECIMAL(5,2)
+        {"Tun:Mode", "0 .. 255"},           // BYTE
+        {"Tun:ID", "-2147483648 .. 2147483647"},
+        {"Tun:Title", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valueRange(tunes().fields[std::size_t(tunes().fieldIndex(QString::fromLatin1(c.field)))]),
+                  QString::fromLatin1(c.range)) << c.field;
+}
+
 TEST(Record, DecimalsHoldExactlyTheirPlacesAndCStringsOneCharLess)
 {
     Record record(tunes());

@@ -157,6 +157,35 @@ TEST_F(FormTest, InsertPrimesTheDefaultsAndOkWritesAfterAcceptingEveryControlAga
     EXPECT_TRUE(titles().isEmpty());
 }
 
+// A typed number its field cannot hold is refused, not lost: the entry keeps it with the focus
+// until it is put right, and OK writes nothing meanwhile.
+TEST_F(FormTest, AValueTheFieldCannotHoldIsRefusedWithTheRangeMessage)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        typeInto(form, "?ACT:NAME", QStringLiteral("Big"), true);
+        typeInto(form, "?ACT:FEE", QStringLiteral("1234567"), true); // DECIMAL(7,2)
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Range Error"));
+        EXPECT_TRUE(m_messages->shown()[0].text.endsWith(u"must be in range -99999.99 .. 99999.99."));
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("1234567"));
+        EXPECT_TRUE(child<QLineEdit>(form, "?ACT:FEE")->hasFocus());
+
+        click(form, "?OK");
+        EXPECT_EQ(titles(), QStringList({"Range Error", "Range Error"}));
+        EXPECT_TRUE(form->isVisible());
+        typeInto(form, "?ACT:FEE", QStringLiteral("99999.99"));
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, std::vector<int>{RequestCompleted});
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"99999.99"));
+}
+
 TEST_F(FormTest, CancelAsksOnlyWhenTheRecordChanged)
 {
     threads().runMainThread([&] {
