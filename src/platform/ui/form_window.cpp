@@ -6,6 +6,7 @@
 #include "platform/errors/error_manager.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/calendar_dialog.h"
+#include "platform/ui/input_limit.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/request_code.h"
 #include "platform/ui/response_code.h"
@@ -67,6 +68,7 @@ Level FormWindow::init()
     applyStyle();
     if (request() == ViewRecord)
         setViewOnly();
+    limitInputToFields();
     initResizer();
     restorePosition();
     for (const auto &[dropSetup, lookup] : m_dropSetups) {
@@ -282,6 +284,19 @@ void FormWindow::setViewOnly()
     for (const CalendarSetup &calendar : m_setup.calendars) {
         if (QWidget *button = control(calendar.button))
             button->setEnabled(false);
+    }
+}
+
+void FormWindow::limitInputToFields()
+{
+    const TableDef &table = m_primary.file().table();
+    for (const ControlDecl &c : decl().controls) {
+        if (!isField(c.number))
+            continue;
+        const int index = table.fieldIndex(QString::fromLatin1(c.field));
+        if (index < 0 || !table.fields[std::size_t(index)].isText())
+            continue;
+        limitInput(control(c.number), table.fields[std::size_t(index)].maxChars());
     }
 }
 

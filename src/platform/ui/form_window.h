@@ -95,6 +95,9 @@ protected:
 private:
     Level prime();
     void setViewOnly();
+    // Entries and text boxes take no more characters than their text field holds, so that
+    // nothing typed is cut off silently when the record is written.
+    void limitInputToFields();
     void complete();
     void cancel();
     bool acceptAll();

@@ -186,6 +186,22 @@ TEST_F(FormTest, AValueTheFieldCannotHoldIsRefusedWithTheRangeMessage)
     EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"99999.99"));
 }
 
+TEST_F(FormTest, ATextEntryTakesNoMoreThanItsFieldHolds)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        typeInto(form, "?ACT:NAME", QStringLiteral("The Twenty-Three Char Act"), true); // STRING(20)
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:NAME")->text(), QStringLiteral("The Twenty-Three Cha"));
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Name").toString(), QStringLiteral("The Twenty-Three Cha"));
+}
+
 TEST_F(FormTest, CancelAsksOnlyWhenTheRecordChanged)
 {
     threads().runMainThread([&] {
