@@ -61,6 +61,9 @@ void FileDropList::display()
     }
     const QSignalBlocker blocker(m_control);
     m_control->setCurrentIndex(chosen);
+    // A stored value that is not among the choices (a default, a choice since renamed) is still
+    // shown, so that the list never looks blank over a field that is not.
+    m_control->setPlaceholderText(chosen < 0 ? clip(shown) : QString());
 }
 
 bool FileDropList::takeAccepted()

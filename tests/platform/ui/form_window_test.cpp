@@ -331,10 +331,12 @@ TEST_F(FormTest, DropListShowsTheStoredOrderPicksNothingByItselfAndCopiesTheChos
 
         form = forms.form(QStringLiteral("Record Will Be Changed"));
         EXPECT_EQ(child<QComboBox>(form, "?ACT:TOWN:2")->currentIndex(), 0);
+        EXPECT_TRUE(child<QComboBox>(form, "?ACT:TOWN:2")->placeholderText().isEmpty());
         click(form, "?CANCEL");
         ASSERT_TRUE(yieldUntil([&] { return forms.answers.size() == 2; }));
         form = forms.form(QStringLiteral("Record Will Be Changed"));
         EXPECT_EQ(child<QComboBox>(form, "?ACT:TOWN:2")->currentIndex(), -1);
+        EXPECT_EQ(child<QComboBox>(form, "?ACT:TOWN:2")->placeholderText(), QStringLiteral("Nowhere"));
         typeInto(form, "?ACT:NAME", QStringLiteral("Still unknown"), true);
         click(form, "?OK"); // the pass over the drop list leaves the unmatched town alone
         ASSERT_TRUE(forms.done());
