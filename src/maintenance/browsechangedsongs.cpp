@@ -2,11 +2,11 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
+#include "maintenance/browse_controls.h"
 #include "maintenance/coloured_rows_browse.h"
-#include "maintenance/styled_window.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/updatefixedsongs.h"
-#include "platform/threads/handover.h"
-#include "platform/ui/browse_window.h"
+#include "maintenance/updating_browse_window.h"
 
 namespace gig::system {
 
@@ -14,9 +14,9 @@ namespace {
 
 using platform::ControlKind;
 
-namespace Control {
-enum : int { List = 1, View, Insert, Change, Delete, Sheet, SongTab, Close, Help, FilterStatus, SendTo };
-}
+struct Control {
+    enum : int { List = 1, View, Insert, Change, Delete, Sheet, SongTab, Close, Help, FilterStatus, SendTo };
+};
 
 constexpr qint32 kRed = 0x0000FF;
 constexpr qint32 kWhite = 0xFFFFFF;
@@ -33,17 +33,16 @@ const platform::WindowDecl &windowDecl()
                        "43R(2)|M*~Approved~C(0)@d17@54R(5)|M*~Rec Status~C(0)@s20@"
                        "76R(5)|M*~Album Name~C(0)@s30@80L(2)|M~Notes~@s80@",
              .tip = "Browsing the FixedSongs file"},
-            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
-            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
-            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
-            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            viewButton(Control::View, "?VIEW:2"),
+            insertButton(Control::Insert, "?INSERT:3"),
+            changeButton(Control::Change, "?CHANGE:3"),
+            deleteButton(Control::Delete, "?DELETE:3"),
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = Control::SongTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) Song List"},
-            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            closeButton(Control::Close),
+            helpButton(Control::Help),
             {.number = Control::FilterStatus, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
-            {.number = Control::SendTo, .use = "?SENDTO", .kind = ControlKind::Button, .text = "Send To",
-             .disabled = true},
+            sendToButton(Control::SendTo),
         },
     };
     return decl;
@@ -51,15 +50,7 @@ const platform::WindowDecl &windowDecl()
 
 platform::BrowseSetup browseSetup()
 {
-    platform::BrowseSetup setup;
-    setup.list = Control::List;
-    setup.view = Control::View;
-    setup.insert = Control::Insert;
-    setup.change = Control::Change;
-    setup.deleteControl = Control::Delete;
-    setup.sheet = Control::Sheet;
-    setup.close = Control::Close;
-    setup.help = Control::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.fields = {"Fix:Title",       "Fix:Artist", "Fix:Vocalist",     "Fix:BPM",           "Fix:Key",
                     "Fix:NewKey",      "Fix:StepChanges",   "Fix:ProcessedOn", "Fix:Status",
                     "Fix:ApprovedDate", "Fix:RecordingStatus", "Fix:AlbumName", "Fix:Notes", "Fix:ID"};
@@ -81,11 +72,11 @@ public:
     }
 };
 
-class BrowseChangedSongsWindow : public StyledWindow<platform::BrowseWindow> {
+class BrowseChangedSongsWindow : public UpdatingBrowseWindow {
 public:
     BrowseChangedSongsWindow()
-        : StyledWindow(QStringLiteral("BrowseChangedSongs"), windowDecl(), browseSetup(), relate(Table::FixedSon),
-                       {&relate(Table::FixedSon)}, helpAddress())
+        : UpdatingBrowseWindow(QStringLiteral("BrowseChangedSongs"), windowDecl(), browseSetup(),
+                               relate(Table::FixedSon), helpAddress(), &UpdateFixedSongs)
     {
         relate(Table::FixedSon).setOpenRelated(true);
     }
@@ -95,15 +86,13 @@ protected:
     {
         return std::make_unique<ChangedSongsBrowse>(*this, Control::List, view(), primary());
     }
-    void callProcedure(int) override { UpdateFixedSongs(); }
 };
 
 } // namespace
 
 void BrowseChangedSongs()
 {
-    BrowseChangedSongsWindow window;
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<BrowseChangedSongsWindow>();
 }
 
 } // namespace gig::system

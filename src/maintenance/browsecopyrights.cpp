@@ -2,10 +2,10 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
-#include "maintenance/styled_window.h"
+#include "maintenance/browse_controls.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/updatecopyrights.h"
-#include "platform/threads/handover.h"
-#include "platform/ui/browse_window.h"
+#include "maintenance/updating_browse_window.h"
 
 namespace gig::system {
 
@@ -13,9 +13,9 @@ namespace {
 
 using platform::ControlKind;
 
-namespace Control {
-enum : int { List = 1, View, Insert, Change, Delete, Sheet, TitleTab, Close, Help, FilterText, SendTo };
-}
+struct Control {
+    enum : int { List = 1, View, Insert, Change, Delete, Sheet, TitleTab, Close, Help, FilterText, SendTo };
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -30,17 +30,16 @@ const platform::WindowDecl &windowDecl()
                        "49L(2)|M~License ID~@s20@80L(2)|M~Distributed By~L(0)@s20@14L(2)|M~Pub~L(0)@s3@"
                        "14L(2)|M~SC~L(0)@s3@14L(2)|M~YT~L(0)@s3@",
              .tip = "Browsing the copyrights file"},
-            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
-            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
-            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
-            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            viewButton(Control::View, "?VIEW:2"),
+            insertButton(Control::Insert, "?INSERT:3"),
+            changeButton(Control::Change, "?CHANGE:3"),
+            deleteButton(Control::Delete, "?DELETE:3"),
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = Control::TitleTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&1) Song Title"},
-            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            closeButton(Control::Close),
+            helpButton(Control::Help),
             {.number = Control::FilterText, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
-            {.number = Control::SendTo, .use = "?SENDTO", .kind = ControlKind::Button, .text = "Send To",
-             .disabled = true},
+            sendToButton(Control::SendTo),
         },
     };
     return decl;
@@ -48,15 +47,7 @@ const platform::WindowDecl &windowDecl()
 
 platform::BrowseSetup browseSetup()
 {
-    platform::BrowseSetup setup;
-    setup.list = Control::List;
-    setup.view = Control::View;
-    setup.insert = Control::Insert;
-    setup.change = Control::Change;
-    setup.deleteControl = Control::Delete;
-    setup.sheet = Control::Sheet;
-    setup.close = Control::Close;
-    setup.help = Control::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.fields = {"cop:Song",        "cop:Cover",     "cop:ReleaseID",  "cop:Artist",   "cop:OriginalArtist",
                     "cop:Title",       "cop:Format",    "cop:ApplicationDate", "cop:Licensee", "cop:LicenseID",
                     "cop:DistributedBy", "cop:Published", "cop:Soundcloud", "cop:Youtube",  "cop:ID"};
@@ -65,24 +56,12 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
-class BrowseCopyrightsWindow : public StyledWindow<platform::BrowseWindow> {
-public:
-    BrowseCopyrightsWindow()
-        : StyledWindow(QStringLiteral("BrowseCopyrights"), windowDecl(), browseSetup(), relate(Table::Copyrights),
-                       {&relate(Table::Copyrights)}, helpAddress())
-    {
-    }
-
-protected:
-    void callProcedure(int) override { Updatecopyrights(); }
-};
-
 } // namespace
 
 void BrowseCopyrights()
 {
-    BrowseCopyrightsWindow window;
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("BrowseCopyrights"), windowDecl(), browseSetup(),
+                                             relate(Table::Copyrights), helpAddress(), &Updatecopyrights);
 }
 
 } // namespace gig::system

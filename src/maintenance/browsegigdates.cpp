@@ -2,10 +2,10 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
-#include "maintenance/styled_window.h"
+#include "maintenance/browse_controls.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/updategigdates.h"
-#include "platform/threads/handover.h"
-#include "platform/ui/browse_window.h"
+#include "maintenance/updating_browse_window.h"
 
 namespace gig::system {
 
@@ -13,9 +13,9 @@ namespace {
 
 using platform::ControlKind;
 
-namespace Control {
-enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help };
-}
+struct Control {
+    enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help };
+};
 
 } // namespace
 
@@ -32,15 +32,15 @@ const platform::WindowDecl &browsegigdatesWindow()
                        "43D(12)|M~Misc~C(0)@n$10.2@44D(12)|M~Mileage~D(12)@n$10.2@"
                        "44D(12)|M~Lodging~D(12)@n$10.2@50D(12)|M~Commission~D(12)@n-10.2@"
                        "44D(12)|M~Meals~D(12)@n$10.2@"},
-            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
-            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
-            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
-            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            viewButton(Control::View, "?VIEW:2"),
+            insertButton(Control::Insert, "?INSERT:3"),
+            changeButton(Control::Change, "?CHANGE:3"),
+            deleteButton(Control::Delete, "?DELETE:3"),
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = Control::DateTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) Date"},
             {.number = Control::LocationTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&2) Location"},
-            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            closeButton(Control::Close),
+            helpButton(Control::Help),
         },
     };
     return decl;
@@ -51,15 +51,7 @@ platform::BrowseSetup browsegigdatesSetup()
     using platform::Locator;
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Gigdates);
-    platform::BrowseSetup setup;
-    setup.list = Control::List;
-    setup.view = Control::View;
-    setup.insert = Control::Insert;
-    setup.change = Control::Change;
-    setup.deleteControl = Control::Delete;
-    setup.sheet = Control::Sheet;
-    setup.close = Control::Close;
-    setup.help = Control::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.fields = {"gig:Date",    "gig:Venue",  "gig:Revenue",    "gig:Status",  "gig:NetRevenue",
                     "gig:BeginningMileage",      "gig:EndingMileage",            "gig:MilesDriven",
                     "gig:Rent",    "gig:Misc",   "gig:Mileage",    "gig:Lodging", "gig:Commission",
@@ -72,26 +64,11 @@ platform::BrowseSetup browsegigdatesSetup()
     return setup;
 }
 
-namespace {
-
-class BrowsegigdatesWindow : public StyledWindow<platform::BrowseWindow> {
-public:
-    BrowsegigdatesWindow()
-        : StyledWindow(QStringLiteral("Browsegigdates"), browsegigdatesWindow(), browsegigdatesSetup(), relate(Table::Gigdates),
-                       {&relate(Table::Gigdates)}, helpAddress(QStringLiteral("browse.htm")))
-    {
-    }
-
-protected:
-    void callProcedure(int) override { Updategigdates(); }
-};
-
-} // namespace
-
 void Browsegigdates()
 {
-    BrowsegigdatesWindow window;
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("Browsegigdates"), browsegigdatesWindow(),
+                                             browsegigdatesSetup(), relate(Table::Gigdates),
+                                             helpAddress(QStringLiteral("browse.htm")), &Updategigdates);
 }
 
 } // namespace gig::system

@@ -2,11 +2,11 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
+#include "maintenance/browse_controls.h"
 #include "maintenance/coloured_rows_browse.h"
-#include "maintenance/styled_window.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/updatesonglist.h"
-#include "platform/threads/handover.h"
-#include "platform/ui/browse_window.h"
+#include "maintenance/updating_browse_window.h"
 
 namespace gig::system {
 
@@ -14,12 +14,12 @@ namespace {
 
 using platform::ControlKind;
 
-namespace Control {
-enum : int {
-    List = 1, View, Insert, Change, Delete, Sheet, SongTab, Legend, GenreTab, Close, Help, FilterStatus,
-    SendTo, MassUpdate,
+struct Control {
+    enum : int {
+        List = 1, View, Insert, Change, Delete, Sheet, SongTab, Legend, GenreTab, Close, Help, FilterStatus,
+        SendTo, MassUpdate,
+    };
 };
-}
 
 constexpr qint32 kBlue = 0xFF0000;
 constexpr qint32 kWhite = 0xFFFFFF;
@@ -36,20 +36,19 @@ const platform::WindowDecl &windowDecl()
                        "57L(2)|M*~Status~L(0)@s20@57L(2)|M*~Recording Status~L(0)@s20@"
                        "54L(2)|M*~Album Name~L(0)@s30@80L(2)|M~Notes~@s80@",
              .tip = "Browsing the Songlist file"},
-            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
-            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
-            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
-            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            viewButton(Control::View, "?VIEW:2"),
+            insertButton(Control::Insert, "?INSERT:3"),
+            changeButton(Control::Change, "?CHANGE:3"),
+            deleteButton(Control::Delete, "?DELETE:3"),
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = Control::SongTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) SongSort"},
             {.number = Control::Legend, .use = "?STRING1", .kind = ControlKind::String,
              .text = "Blue is Print = Yes", .parent = Control::SongTab},
             {.number = Control::GenreTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&2) GenreSort"},
-            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            closeButton(Control::Close),
+            helpButton(Control::Help),
             {.number = Control::FilterStatus, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
-            {.number = Control::SendTo, .use = "?SENDTO", .kind = ControlKind::Button, .text = "Send To",
-             .disabled = true},
+            sendToButton(Control::SendTo),
             {.number = Control::MassUpdate, .use = "?MASSUPDATE", .kind = ControlKind::Button, .text = " Update"},
         },
     };
@@ -61,15 +60,7 @@ platform::BrowseSetup browseSetup()
     using platform::Locator;
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Songlist);
-    platform::BrowseSetup setup;
-    setup.list = Control::List;
-    setup.view = Control::View;
-    setup.insert = Control::Insert;
-    setup.change = Control::Change;
-    setup.deleteControl = Control::Delete;
-    setup.sheet = Control::Sheet;
-    setup.close = Control::Close;
-    setup.help = Control::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.fields = {"Son:Title",  "Son:Artist",          "Son:Genre",     "Son:Vocalist", "Son:Key",
                     "Son:Print",  "Son:Status",          "Son:RecordingStatus", "Son:AlbumName",
                     "Son:Notes",  "Son:ID"};
@@ -95,11 +86,11 @@ public:
     }
 };
 
-class BrowseSongListWindow : public StyledWindow<platform::BrowseWindow> {
+class BrowseSongListWindow : public UpdatingBrowseWindow {
 public:
     BrowseSongListWindow()
-        : StyledWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
-                       {&relate(Table::Songlist)}, helpAddress())
+        : UpdatingBrowseWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
+                               helpAddress(), &UpdateSonglist)
     {
         relate(Table::Songlist).setOpenRelated(true);
     }
@@ -109,15 +100,13 @@ protected:
     {
         return std::make_unique<SongListBrowse>(*this, Control::List, view(), primary());
     }
-    void callProcedure(int) override { UpdateSonglist(); }
 };
 
 } // namespace
 
 void BrowseSongList()
 {
-    BrowseSongListWindow window;
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<BrowseSongListWindow>();
 }
 
 } // namespace gig::system

@@ -2,10 +2,10 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
-#include "maintenance/styled_window.h"
+#include "maintenance/browse_controls.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/updatezips.h"
-#include "platform/threads/handover.h"
-#include "platform/ui/browse_window.h"
+#include "maintenance/updating_browse_window.h"
 
 namespace gig::system {
 
@@ -13,12 +13,12 @@ namespace {
 
 using platform::ControlKind;
 
-namespace Control {
-enum : int {
-    List = 1, Select, View, Insert, Change, Delete, Sheet, ZipcodeTab, CityStateTab, StateTab, AreaCodeTab,
-    TimeZoneTab, Close, Help,
+struct Control {
+    enum : int {
+        List = 1, Select, View, Insert, Change, Delete, Sheet, ZipcodeTab, CityStateTab, StateTab, AreaCodeTab,
+        TimeZoneTab, Close, Help,
+    };
 };
-}
 
 const platform::WindowDecl &windowDecl()
 {
@@ -32,18 +32,18 @@ const platform::WindowDecl &windowDecl()
              .tip = "Browsing the ZIPS file"},
             {.number = Control::Select, .use = "?SELECT:2", .kind = ControlKind::Button, .text = "&Select",
              .tip = "Select the Record"},
-            {.number = Control::View, .use = "?VIEW:3", .kind = ControlKind::Button, .text = "&View"},
-            {.number = Control::Insert, .use = "?INSERT:4", .kind = ControlKind::Button, .text = "&Insert"},
-            {.number = Control::Change, .use = "?CHANGE:4", .kind = ControlKind::Button, .text = "&Change"},
-            {.number = Control::Delete, .use = "?DELETE:4", .kind = ControlKind::Button, .text = "&Delete"},
+            viewButton(Control::View, "?VIEW:3"),
+            insertButton(Control::Insert, "?INSERT:4"),
+            changeButton(Control::Change, "?CHANGE:4"),
+            deleteButton(Control::Delete, "?DELETE:4"),
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = Control::ZipcodeTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&1) ByZipcode"},
             {.number = Control::CityStateTab, .use = "?TAB:3", .kind = ControlKind::Tab, .text = "&2) ByCityState"},
             {.number = Control::StateTab, .use = "?TAB:4", .kind = ControlKind::Tab, .text = "&3) ByState"},
             {.number = Control::AreaCodeTab, .use = "?TAB:5", .kind = ControlKind::Tab, .text = "&4) ByAreaCode"},
             {.number = Control::TimeZoneTab, .use = "?TAB:6", .kind = ControlKind::Tab, .text = "&5) ByTimeZone"},
-            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            closeButton(Control::Close),
+            helpButton(Control::Help),
         },
     };
     return decl;
@@ -54,16 +54,7 @@ platform::BrowseSetup browseSetup()
     using platform::Locator;
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Zips);
-    platform::BrowseSetup setup;
-    setup.list = Control::List;
-    setup.select = Control::Select;
-    setup.view = Control::View;
-    setup.insert = Control::Insert;
-    setup.change = Control::Change;
-    setup.deleteControl = Control::Delete;
-    setup.sheet = Control::Sheet;
-    setup.close = Control::Close;
-    setup.help = Control::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.fields = {"ZIP:ZIPCODE", "ZIP:CITY", "ZIP:STATE", "ZIP:AREACODE", "ZIP:TIMEZONE", "ZIP:LONGITUDE",
                     "ZIP:LATITUDE"};
     // Tab n > 1 has order n - 1 and the first tab the order added last. The locators and thumb
@@ -78,24 +69,12 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
-class BrowseZIPSWindow : public StyledWindow<platform::BrowseWindow> {
-public:
-    BrowseZIPSWindow()
-        : StyledWindow(QStringLiteral("BrowseZIPS"), windowDecl(), browseSetup(), relate(Table::Zips),
-                       {&relate(Table::Zips)}, helpAddress())
-    {
-    }
-
-protected:
-    void callProcedure(int) override { UpdateZIPS(); }
-};
-
 } // namespace
 
 void BrowseZIPS()
 {
-    BrowseZIPSWindow window;
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("BrowseZIPS"), windowDecl(), browseSetup(),
+                                             relate(Table::Zips), helpAddress(), &UpdateZIPS);
 }
 
 } // namespace gig::system

@@ -2,11 +2,11 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
+#include "maintenance/browse_controls.h"
 #include "maintenance/coloured_rows_browse.h"
-#include "maintenance/styled_window.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/updatecustomer.h"
-#include "platform/threads/handover.h"
-#include "platform/ui/browse_window.h"
+#include "maintenance/updating_browse_window.h"
 #include "platform/ui/list_format.h"
 #include "platform/ui/mail_link.h"
 
@@ -16,9 +16,11 @@ namespace {
 
 using platform::ControlKind;
 
-namespace Control {
-enum : int { List = 1, View, Insert, Change, Delete, Sheet, CustomerTab, ItemsTab, Close, Help, QuickFilter, SendTo };
-}
+struct Control {
+    enum : int {
+        List = 1, View, Insert, Change, Delete, Sheet, CustomerTab, ItemsTab, Close, Help, QuickFilter, SendTo,
+    };
+};
 
 constexpr int kEmailColumn = 4;
 constexpr qint32 kRed = 255;
@@ -36,18 +38,17 @@ const platform::WindowDecl &windowDecl()
                        "74R(2)|M~Items Purchased~C(0)@s200@48R(2)|M~Amount Paid~D(1)@n$-10.2@"
                        "33R(2)|M~Refunded~D(1)@s3@",
              .tip = "Browsing the Customer file"},
-            {.number = Control::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
-            {.number = Control::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
-            {.number = Control::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
-            {.number = Control::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+            viewButton(Control::View, "?VIEW:2"),
+            insertButton(Control::Insert, "?INSERT:3"),
+            changeButton(Control::Change, "?CHANGE:3"),
+            deleteButton(Control::Delete, "?DELETE:3"),
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = Control::CustomerTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&1) Customer"},
             {.number = Control::ItemsTab, .use = "?TAB:3", .kind = ControlKind::Tab, .text = "&2) Items Purchased"},
-            {.number = Control::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-            {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+            closeButton(Control::Close),
+            helpButton(Control::Help),
             {.number = Control::QuickFilter, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
-            {.number = Control::SendTo, .use = "?SENDTO", .kind = ControlKind::Button, .text = "Send To",
-             .disabled = true},
+            sendToButton(Control::SendTo),
         },
     };
     return decl;
@@ -58,15 +59,7 @@ platform::BrowseSetup browseSetup()
     using platform::Locator;
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Customer);
-    platform::BrowseSetup setup;
-    setup.list = Control::List;
-    setup.view = Control::View;
-    setup.insert = Control::Insert;
-    setup.change = Control::Change;
-    setup.deleteControl = Control::Delete;
-    setup.sheet = Control::Sheet;
-    setup.close = Control::Close;
-    setup.help = Control::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.links = {{kEmailColumn, kLinkBlue}};
     setup.fields = {"Cus3:FirstName", "Cus3:LastName",     "Cus3:MailingAddress", "Cus3:EmailAddress",
                     "Cus3:City",      "Cus3:State",        "Cus3:Zip",            "Cus3:Phone",
@@ -93,17 +86,15 @@ public:
     }
 };
 
-class SalesWindow : public StyledWindow<platform::BrowseWindow> {
+class SalesWindow : public UpdatingBrowseWindow {
 public:
     SalesWindow()
-        : StyledWindow(QStringLiteral("Sales"), windowDecl(), browseSetup(), relate(Table::Customer),
-                       {&relate(Table::Customer)}, helpAddress(QStringLiteral("browse.htm")))
+        : UpdatingBrowseWindow(QStringLiteral("Sales"), windowDecl(), browseSetup(), relate(Table::Customer),
+                               helpAddress(QStringLiteral("browse.htm")), &UpdateCustomer)
     {
     }
 
 protected:
-    void callProcedure(int) override { UpdateCustomer(); }
-
     std::unique_ptr<platform::BrowseManager> makeBrowseManager() override
     {
         return std::make_unique<SalesBrowse>(*this, Control::List, view(), primary());
@@ -127,8 +118,7 @@ protected:
 
 void Sales()
 {
-    SalesWindow window;
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<SalesWindow>();
 }
 
 } // namespace gig::system

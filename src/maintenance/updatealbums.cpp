@@ -2,9 +2,8 @@
 
 #include "dictionary/dictionary.h"
 #include "maintenance/form_history.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 
 #include <QByteArray>
@@ -130,9 +129,7 @@ public:
 
 void UpdateAlbums()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdateAlbumsWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdateAlbumsWindow>();
 }
 
 } // namespace gig::system

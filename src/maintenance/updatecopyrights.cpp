@@ -1,9 +1,8 @@
 #include "maintenance/updatecopyrights.h"
 
 #include "dictionary/dictionary.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 
 #include <optional>
@@ -202,9 +201,7 @@ public:
 
 void Updatecopyrights()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdatecopyrightsWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdatecopyrightsWindow>();
 }
 
 } // namespace gig::system

@@ -1,9 +1,8 @@
 #include "maintenance/updatecustom.h"
 
 #include "dictionary/dictionary.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 
 #include <optional>
@@ -122,9 +121,7 @@ public:
 
 void UpdateCustom()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdateCustomWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdateCustomWindow>();
 }
 
 } // namespace gig::system

@@ -3,9 +3,9 @@
 #include "dictionary/dictionary.h"
 #include "maintenance/browsezips.h"
 #include "maintenance/form_history.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 #include "platform/ui/request_code.h"
 #include "platform/ui/response_code.h"
@@ -175,9 +175,7 @@ private:
 
 void UpdateCustomer()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdateCustomerWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdateCustomerWindow>();
 }
 
 } // namespace gig::system

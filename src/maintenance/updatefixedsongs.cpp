@@ -1,10 +1,9 @@
 #include "maintenance/updatefixedsongs.h"
 
 #include "dictionary/dictionary.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/core/date.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 #include "platform/ui/request_code.h"
 
@@ -211,9 +210,7 @@ protected:
 
 void UpdateFixedSongs()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdateFixedSongsWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdateFixedSongsWindow>();
 }
 
 } // namespace gig::system

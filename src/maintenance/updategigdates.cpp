@@ -1,11 +1,10 @@
 #include "maintenance/updategigdates.h"
 
 #include "dictionary/dictionary.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/core/decimal.h"
 #include "platform/errors/error_manager.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 
 #include <optional>
@@ -175,9 +174,7 @@ private:
 
 void Updategigdates()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdategigdatesWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdategigdatesWindow>();
 }
 
 } // namespace gig::system

@@ -1,9 +1,8 @@
 #include "maintenance/updatesonglist.h"
 
 #include "dictionary/dictionary.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 
 #include <optional>
@@ -130,9 +129,7 @@ public:
 
 void UpdateSonglist()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdateSonglistWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdateSonglistWindow>();
 }
 
 } // namespace gig::system

@@ -2,9 +2,8 @@
 
 #include "dictionary/dictionary.h"
 #include "maintenance/form_history.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
-#include "platform/threads/handover.h"
-#include "platform/threads/per_thread.h"
 #include "platform/ui/form_window.h"
 
 #include <optional>
@@ -91,9 +90,7 @@ public:
 
 void UpdateZIPS()
 {
-    static platform::PerThread<std::optional<platform::Record>> history;
-    UpdateZIPSWindow window(history.local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runFormProcedure<UpdateZIPSWindow>();
 }
 
 } // namespace gig::system
