@@ -2,9 +2,10 @@
 
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
+#include "maintenance/browse_controls.h"
 #include "maintenance/form_history.h"
+#include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
-#include "platform/threads/handover.h"
 #include "platform/threads/per_thread.h"
 #include "platform/ui/browse_window.h"
 #include "platform/ui/form_window.h"
@@ -121,9 +122,9 @@ const char *useName(const char *field, const char *suffix = "")
     return kept("?" + QByteArray(field).toUpper() + suffix);
 }
 
-namespace Browse {
-enum : int { List = 1, View, Insert, Change, Delete, Sheet, Tab, Close, Help };
-}
+struct Browse {
+    enum : int { List = 1, View, Insert, Change, Delete, Sheet, Tab, Close, Help };
+};
 
 namespace Form {
 enum : int { Sheet = 1, Tab, FirstPrompt };
@@ -135,29 +136,21 @@ platform::WindowDecl browseDecl(const ChoicePair &pair)
             {
                 {.number = Browse::List, .use = "?BROWSE:1", .kind = ControlKind::List, .format = pair.listFormat,
                  .tip = pair.listTip},
-                {.number = Browse::View, .use = "?VIEW:2", .kind = ControlKind::Button, .text = "&View"},
-                {.number = Browse::Insert, .use = "?INSERT:3", .kind = ControlKind::Button, .text = "&Insert"},
-                {.number = Browse::Change, .use = "?CHANGE:3", .kind = ControlKind::Button, .text = "&Change"},
-                {.number = Browse::Delete, .use = "?DELETE:3", .kind = ControlKind::Button, .text = "&Delete"},
+                viewButton(Browse::View, "?VIEW:2"),
+                insertButton(Browse::Insert, "?INSERT:3"),
+                changeButton(Browse::Change, "?CHANGE:3"),
+                deleteButton(Browse::Delete, "?DELETE:3"),
                 {.number = Browse::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
                 {.number = Browse::Tab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = pair.tab},
-                {.number = Browse::Close, .use = "?CLOSE", .kind = ControlKind::Button, .text = "&Close"},
-                {.number = Browse::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help"},
+                closeButton(Browse::Close),
+                helpButton(Browse::Help),
             }};
 }
 
 platform::BrowseSetup browseSetup(const ChoicePair &pair)
 {
     const platform::TableDef &table = tableDef(pair.table);
-    platform::BrowseSetup setup;
-    setup.list = Browse::List;
-    setup.view = Browse::View;
-    setup.insert = Browse::Insert;
-    setup.change = Browse::Change;
-    setup.deleteControl = Browse::Delete;
-    setup.sheet = Browse::Sheet;
-    setup.close = Browse::Close;
-    setup.help = Browse::Help;
+    platform::BrowseSetup setup = standardBrowseSetup<Browse>();
     for (const ChoiceField &field : pair.fields)
         setup.fields.push_back(field.field);
     setup.fields.push_back(kept(table.keys[std::size_t(table.primaryKeyIndex())].components.first().toLatin1()));
@@ -220,8 +213,7 @@ public:
 void runForm(const ChoicePair &pair)
 {
     static std::array<platform::PerThread<std::optional<platform::Record>>, TableCount> histories;
-    ChoiceFormWindow window(pair, formDecl(pair), histories[std::size_t(pair.table)].local());
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<ChoiceFormWindow>(pair, formDecl(pair), histories[std::size_t(pair.table)].local());
 }
 
 class ChoiceBrowseWindow : public StyledWindow<platform::BrowseWindow> {
@@ -242,8 +234,7 @@ private:
 
 void runBrowse(Table table)
 {
-    ChoiceBrowseWindow window(pairOf(table));
-    platform::lastResponse() = std::uint8_t(window.run());
+    runProcedureWindow<ChoiceBrowseWindow>(pairOf(table));
 }
 
 } // namespace
