@@ -76,34 +76,35 @@ void ErrorManager::setEndProgramHandler(std::function<void()> handler)
     m_endProgram = handler ? std::move(handler) : endProgram;
 }
 
-void ErrorManager::setFile(const QString &text)
+void ErrorManager::setText(QString ErrorStatus::*text, const QString &value)
 {
     std::lock_guard guard(m_lock);
-    m_status.local().file = text;
+    m_status.local().*text = value;
+}
+
+void ErrorManager::setFile(const QString &text)
+{
+    setText(&ErrorStatus::file, text);
 }
 
 void ErrorManager::setKey(const QString &text)
 {
-    std::lock_guard guard(m_lock);
-    m_status.local().key = text;
+    setText(&ErrorStatus::key, text);
 }
 
 void ErrorManager::setField(const QString &text)
 {
-    std::lock_guard guard(m_lock);
-    m_status.local().field = text;
+    setText(&ErrorStatus::field, text);
 }
 
 void ErrorManager::setMessageText(const QString &text)
 {
-    std::lock_guard guard(m_lock);
-    m_status.local().message = text;
+    setText(&ErrorStatus::message, text);
 }
 
 void ErrorManager::setErrorText(const QString &text)
 {
-    std::lock_guard guard(m_lock);
-    m_status.local().errorText = text;
+    setText(&ErrorStatus::errorText, text);
 }
 
 void ErrorManager::pushProcedure(const QString &name)

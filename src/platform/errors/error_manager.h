@@ -52,6 +52,8 @@ public:
     Level raise(int number, const QString &messageText);
 
 private:
+    void setText(QString ErrorStatus::*text, const QString &value);
+
     mutable std::mutex m_lock;
     std::shared_ptr<MessagePresenter> m_presenter;
     std::function<void()> m_endProgram;

@@ -62,6 +62,16 @@ void adopt(Node &parent, std::unique_ptr<Node> child)
     parent.args.push_back(std::move(child));
 }
 
+// A node of `kind` over `left` and `right`, in that order.
+std::unique_ptr<Node> joinNodes(NodeKind kind, Op op, int position, std::unique_ptr<Node> left,
+                                std::unique_ptr<Node> right)
+{
+    auto node = makeNode(kind, op, position);
+    adopt(*node, std::move(left));
+    adopt(*node, std::move(right));
+    return node;
+}
+
 } // namespace
 
 Parser::Parser(const std::vector<Token> &tokens)
@@ -94,10 +104,8 @@ std::unique_ptr<Node> Parser::parseOr(int depth)
         if (token.op == Op::Or && left->kind == NodeKind::AnyOf) {
             adopt(*left, std::move(right));
         } else {
-            auto node = makeNode(token.op == Op::Or ? NodeKind::AnyOf : NodeKind::Binary, token.op, token.position);
-            adopt(*node, std::move(left));
-            adopt(*node, std::move(right));
-            left = std::move(node);
+            left = joinNodes(token.op == Op::Or ? NodeKind::AnyOf : NodeKind::Binary, token.op, token.position,
+                             std::move(left), std::move(right));
         }
         if (tooDeep(left->height))
             return nullptr;
@@ -144,10 +152,7 @@ std::unique_ptr<Node> Parser::parseComparison(int depth)
         auto right = parseBinary(0, depth);
         if (!right)
             return nullptr;
-        auto node = makeNode(NodeKind::Binary, op, position);
-        adopt(*node, std::move(left));
-        adopt(*node, std::move(right));
-        left = std::move(node);
+        left = joinNodes(NodeKind::Binary, op, position, std::move(left), std::move(right));
         if (tooDeep(left->height))
             return nullptr;
     }
@@ -163,10 +168,7 @@ std::unique_ptr<Node> Parser::parseBinary(int level, int depth)
         auto right = parseBinary(level + 1, depth);
         if (!right)
             return nullptr;
-        auto node = makeNode(NodeKind::Binary, token.op, token.position);
-        adopt(*node, std::move(left));
-        adopt(*node, std::move(right));
-        left = std::move(node);
+        left = joinNodes(NodeKind::Binary, token.op, token.position, std::move(left), std::move(right));
         if (tooDeep(left->height))
             return nullptr;
     }
