@@ -1,0 +1,70 @@
+#include "platform/report/stored_printers.h"
+
+#include <QDir>
+#include <QPageSize>
+#include <QPrinter>
+
+namespace gig::platform {
+
+namespace {
+const QString PrinterKey = QStringLiteral("Printer");
+const QString PaperKey = QStringLiteral("Paper");
+const QString OrientationKey = QStringLiteral("Orientation");
+const QString CopiesKey = QStringLiteral("Copies");
+const QString ColourKey = QStringLiteral("Colour");
+} // namespace
+
+StoredPrinters::StoredPrinters(const QString &reportFolder)
+    : m_settings(QDir(reportFolder).filePath(FileName))
+{
+}
+
+QString StoredPrinters::printerName(const QString &reportFileName) const
+{
+    return m_settings.get(reportFileName, PrinterKey);
+}
+
+bool StoredPrinters::store(const QString &reportFileName, const QPrinter &printer)
+{
+    if (printer.printerName().isEmpty())
+        return false;
+    const QPageLayout layout = printer.pageLayout();
+    return m_settings.put(reportFileName, PrinterKey, printer.printerName())
+        && m_settings.put(reportFileName, PaperKey, layout.pageSize().key())
+        && m_settings.putInt(reportFileName, OrientationKey,
+                             layout.orientation() == QPageLayout::Landscape ? 1 : 0)
+        && m_settings.putInt(reportFileName, CopiesKey, printer.copyCount())
+        && m_settings.putInt(reportFileName, ColourKey,
+                             printer.colorMode() == QPrinter::Color ? 1 : 0);
+}
+
+bool StoredPrinters::apply(const QString &reportFileName, QPrinter *printer) const
+{
+    const QString name = printerName(reportFileName);
+    if (name.isEmpty())
+        return false;
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setPrinterName(name);
+    const QString paper = m_settings.get(reportFileName, PaperKey);
+    for (int id = 0; id <= QPageSize::LastPageSize && !paper.isEmpty(); ++id) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+        if (size.key() == paper) {
+            printer->setPageSize(size);
+            break;
+        }
+    }
+    printer->setPageOrientation(m_settings.getInt(reportFileName, OrientationKey, 0) == 1
+                                    ? QPageLayout::Landscape
+                                    : QPageLayout::Portrait);
+    printer->setCopyCount(qMax(1, m_settings.getInt(reportFileName, CopiesKey, 1)));
+    printer->setColorMode(m_settings.getInt(reportFileName, ColourKey, 1) == 1 ? QPrinter::Color
+                                                                               : QPrinter::GrayScale);
+    return true;
+}
+
+bool StoredPrinters::drop(const QString &reportFileName)
+{
+    return m_settings.removeSection(reportFileName);
+}
+
+} // namespace gig::platform

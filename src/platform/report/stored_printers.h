@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/settings/settings_manager.h"
+
+#include <QString>
+
+class QPrinter;
+
+namespace gig::platform {
+
+// The printers stored for reports: one settings file in the report folder (it does not end in
+// the report extension, so listings never show it), a section per report file name.
+class StoredPrinters {
+public:
+    static inline const QString FileName = QStringLiteral("printers.ini");
+
+    explicit StoredPrinters(const QString &reportFolder);
+
+    // The printer stored for the report file, empty when none.
+    QString printerName(const QString &reportFileName) const;
+    // Stores the printer's name, paper, orientation, copies and colour mode for the report;
+    // false when it could not be written.
+    bool store(const QString &reportFileName, const QPrinter &printer);
+    // Points `printer` at the stored printer with its stored settings; false when the report
+    // has no stored printer.
+    bool apply(const QString &reportFileName, QPrinter *printer) const;
+    bool drop(const QString &reportFileName);
+
+private:
+    SettingsManager m_settings;
+};
+
+} // namespace gig::platform

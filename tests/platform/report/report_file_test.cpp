@@ -1,0 +1,164 @@
+#include "platform/report/report_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace gig::platform;
+
+namespace {
+
+ReportStructure sampleReport()
+{
+    ReportStructure report;
+    report.type = QStringLiteral("SongListRpt");
+    report.name = QStringLiteral("Songs by genre");
+    report.filter = QStringLiteral("Son:Genre = 'Rock'");
+    report.order = QStringLiteral("+UPPER(Son:Genre),+Son:Title");
+    report.page.landscape = true;
+    report.page.marginLeft = 250;
+    ReportControl title;
+    title.text = QStringLiteral("Song list — «all»");
+    title.rect = QRect(0, 0, 7000, 300);
+    title.align = ReportAlign::Center;
+    title.font = ReportFont{QStringLiteral("Times"), 14.5, true, true, false, 0x0000FF};
+    report.pageHeader.controls.push_back(title);
+    ReportControl box;
+    box.kind = ReportControlKind::Box;
+    box.rect = QRect(-10, 20, 100, 0);
+    box.fillColour = 0xE3DFE0;
+    box.lineWidth = 0;
+    box.visible = false;
+    report.pageHeader.controls.push_back(box);
+    ReportGroup group;
+    group.name = QStringLiteral("Genre");
+    group.breakExpression = QStringLiteral("UPPER(Son:Genre)");
+    group.header.height = 300;
+    ReportControl sum;
+    sum.kind = ReportControlKind::Total;
+    sum.total = ReportTotal::Sum;
+    sum.text = QStringLiteral("Son:BPM");
+    sum.picture = QStringLiteral("@n10.3");
+    group.footer.controls.push_back(sum);
+    report.groups.push_back(group);
+    ReportControl field;
+    field.kind = ReportControlKind::Field;
+    field.name = QStringLiteral("?SON:TITLE");
+    field.text = QStringLiteral("Son:Title");
+    field.picture = QStringLiteral("@s40");
+    report.detail.controls.push_back(field);
+    ReportControl page;
+    page.kind = ReportControlKind::PageCount;
+    page.align = ReportAlign::Right;
+    report.pageFooter.controls.push_back(page);
+    report.summary.height = 600;
+    return report;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ReportFile, SavedReportLoadsBackUnchanged)
+{
+    const ReportStructure report = sampleReport();
+    QString error;
+    ASSERT_TRUE(ReportFile::save(QStringLiteral("songs.json"), report, &error)) << error.toStdString();
+    ReportStructure loaded;
+    ASSERT_TRUE(ReportFile::load(QStringLiteral("songs.json"), &loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded, report);
+    // Saving over a readable report replaces it.
+    ReportStructure changed = report;
+    changed.name = QStringLiteral("Renamed");
+    ASSERT_TRUE(ReportFile::save(QStringLiteral("songs.json"), changed, &error));
+    ASSERT_TRUE(ReportFile::load(QStringLiteral("songs.json"), &loaded, &error));
+    EXPECT_EQ(loaded.name, QStringLiteral("Renamed"));
+}
+
+TEST(ReportFile, DamagedOrForeignFilesAreRefusedAndNeverOverwritten)
+{
+    const QByteArray valid = ReportFile::toJson(sampleReport());
+    QByteArray newer = valid;
+    newer.replace("\"version\": 1", "\"version\": 2");
+    QByteArray badKind = valid;
+    badKind.replace("\"kind\": \"field\"", "\"kind\": \"sparkle\"");
+    QByteArray badNumber = valid;
+    badNumber.replace("\"height\": 600", "\"height\": -5");
+    QByteArray badType = valid;
+    badType.replace("\"landscape\": true", "\"landscape\": \"yes\"");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *errorHas;
+    } cases[] = {
+        {"cut short", valid.left(valid.size() / 2), "not a report file"},
+        {"binary", QByteArray("\x00\xff\x10garbage", 10), "not a report file"},
+        {"other JSON", "{\"hello\": 1}", "not a report file"},
+        {"a list", "[1,2,3]", "not a report file"},
+        {"newer version", newer, "version 2"},
+        {"unknown control kind", badKind, "sparkle"},
+        {"out of range", badNumber, "summary.height"},
+        {"wrong type", badType, "page.landscape"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("damaged.json");
+        writeAll(path, c.bytes);
+        ReportStructure report;
+        QString error;
+        EXPECT_FALSE(ReportFile::load(path, &report, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.errorHas))) << error.toStdString();
+        EXPECT_FALSE(ReportFile::save(path, sampleReport(), &error));
+        EXPECT_EQ(readAll(path), c.bytes);
+    }
+}
+
+TEST(ReportFile, NamesTooLongAreRefusedNotCut)
+{
+    ReportStructure report = sampleReport();
+    QString error;
+    report.name = QString(ReportFile::MaxNameLength, QLatin1Char('n'));
+    EXPECT_TRUE(ReportFile::save(QStringLiteral("a.json"), report, &error));
+    report.name += QLatin1Char('n');
+    EXPECT_FALSE(ReportFile::save(QStringLiteral("b.json"), report, &error));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("b.json")));
+    report.name = QStringLiteral("ok");
+    const QString longFile = QString(300, QLatin1Char('f')) + QStringLiteral(".json");
+    EXPECT_FALSE(ReportFile::save(longFile, report, &error));
+    EXPECT_FALSE(ReportFile::save(QStringLiteral("no-extension"), report, &error));
+}
+
+TEST(ReportFile, ListingShowsEveryReportFileAndMarksUnreadableOnes)
+{
+    QDir().mkdir(QStringLiteral("REPORTS"));
+    ReportStructure report = sampleReport();
+    ASSERT_TRUE(ReportFile::save(QStringLiteral("REPORTS/b.json"), report, nullptr));
+    report.type = QStringLiteral("GigdateRpts");
+    report.name = QStringLiteral("Gigs");
+    ASSERT_TRUE(ReportFile::save(QStringLiteral("REPORTS/a.json"), report, nullptr));
+    writeAll(QStringLiteral("REPORTS/c.json"), "{broken");
+    writeAll(QStringLiteral("REPORTS/printers.ini"), "[a.json]\nPrinter=x\n");
+
+    const std::vector<ReportFileEntry> entries = listReportFiles(QStringLiteral("REPORTS"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].fileName, QStringLiteral("a.json"));
+    EXPECT_EQ(entries[0].type, QStringLiteral("GigdateRpts"));
+    EXPECT_EQ(entries[0].name, QStringLiteral("Gigs"));
+    EXPECT_TRUE(entries[0].readable);
+    EXPECT_EQ(entries[1].type, QStringLiteral("SongListRpt"));
+    EXPECT_FALSE(entries[2].readable);
+    EXPECT_EQ(entries[2].name, QStringLiteral("c.json"));
+    EXPECT_FALSE(entries[2].errorText.isEmpty());
+    EXPECT_TRUE(listReportFiles(QStringLiteral("missing")).empty());
+}
