@@ -1,0 +1,228 @@
+#include "reports/report_prompts.h"
+
+#include "app/window_style_class.h"
+
+#include "platform/core/date.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/expr/name_scope.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/response_code.h"
+#include "platform/ui/window_event.h"
+#include "platform/ui/window_manager.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdint>
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+using platform::Level;
+
+constexpr int kUserWidth = 30;
+
+// One prompt as its window and its remembered answers differ.
+struct PromptKind {
+    const char *procedure; // also the INI section of its answers and of its window's place
+    platform::WindowDecl decl;
+    int prompt; // control numbers
+    int entry;
+    int ok;
+    const char *picture;
+    int entryWidth; // dialog units
+};
+
+const PromptKind &dateKind()
+{
+    enum { Prompt = 1, Entry, Ok };
+    static const PromptKind kind{
+        "InputDate",
+        {"Input Date",
+         {
+             {.number = Prompt, .use = "?RETURNVALUE:PROMPT", .kind = ControlKind::Prompt, .text = "Return Value"},
+             {.number = Entry, .use = "?RETVALUE", .kind = ControlKind::Entry, .picture = "@D17"},
+             {.number = Ok, .use = "?CLOSE", .kind = ControlKind::Button, .text = "Ok"},
+         }},
+        Prompt, Entry, Ok, "@D17", 60};
+    return kind;
+}
+
+const PromptKind &userKind()
+{
+    enum { Ok = 1, Prompt, Entry };
+    static const PromptKind kind{
+        "InputUser",
+        {"User Input",
+         {
+             {.number = Ok, .use = "?CLOSE", .kind = ControlKind::Button, .text = "Ok"},
+             {.number = Prompt, .use = "?USER:PROMPT", .kind = ControlKind::Prompt, .text = "User:"},
+             {.number = Entry, .use = "?USER", .kind = ControlKind::Entry, .picture = "@s30",
+              .tip = "User Input"},
+         }},
+        Prompt, Entry, Ok, "@s30", 124};
+    return kind;
+}
+
+QString sectionOf(const PromptKind &kind)
+{
+    return QString::fromLatin1(kind.procedure);
+}
+
+// The prompt text the window was drawn with.
+QString ownPrompt(const PromptKind &kind)
+{
+    for (const platform::ControlDecl &control : kind.decl.controls) {
+        if (control.number == kind.prompt)
+            return QString::fromLatin1(control.text);
+    }
+    return {};
+}
+
+// The window of one prompt: the prompt text, the entry sized to its picture, Ok centred below.
+class PromptWindow : public platform::WindowManager {
+public:
+    PromptWindow(const PromptKind &kind, const QString &prompt, const platform::Value &initial)
+        : WindowManager(sectionOf(kind), kind.decl), m_kind(kind), m_prompt(prompt), m_picture(
+              QString::fromLatin1(kind.picture)), m_value(initial)
+    {
+    }
+
+    const platform::Value &value() const { return m_value; }
+
+    Level init() override
+    {
+        nameProcedure();
+        if (const Level level = WindowManager::init(); level != Level::Ok)
+            return level;
+        setFirstField(m_kind.entry);
+        setCloseControl(m_kind.ok, platform::RequestCompleted);
+        openWindow();
+        alertEndSession();
+        entry()->setText(m_picture.format(m_value));
+        entry()->setMaxLength(m_picture.kind() == platform::Picture::Kind::String ? kUserWidth : 32767);
+        layOut();
+        applyStyle();
+        restorePosition();
+        return Level::Ok;
+    }
+
+    Level takeAccepted(int control) override
+    {
+        if (control == m_kind.entry) {
+            m_value = m_picture.deformat(entry()->text());
+            entry()->setText(m_picture.format(m_value));
+        }
+        return WindowManager::takeAccepted(control);
+    }
+
+protected:
+    void applyStyle() override { appStyle().applyToWindow(procedureName(), window()); }
+
+private:
+    QLineEdit *entry() const { return control<QLineEdit>(m_kind.entry); }
+
+    // The entry stands 5 units right of the prompt; the window is as wide as both and 29 units.
+    void layOut()
+    {
+        QWidget *w = window();
+        delete w->layout(); // the controls stay; they are placed here instead
+        auto *label = control<QLabel>(m_kind.prompt);
+        auto *ok = control<QPushButton>(m_kind.ok);
+        label->setText(m_prompt);
+        label->adjustSize();
+        const auto x = [w](int units) { return platform::dialogUnitsToPixelsX(w, units); };
+        const auto y = [w](int units) { return platform::dialogUnitsToPixelsY(w, units); };
+        const int entryWidth = x(m_kind.entryWidth);
+        const int entryHeight = entry()->sizeHint().height();
+        const int top = y(7);
+        label->move(x(4), top + (entryHeight - label->height()) / 2);
+        entry()->setGeometry(label->x() + label->width() + x(5), top, entryWidth, entryHeight);
+        const int width = label->width() + entryWidth + x(29);
+        const QSize button = ok->sizeHint();
+        ok->setGeometry(width / 2 - button.width() / 2, top + entryHeight + y(7), button.width(), button.height());
+        w->setFixedSize(width, ok->y() + button.height() + y(7));
+        outerWindow()->adjustSize();
+    }
+
+    const PromptKind &m_kind;
+    const QString m_prompt;
+    const platform::Picture m_picture;
+    platform::Value m_value;
+};
+
+platform::Value ask(const PromptKind &kind, const QString &prompt, const platform::Value &initial)
+{
+    PromptWindow window(kind, prompt, initial);
+    platform::lastResponse() = std::uint8_t(window.run());
+    return window.value();
+}
+
+QString remembered(const PromptKind &kind, const QString &prompt, const QString &defaultValue)
+{
+    return inventorySettings().get(sectionOf(kind), prompt, defaultValue);
+}
+
+void remember(const PromptKind &kind, const QString &prompt, const QString &answer)
+{
+    // A prompt text that cannot be a key (blank, or holding "=") is asked but not remembered.
+    inventorySettings().put(sectionOf(kind), prompt, answer);
+}
+
+} // namespace
+
+platform::SettingsManager &inventorySettings()
+{
+    static platform::SettingsManager settings(QStringLiteral("invntory.ini"));
+    return settings;
+}
+
+qint64 InputDate(const QString &prompt)
+{
+    const PromptKind &kind = dateKind();
+    bool known = false;
+    qint64 initial = remembered(kind, prompt, {}).toLongLong(&known);
+    if (!known)
+        initial = platform::today();
+    const qint64 answer = ask(kind, prompt, platform::Value(initial)).toInteger();
+    remember(kind, prompt, QString::number(answer));
+    return answer;
+}
+
+platform::Value InputUser(const QString &prompt)
+{
+    const PromptKind &kind = userKind();
+    const QString answer = platform::fitToWidth(ask(kind, prompt, remembered(kind, prompt, {})).toString(), kUserWidth);
+    remember(kind, prompt, answer);
+    if (platform::isNumeric(answer))
+        return platform::Value(answer).toDecimal();
+    return answer;
+}
+
+void RunPrompts::bind(platform::NameScope &scope)
+{
+    // Without an argument a prompt shows its window's own prompt text.
+    const auto once = [](std::map<QString, platform::Value> &answers, const PromptKind &kind,
+                         const std::vector<platform::Value> &args, platform::Value (*ask)(const QString &)) {
+        const QString prompt = args.empty() ? ownPrompt(kind) : platform::clip(args.front().toString());
+        auto found = answers.find(prompt);
+        if (found == answers.end())
+            found = answers.emplace(prompt, ask(prompt)).first;
+        return found->second;
+    };
+    scope.bindFunction(QStringLiteral("InputDate"), 0, 1, [this, once](const std::vector<platform::Value> &args) {
+        return once(m_dates, dateKind(), args, [](const QString &prompt) { return platform::Value(InputDate(prompt)); });
+    });
+    scope.bindFunction(QStringLiteral("InputUser"), 0, 1, [this, once](const std::vector<platform::Value> &args) {
+        return once(m_users, userKind(), args, &InputUser);
+    });
+}
+
+} // namespace gig::system

@@ -1,0 +1,193 @@
+#include "report_test_support.h"
+
+#include "reports/report_prompts.h"
+
+#include "platform/core/date.h"
+#include "platform/expr/expression.h"
+#include "platform/expr/name_scope.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/dialog_units.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <optional>
+
+namespace gig::system::test {
+namespace {
+
+const QString kDateTitle = QStringLiteral("Input Date");
+const QString kUserTitle = QStringLiteral("User Input");
+
+class ReportPromptsTest : public ReportTest {
+protected:
+    // Calls `prompt` on a thread of its own, as a running report does, and answers what it returned.
+    template <typename Call>
+    static void start(Call call, std::optional<platform::Value> &result)
+    {
+        threads().start([call, &result] { result = call(); }, QStringLiteral("Report"), 25000);
+    }
+    static void typeInto(QWidget *window, const char *entry, const QString &text)
+    {
+        auto *line = child<QLineEdit>(window, entry);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+    static QString entryText(QWidget *window, const char *entry) { return child<QLineEdit>(window, entry)->text(); }
+};
+
+QString shortDate(qint64 serial)
+{
+    return platform::toQDate(serial).toString(QStringLiteral("M/d/yyyy"));
+}
+
+TEST_F(ReportPromptsTest, DatePromptOffersTodayThenTheLastAnswerForTheSameText)
+{
+    run([&] {
+        std::optional<platform::Value> result;
+        start([] { return platform::Value(InputDate(QStringLiteral("From date"))); }, result);
+        QWidget *window = awaitWindow(kDateTitle);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(child<QLabel>(window, "?RETURNVALUE:PROMPT")->text(), QStringLiteral("From date"));
+        EXPECT_EQ(entryText(window, "?RETVALUE"), shortDate(platform::today()));
+        typeInto(window, "?RETVALUE", QStringLiteral("3/15/2025"));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->toInteger(), platform::dateSerial(2025, 3, 15));
+        // Stored under the prompt text as written, space and all.
+        EXPECT_EQ(inventorySettings().get(QStringLiteral("InputDate"), QStringLiteral("From date")),
+                  QString::number(platform::dateSerial(2025, 3, 15)));
+
+        result.reset();
+        start([] { return platform::Value(InputDate(QStringLiteral("From date"))); }, result);
+        window = awaitWindow(kDateTitle);
+        EXPECT_EQ(entryText(window, "?RETVALUE"), QStringLiteral("3/15/2025"));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+
+        result.reset();
+        start([] { return platform::Value(InputDate(QStringLiteral("To date"))); }, result);
+        window = awaitWindow(kDateTitle);
+        EXPECT_EQ(entryText(window, "?RETVALUE"), shortDate(platform::today()));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->toInteger(), platform::today());
+        // Its window's place is kept with the program's other windows.
+        EXPECT_EQ(platform::appSettings().get(QStringLiteral("InputDate"), QStringLiteral("Maximize")),
+                  QStringLiteral("No"));
+    });
+}
+
+TEST_F(ReportPromptsTest, UserPromptGivesNumbersAsNumbersAndOtherTextAsText)
+{
+    struct Case {
+        const char *typed;
+        platform::Value expected;
+        bool number;
+    };
+    const Case cases[] = {
+        {"2024", platform::Value(2024), true},
+        {"Kelly", platform::Value("Kelly"), false},
+        {"A text longer than thirty characters", platform::Value("A text longer than thirty char"), false},
+    };
+    run([&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            std::optional<platform::Value> result;
+            start([] { return InputUser(QStringLiteral("Customer")); }, result);
+            QWidget *window = awaitWindow(kUserTitle);
+            ASSERT_TRUE(window);
+            typeInto(window, "?USER", QString::fromLatin1(c.typed));
+            click(window, "?CLOSE");
+            ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+            EXPECT_EQ(result->isNumber(), c.number);
+            EXPECT_EQ(result->toString(), c.expected.toString());
+            EXPECT_EQ(inventorySettings().get(QStringLiteral("InputUser"), QStringLiteral("Customer")),
+                      c.expected.toString());
+        }
+    });
+}
+
+// However the window is closed, the entry's last accepted value is kept and returned.
+TEST_F(ReportPromptsTest, CloseBoxKeepsTheAcceptedValueAsOkDoes)
+{
+    run([&] {
+        inventorySettings().put(QStringLiteral("InputUser"), QStringLiteral("Venue"), QStringLiteral("Old"));
+        std::optional<platform::Value> result;
+        start([] { return InputUser(QStringLiteral("Venue")); }, result);
+        QWidget *window = awaitWindow(kUserTitle);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(entryText(window, "?USER"), QStringLiteral("Old"));
+        typeInto(window, "?USER", QStringLiteral("Blue Moon"));
+        QTest::keyClick(child<QLineEdit>(window, "?USER"), Qt::Key_Return);
+        window->close();
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->toString(), QStringLiteral("Blue Moon"));
+        EXPECT_EQ(inventorySettings().get(QStringLiteral("InputUser"), QStringLiteral("Venue")),
+                  QStringLiteral("Blue Moon"));
+    });
+}
+
+TEST_F(ReportPromptsTest, LongPromptWidensTheWindowAndOkStaysCentred)
+{
+    run([&] {
+        QList<int> widths;
+        for (const QString &prompt : {QStringLiteral("Year"),
+                                      QStringLiteral("The first year of the engagements to be listed in this report")}) {
+            std::optional<platform::Value> result;
+            start([prompt] { return InputUser(prompt); }, result);
+            QWidget *window = awaitWindow(kUserTitle);
+            ASSERT_TRUE(window);
+            auto *label = child<QLabel>(window, "?USER:PROMPT");
+            auto *entry = child<QLineEdit>(window, "?USER");
+            auto *ok = child<QPushButton>(window, "?CLOSE");
+            EXPECT_EQ(entry->x(), label->x() + label->width() + platform::dialogUnitsToPixelsX(window, 5));
+            EXPECT_LE(entry->geometry().right(), window->width());
+            EXPECT_LE(std::abs(ok->geometry().center().x() - window->width() / 2), 1);
+            widths << window->width();
+            click(window, "?CLOSE");
+            ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        }
+        EXPECT_GT(widths[1], widths[0]);
+    });
+}
+
+// A report binds both prompts; within one run a prompt text is asked once however often the
+// expression calling it is evaluated, and a call without a prompt text is accepted.
+TEST_F(ReportPromptsTest, BoundPromptsAskOncePerRunAndPromptText)
+{
+    run([&] {
+        std::optional<platform::Value> result;
+        threads().start(
+            [&] {
+                RunPrompts prompts;
+                platform::NameScope scope;
+                prompts.bind(scope);
+                const platform::Expression filter = platform::Expression::compile(
+                    QStringLiteral("'Son:Title >= ''' & InputUser('From title') & ''''"), scope);
+                const platform::Expression noArgument = platform::Expression::compile(QStringLiteral("InputDate()"), scope);
+                QString text;
+                for (int record = 0; record < 3; ++record)
+                    text = filter.evaluate().value.toString();
+                noArgument.evaluate();
+                result = platform::Value(text);
+            },
+            QStringLiteral("Report"), 25000);
+        QWidget *window = awaitWindow(kUserTitle);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(child<QLabel>(window, "?USER:PROMPT")->text(), QStringLiteral("From title"));
+        typeInto(window, "?USER", QStringLiteral("M"));
+        click(window, "?CLOSE");
+        // Asked once: the next window is the date prompt, not this one again.
+        window = awaitWindow(kDateTitle);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(child<QLabel>(window, "?RETURNVALUE:PROMPT")->text(), QStringLiteral("Return Value"));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->toString(), QStringLiteral("Son:Title >= 'M'"));
+        EXPECT_EQ(inventorySettings().keys(QStringLiteral("InputUser")), QStringList({"From title"}));
+    });
+}
+
+} // namespace
+} // namespace gig::system::test
