@@ -4,6 +4,7 @@
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/mdi_host.h"
+#include "yield_until.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,12 +25,8 @@ ThreadManager &threads()
     return ThreadManager::instance();
 }
 
-bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 2000 && !done(); ++turn)
-        threads().yield();
-    return done();
-}
+using gig::test::settle;
+using gig::test::yieldUntil;
 
 QWidget *openAbout()
 {
@@ -74,8 +71,7 @@ TEST(AboutScreen, ClosesOnAnyClickInItOrWhenItLosesTheFocus)
             ASSERT_TRUE(yieldUntil([] { return openAbout() != nullptr; })) << c.what;
             QWidget *about = openAbout();
             QTest::mouseMove(about); // a move is no click
-            for (int turn = 0; turn < 20; ++turn)
-                threads().yield();
+            settle();
             ASSERT_EQ(openAbout(), about) << c.what;
             c.act(*about, other);
             EXPECT_TRUE(yieldUntil([&] { return !threads().thread(number); })) << c.what;

@@ -5,6 +5,7 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
+#include "yield_until.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,12 +33,8 @@ ThreadManager &threads()
     return ThreadManager::instance();
 }
 
-bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 2000 && !done(); ++turn)
-        threads().yield();
-    return done();
-}
+using gig::test::settle;
+using gig::test::yieldUntil;
 
 template <typename W>
 QList<W *> visible()
@@ -253,8 +250,7 @@ TEST(MainFrame, ExitClosesTheChildWindowsFirstUnlessOneWaitsForItsForm)
         withForm->findChild<QPushButton *>(QStringLiteral("?INSERT:3"))->click();
         ASSERT_TRUE(yieldUntil([&] { return threads().isBlocked(withForm); }));
         choose(frame, "?EXIT");
-        for (int turn = 0; turn < 50; ++turn)
-            threads().yield();
+        settle();
         keptOpen = frame.isVisible() && area->subWindowList().size() == 2;
 
         QWidget *form = nullptr;

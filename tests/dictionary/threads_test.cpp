@@ -1,6 +1,7 @@
 #include "dictionary_test_support.h"
 
 #include "platform/threads/thread_manager.h"
+#include "yield_until.h"
 
 namespace gig::system {
 namespace {
@@ -8,12 +9,7 @@ namespace {
 using platform::Level;
 using platform::ThreadManager;
 
-bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 1000 && !done(); ++turn)
-        ThreadManager::instance().yield();
-    return done();
-}
+using gig::test::yieldUntil;
 
 TEST(ThreadDictionary, EachThreadHasItsOwnManagersAndBuffers)
 {

@@ -4,12 +4,12 @@
 // the main thread and yields so that the windows' threads handle what it did.
 
 #include "platform/threads/thread_manager.h"
+#include "yield_until.h"
 
 #include <QApplication>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -22,22 +22,6 @@ namespace gig::test {
 inline platform::ThreadManager &threads()
 {
     return platform::ThreadManager::instance();
-}
-
-// Yields the calling logical thread until `done` holds; bounded, so that a fault fails the test
-// instead of hanging it.
-inline bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 2000 && !done(); ++turn)
-        threads().yield();
-    return done();
-}
-
-// Lets every queued event be handled.
-inline void settle()
-{
-    for (int turn = 0; turn < 20; ++turn)
-        threads().yield();
 }
 
 // The visible top-level window with this title.

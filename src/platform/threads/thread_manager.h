@@ -63,6 +63,8 @@ public:
     LogicalThread *thread(int number) const;
     // The live threads, by number.
     std::vector<LogicalThread *> threads() const;
+    // True while some logical thread other than the running one waits for its turn to run.
+    bool hasReadyThreads() const { return !m_ready.empty(); }
 
     // Hooks run on every thread, the main thread included, at its start and at its end.
     int addStartHook(std::function<void()> hook);

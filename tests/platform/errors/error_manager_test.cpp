@@ -1,6 +1,7 @@
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
 #include "platform/threads/thread_manager.h"
+#include "yield_until.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 
 using namespace gig::platform;
+using gig::test::yieldUntil;
 
 namespace {
 
@@ -133,11 +135,6 @@ TEST(ErrorManager, WithoutPresenterWritesToStandardErrorAndDeclines)
 TEST_F(ErrorManagerTest, EachThreadHasItsOwnProceduresAndTexts)
 {
     ThreadManager &threads = ThreadManager::instance();
-    const auto yieldUntil = [&](const std::function<bool()> &done) {
-        for (int turn = 0; turn < 1000 && !done(); ++turn)
-            threads.yield();
-        return done();
-    };
     int opened = 0;
     bool go = false;
     PresentedMessage seen[2];

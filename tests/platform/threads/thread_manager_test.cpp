@@ -20,6 +20,7 @@ namespace {
 
 using test::threads;
 using test::yieldUntil;
+using test::settle;
 
 TEST(ThreadManager, HandOverValuesAreSeparateAndStartAtZero)
 {
@@ -259,8 +260,7 @@ TEST(ThreadManager, ThreadLivesUntilItsLastWindowCloses)
             },
             QStringLiteral("window"), 25000);
         ASSERT_TRUE(yieldUntil([&] { return !window.isNull(); }));
-        for (int i = 0; i < 5; ++i)
-            threads().yield();
+        settle();
         EXPECT_NE(threads().thread(number), nullptr);
         window->close();
         EXPECT_TRUE(yieldUntil([&] { return !threads().thread(number); }));

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/threads/thread_manager.h"
-
-#include <functional>
+#include "yield_until.h"
 
 namespace gig::platform::test {
 
@@ -11,13 +10,7 @@ inline ThreadManager &threads()
     return ThreadManager::instance();
 }
 
-// Yields the calling logical thread until `done` holds; bounded, so that a fault fails the test
-// instead of hanging it.
-inline bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 1000 && !done(); ++turn)
-        threads().yield();
-    return done();
-}
+using gig::test::settle;
+using gig::test::yieldUntil;
 
 } // namespace gig::platform::test

@@ -1,5 +1,6 @@
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/message_box_presenter.h"
+#include "yield_until.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,12 +15,7 @@ using namespace gig::platform;
 
 namespace {
 
-bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 1000 && !done(); ++turn)
-        ThreadManager::instance().yield();
-    return done();
-}
+using gig::test::yieldUntil;
 
 QList<QMessageBox *> openBoxes()
 {

@@ -2,6 +2,7 @@
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/win_alert.h"
 #include "platform/ui/window_event.h"
+#include "yield_until.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@ namespace {
 
 constexpr int kMarker = 1000;
 
-bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 1000 && !done(); ++turn)
-        ThreadManager::instance().yield();
-    return done();
-}
+using gig::test::yieldUntil;
 
 int g_answer = 1;
 int answerEndSession(qint32) { return g_answer; }

@@ -1,8 +1,9 @@
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_event_poster.h"
+#include "yield_until.h"
 
-#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -10,16 +11,7 @@
 
 using namespace gig::platform;
 
-namespace {
-
-bool yieldUntil(const std::function<bool()> &done)
-{
-    for (int turn = 0; turn < 1000 && !done(); ++turn)
-        ThreadManager::instance().yield();
-    return done();
-}
-
-} // namespace
+using gig::test::yieldUntil;
 
 TEST(WindowEventPoster, PostsTheWindowsEventsToItsThread)
 {
@@ -40,7 +32,11 @@ TEST(WindowEventPoster, PostsTheWindowsEventsToItsThread)
                     const ThreadEvent event = threads.waitEvent();
                     seen << std::make_pair(event.code, event.control);
                     if (event.code == WindowEvent::Timer) {
-                        QTest::qWait(50); // a slow turn: the timer must not pile events up
+                        // A slow turn, while a timer of five periods fires: the window's
+                        // timer must not pile events up meanwhile.
+                        bool later = false;
+                        QTimer::singleShot(50, [&] { later = true; });
+                        ASSERT_TRUE(yieldUntil([&] { return later; }));
                         events.timerTaken();
                         events.setTimer(0);
                     }
