@@ -7,6 +7,7 @@
 
 #include "platform/errors/error_manager.h"
 #include "platform/net/net_debug_trace.h"
+#include "platform/net/net_trace.h"
 #include "platform/report/rb_settings.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/ui/message_box_presenter.h"
@@ -50,6 +51,7 @@ void RunProgram()
 
     const QStringList arguments = QCoreApplication::arguments();
     const bool tracing = NetStartUpTrace::wanted(arguments);
+    platform::NetTrace::setEnabled(tracing);
     if (tracing)
         trace(NetStartUpTrace::startUpLines(arguments));
 
