@@ -1,0 +1,72 @@
+#include "platform/report/report_print.h"
+
+#include "platform/report/page_painter.h"
+#include "platform/threads/thread_manager.h"
+
+#include <QPageRanges>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace gig::platform {
+
+bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<PageRange> &ranges,
+                QString *errorText)
+{
+    std::vector<int> chosen;
+    if (ranges.empty()) {
+        for (std::size_t i = 0; i < pages.pages.size(); ++i)
+            chosen.push_back(int(i));
+    }
+    for (const PageRange &range : ranges) {
+        for (int page = qMax(1, range.first); page <= qMin(range.last, int(pages.pages.size()));
+             ++page)
+            chosen.push_back(page - 1);
+    }
+    if (chosen.empty())
+        return true;
+    printer.setFullPage(true);
+    if (!pages.pageSize.isEmpty()) {
+        printer.setPageOrientation(pages.pageSize.width() > pages.pageSize.height()
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
+    }
+    if (!pages.name.isEmpty())
+        printer.setDocName(pages.name);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (errorText)
+            *errorText = QStringLiteral("The printer %1 could not be started.")
+                             .arg(printer.printerName());
+        return false;
+    }
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    QSizeF size = QSizeF(pages.pageSize).scaled(paper.size(), Qt::KeepAspectRatio);
+    const QRectF target(QPointF(0, 0), size);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        paintPage(painter, pages, pages.pages[chosen[i]], target);
+    }
+    painter.end();
+    return true;
+}
+
+bool printDialog(QPrinter &printer, int pageCount, std::vector<PageRange> *ranges, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, qMax(1, pageCount));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted)
+        return false;
+    ranges->clear();
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range &range : printer.pageRanges().toRangeList())
+            ranges->push_back(PageRange{range.from, range.to});
+        if (ranges->empty() && printer.fromPage() > 0)
+            ranges->push_back(PageRange{printer.fromPage(), printer.toPage()});
+    }
+    return true;
+}
+
+} // namespace gig::platform

@@ -1,0 +1,381 @@
+#include "platform/report/report_renderer.h"
+
+namespace gig::platform {
+
+namespace {
+
+bool hasExpression(const ReportControl &control)
+{
+    return control.kind == ReportControlKind::Field
+        || (control.kind == ReportControlKind::Total && control.total == ReportTotal::Sum);
+}
+
+QString bandTitle(const ReportStructure &report, const ReportBand *band)
+{
+    for (const ReportGroup &group : report.groups) {
+        if (band == &group.header)
+            return QStringLiteral("header of group \"%1\"").arg(group.name);
+        if (band == &group.footer)
+            return QStringLiteral("footer of group \"%1\"").arg(group.name);
+    }
+    switch (band->kind) {
+    case ReportBandKind::PageHeader: return QStringLiteral("page header");
+    case ReportBandKind::Detail: return QStringLiteral("detail");
+    case ReportBandKind::PageFooter: return QStringLiteral("page footer");
+    case ReportBandKind::Summary: return QStringLiteral("summary");
+    case ReportBandKind::GroupHeader:
+    case ReportBandKind::GroupFooter: break;
+    }
+    return bandKindName(band->kind);
+}
+
+} // namespace
+
+ReportRenderer::ReportRenderer(const ReportStructure &report, const NameResolver *names)
+    : m_report(report)
+    , m_names(names)
+{
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+void ReportRenderer::setProgress(std::function<bool(qint64)> progress)
+{
+    m_progress = std::move(progress);
+}
+
+Expression ReportRenderer::compileText(const QString &text) const
+{
+    return m_names ? Expression::compile(text, *m_names) : Expression::compile(text);
+}
+
+ReportRenderer::Compiled &ReportRenderer::compiled(const ReportControl &control,
+                                                   bool withExpression)
+{
+    Compiled &entry = m_compiled[&control];
+    if (withExpression && (!entry.expression.isValid() || entry.text != control.text)) {
+        entry.text = control.text;
+        entry.expression = compileText(control.text);
+    }
+    if (!entry.pictureSet || entry.pictureText != control.picture) {
+        entry.pictureText = control.picture;
+        entry.picture = Picture(control.picture);
+        entry.pictureSet = true;
+    }
+    return entry;
+}
+
+bool ReportRenderer::compile(QString *errorText)
+{
+    m_compiled.clear();
+    m_breaks.clear();
+    for (const ReportGroup &group : m_report.groups) {
+        Expression expression;
+        if (!group.breakExpression.trimmed().isEmpty()) {
+            expression = compileText(group.breakExpression);
+            if (!expression.isValid()) {
+                if (errorText)
+                    *errorText = QStringLiteral("The break of group \"%1\" (%2): %3")
+                                     .arg(group.name, group.breakExpression,
+                                          expression.errorText());
+                return false;
+            }
+        }
+        m_breaks.push_back(std::move(expression));
+    }
+    for (const ReportBand *band : m_report.bands()) {
+        for (const ReportControl &control : band->controls) {
+            if (!hasExpression(control))
+                continue;
+            const Compiled &entry = compiled(control, true);
+            if (!entry.expression.isValid()) {
+                if (errorText)
+                    *errorText = QStringLiteral("In the %1, %2%3: %4")
+                                     .arg(bandTitle(m_report, band),
+                                          control.name.isEmpty() ? QString()
+                                                                 : control.name + QLatin1Char(' '),
+                                          QLatin1Char('(') + control.text + QLatin1Char(')'),
+                                          entry.expression.errorText());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ReportRenderer::begin()
+{
+    m_document = PageDocument();
+    m_document.type = m_report.type;
+    m_document.name = m_report.name;
+    m_document.pageSize = QSize(m_report.page.pageWidth(), m_report.page.pageHeight());
+    m_page = Page();
+    m_pageOpen = false;
+    m_pageCountSlots.clear();
+    m_imageByFile.clear();
+    m_evalError.clear();
+    m_totals.clear();
+    for (std::size_t g = 0; g < m_report.groups.size(); ++g) {
+        for (const ReportBand *band : {&m_report.groups[g].header, &m_report.groups[g].footer}) {
+            for (const ReportControl &control : band->controls) {
+                if (control.kind == ReportControlKind::Total)
+                    m_totals.push_back(Accumulator{int(g), &control, 0, {}, 0, false});
+            }
+        }
+    }
+    for (const ReportBand *band : {&m_report.pageHeader, &m_report.detail, &m_report.pageFooter,
+                                   &m_report.summary}) {
+        for (const ReportControl &control : band->controls) {
+            if (control.kind == ReportControlKind::Total)
+                m_totals.push_back(Accumulator{-1, &control, 0, {}, 0, false});
+        }
+    }
+    const QRect body = m_report.page.bodyRect();
+    m_bodyTop = body.top();
+    m_footerTop = body.top() + body.height()
+        - (m_report.pageFooter.visible ? m_report.pageFooter.height : 0);
+}
+
+void ReportRenderer::startPage()
+{
+    m_page = Page();
+    m_pageOpen = true;
+    m_pageCountSlots.emplace_back();
+    m_y = m_bodyTop;
+    if (m_report.pageHeader.visible) {
+        place(m_report.pageHeader, m_y);
+        m_y += m_report.pageHeader.height;
+    }
+    m_firstBandY = m_y;
+}
+
+void ReportRenderer::endPage()
+{
+    if (m_report.pageFooter.visible)
+        place(m_report.pageFooter, m_footerTop);
+    m_document.pages.push_back(std::move(m_page));
+    m_page = Page();
+    m_pageOpen = false;
+}
+
+void ReportRenderer::printBand(const ReportBand &band)
+{
+    if (&band == &m_report.detail)
+        accumulate();
+    if (!band.visible)
+        return;
+    if (!m_pageOpen)
+        startPage();
+    // A band taller than the page's room prints on a page of its own rather than never.
+    if (m_y + band.height > m_footerTop && m_y > m_firstBandY) {
+        endPage();
+        startPage();
+    }
+    place(band, m_y);
+    m_y += band.height;
+}
+
+void ReportRenderer::newPage()
+{
+    if (m_pageOpen)
+        endPage();
+}
+
+PageDocument ReportRenderer::finish()
+{
+    if (!m_pageOpen && m_document.pages.empty())
+        startPage();
+    if (m_pageOpen)
+        endPage();
+    const Value count(qint64(m_document.pages.size()));
+    for (std::size_t p = 0; p < m_pageCountSlots.size() && p < m_document.pages.size(); ++p) {
+        for (const PageCountSlot &slot : m_pageCountSlots[p]) {
+            std::get<PageText>(m_document.pages[p].items[slot.item]).text =
+                Picture(slot.picture).format(count);
+        }
+    }
+    m_pageCountSlots.clear();
+    return std::move(m_document);
+}
+
+void ReportRenderer::place(const ReportBand &band, int top)
+{
+    const QPoint origin(m_report.page.marginLeft, top);
+    for (const ReportControl &control : band.controls)
+        placeControl(control, origin);
+}
+
+void ReportRenderer::placeControl(const ReportControl &control, const QPoint &origin)
+{
+    if (!control.visible)
+        return;
+    const QRect rect = control.rect.translated(origin);
+    const auto text = [&](const QString &shown) {
+        m_page.items.push_back(PageText{rect, shown, m_document.fontIndex(control.font),
+                                        control.align, control.fillColour});
+    };
+    switch (control.kind) {
+    case ReportControlKind::Text:
+        text(control.text);
+        break;
+    case ReportControlKind::Field: {
+        Compiled &entry = compiled(control, true);
+        const EvalResult result = entry.expression.evaluate();
+        if (!result.ok() && m_evalError.isEmpty())
+            m_evalError = control.text + QStringLiteral(": ") + result.errorText;
+        text(result.ok() ? entry.picture.format(result.value) : QString());
+        break;
+    }
+    case ReportControlKind::PageNumber:
+        text(compiled(control, false).picture.format(Value(pageNumber())));
+        break;
+    case ReportControlKind::PageCount:
+        m_pageCountSlots.back().push_back(PageCountSlot{m_page.items.size(), control.picture});
+        text(QString());
+        break;
+    case ReportControlKind::Total:
+        text(totalText(control));
+        break;
+    case ReportControlKind::Line:
+        m_page.items.push_back(PageLine{rect.topLeft(),
+                                        rect.topLeft() + QPoint(rect.width(), rect.height()),
+                                        control.lineWidth, control.lineColour});
+        break;
+    case ReportControlKind::Box:
+        m_page.items.push_back(
+            PageBox{rect, control.lineWidth, control.lineColour, control.fillColour});
+        break;
+    case ReportControlKind::Image: {
+        auto found = m_imageByFile.constFind(control.text);
+        if (found == m_imageByFile.constEnd()) {
+            const QImage image(control.text);
+            found = m_imageByFile.insert(control.text,
+                                         image.isNull() ? -1 : m_document.addImage(image));
+        }
+        if (*found >= 0)
+            m_page.items.push_back(PageImage{rect, *found});
+        break;
+    }
+    }
+}
+
+void ReportRenderer::accumulate()
+{
+    for (Accumulator &total : m_totals) {
+        ++total.count;
+        if (total.control->total != ReportTotal::Sum)
+            continue;
+        const EvalResult result = compiled(*total.control, true).expression.evaluate();
+        if (!result.ok()) {
+            if (m_evalError.isEmpty())
+                m_evalError = total.control->text + QStringLiteral(": ") + result.errorText;
+            continue;
+        }
+        if (result.value.kind() == Value::Kind::Real) {
+            total.real = true;
+            total.realSum += result.value.toReal();
+        } else {
+            total.sum = total.sum + result.value.toDecimal();
+        }
+    }
+}
+
+void ReportRenderer::resetTotals(int fromGroup)
+{
+    for (Accumulator &total : m_totals) {
+        if (total.group >= fromGroup) {
+            total.count = 0;
+            total.sum = Decimal();
+            total.realSum = 0;
+            total.real = false;
+        }
+    }
+}
+
+QString ReportRenderer::totalText(const ReportControl &control)
+{
+    const Picture &picture = compiled(control, false).picture;
+    for (const Accumulator &total : m_totals) {
+        if (total.control != &control)
+            continue;
+        if (control.total == ReportTotal::Count)
+            return picture.format(Value(total.count));
+        return picture.format(total.real ? Value(total.realSum + total.sum.toDouble())
+                                         : Value(total.sum));
+    }
+    return picture.format(Value(qint64(0)));
+}
+
+void ReportRenderer::printGroupHeaders(int from)
+{
+    for (std::size_t g = from; g < m_report.groups.size(); ++g)
+        printBand(m_report.groups[g].header);
+}
+
+void ReportRenderer::printGroupFooters(int downTo)
+{
+    for (int g = int(m_report.groups.size()) - 1; g >= downTo; --g)
+        printBand(m_report.groups[g].footer);
+}
+
+bool ReportRenderer::run(RecordSource &source, PageDocument *pages, QString *errorText)
+{
+    m_cancelled = false;
+    m_records = 0;
+    if (!compile(errorText) || !source.open(errorText))
+        return false;
+    begin();
+    const int groups = int(m_report.groups.size());
+    std::vector<Value> last(groups);
+    std::vector<Value> now(groups);
+    bool first = true;
+    while (source.next()) {
+        source.saveBuffer();
+        for (int g = 0; g < groups; ++g) {
+            if (!m_breaks[g].isValid())
+                continue;
+            const EvalResult result = m_breaks[g].evaluate();
+            if (!result.ok() && m_evalError.isEmpty())
+                m_evalError = m_report.groups[g].breakExpression + QStringLiteral(": ")
+                    + result.errorText;
+            now[g] = result.value;
+        }
+        if (first) {
+            printGroupHeaders(0);
+            first = false;
+        } else {
+            int broken = groups;
+            for (int g = 0; g < groups && broken == groups; ++g) {
+                if (Value::compare(now[g], last[g]) != 0)
+                    broken = g;
+            }
+            if (broken < groups) {
+                // The footers of the groups that end see the last record of those groups.
+                source.restorePrevious();
+                printGroupFooters(broken);
+                source.restoreBuffer();
+                resetTotals(broken);
+                printGroupHeaders(broken);
+            }
+        }
+        last.swap(now);
+        printBand(m_report.detail);
+        ++m_records;
+        if (m_progress && !m_progress(m_records)) {
+            m_cancelled = true;
+            break;
+        }
+    }
+    source.close();
+    if (!m_cancelled) {
+        if (!first) {
+            source.restoreBuffer();
+            printGroupFooters(0);
+        }
+        printBand(m_report.summary);
+    }
+    *pages = finish();
+    return true;
+}
+
+} // namespace gig::platform

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/core/picture.h"
+#include "platform/core/value.h"
+#include "platform/expr/expression.h"
+#include "platform/report/page_model.h"
+#include "platform/report/record_source.h"
+#include "platform/report/report_structure.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace gig::platform {
+
+// Lays a report out into pages. Every expression of the report (field controls, sums, group
+// breaks) is compiled once per run, against the names given or, without them, the running
+// logical thread's bound names.
+//
+// Two ways to drive it:
+// - run(): reads a record source and prints page headers and footers, group headers and footers
+//   on their breaks, the detail per record, totals and the summary;
+// - begin(), printBand() as often as wanted, newPage(), finish(): the caller decides what prints
+//   when (a list printed from code). The bands printed may belong to the structure or not, and
+//   their controls may change between calls; an expression is compiled again only when its text
+//   changed.
+// Either way the page header prints at the top of each page and the page footer at the bottom
+// of the body, a band that does not fit on the page starts a new one, and "page count" controls
+// are filled in once the number of pages is known.
+class ReportRenderer {
+public:
+    // `names` must outlive the renderer; nullptr means the thread's bound names.
+    explicit ReportRenderer(const ReportStructure &report, const NameResolver *names = nullptr);
+    ~ReportRenderer();
+
+    // Called after each record with the number read so far; answering false stops the run
+    // (long runs yield to the main loop here).
+    void setProgress(std::function<bool(qint64 records)> progress);
+
+    // Compiles every expression of the structure; false, with the first fault (the band, the
+    // control and the expression's error), when one does not compile.
+    bool compile(QString *errorText);
+
+    // The whole run into *pages. False, with *errorText, when an expression does not compile
+    // or the source cannot be opened; a stopped run answers true with cancelled() set and keeps
+    // the pages made so far.
+    bool run(RecordSource &source, PageDocument *pages, QString *errorText);
+    bool cancelled() const { return m_cancelled; }
+    qint64 records() const { return m_records; }
+
+    void begin();
+    void printBand(const ReportBand &band);
+    // Ends the current page; the next band starts a new one.
+    void newPage();
+    // Ends the last page and fills in the page counts; the document is then the caller's.
+    PageDocument finish();
+    // The number of the page being filled (1 for the first), 0 before the first band.
+    int pageNumber() const { return int(m_document.pages.size()) + (m_pageOpen ? 1 : 0); }
+    // The first fault met while evaluating (a division by zero, a failing function), if any;
+    // the control concerned shows nothing.
+    const QString &evaluationError() const { return m_evalError; }
+
+private:
+    struct Compiled {
+        QString text;
+        Expression expression;
+        QString pictureText;
+        Picture picture;
+        bool pictureSet = false;
+    };
+    struct Accumulator {
+        int group = -1; // -1: the whole run
+        const ReportControl *control = nullptr;
+        qint64 count = 0;
+        Decimal sum;
+        double realSum = 0;
+        bool real = false;
+    };
+    struct PageCountSlot {
+        std::size_t item;
+        QString picture;
+    };
+
+    Compiled &compiled(const ReportControl &control, bool withExpression);
+    Expression compileText(const QString &text) const;
+    void startPage();
+    void endPage();
+    void place(const ReportBand &band, int top);
+    void placeControl(const ReportControl &control, const QPoint &origin);
+    void accumulate();
+    void resetTotals(int fromGroup);
+    QString totalText(const ReportControl &control);
+    void printGroupHeaders(int from);
+    void printGroupFooters(int downTo);
+
+    const ReportStructure &m_report;
+    const NameResolver *m_names;
+    std::function<bool(qint64)> m_progress;
+    std::unordered_map<const ReportControl *, Compiled> m_compiled;
+    std::vector<Expression> m_breaks;
+    std::vector<Accumulator> m_totals;
+    PageDocument m_document;
+    Page m_page;
+    bool m_pageOpen = false;
+    bool m_inPageBand = false;
+    int m_y = 0;
+    int m_bodyTop = 0;
+    int m_footerTop = 0;
+    int m_firstBandY = 0;
+    std::vector<std::vector<PageCountSlot>> m_pageCountSlots; // per page
+    QHash<QString, int> m_imageByFile;
+    QString m_evalError;
+    qint64 m_records = 0;
+    bool m_cancelled = false;
+};
+
+} // namespace gig::platform

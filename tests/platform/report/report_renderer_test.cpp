@@ -1,0 +1,134 @@
+#include "report_test_support.h"
+
+#include "platform/report/report_renderer.h"
+#include "platform/report/row_record_source.h"
+
+#include <gtest/gtest.h>
+
+using namespace gig::platform;
+using namespace gig::platform::test;
+
+namespace {
+
+RowRecordSource songs()
+{
+    const auto row = [](const char *genre, const char *title, const char *bpm) {
+        return std::vector<Value>{Value(genre), Value(title), Value(Decimal::fromString(QString::fromLatin1(bpm)))};
+    };
+    return RowRecordSource(QStringList{QStringLiteral("Son:Genre"), QStringLiteral("Son:Title"),
+                                       QStringLiteral("Son:BPM")},
+                           {row("Blues", "Crossroads", "96.5"), row("Blues", "Hoochie", "100"),
+                            row("Rock", "Layla", "116.25"), row("Swing", "Moonlight", "80"),
+                            row("Swing", "Sing Sing", "120")});
+}
+
+} // namespace
+
+TEST(ReportRenderer, GroupsBreakWithFootersOnTheGroupsLastRecordAndTotalsPerGroupAndRun)
+{
+    RowRecordSource source = songs();
+    ReportStructure report;
+    report.pageHeader.height = 0;
+    report.pageFooter.height = 0;
+    ReportGroup genre;
+    genre.name = QStringLiteral("Genre");
+    genre.breakExpression = QStringLiteral("Son:Genre");
+    genre.header.height = 200;
+    genre.header.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("'[' & Son:Genre & ']'"), 0));
+    genre.footer.height = 200;
+    genre.footer.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("'end ' & Son:Title"), 0));
+    genre.footer.controls.push_back(textControl(ReportControlKind::Total, {}, 2000));
+    ReportControl sum = textControl(ReportControlKind::Total, QStringLiteral("Son:BPM"), 4000, 1500,
+                                    QStringLiteral("@n8.2"));
+    sum.total = ReportTotal::Sum;
+    genre.footer.controls.push_back(sum);
+    report.groups.push_back(genre);
+    report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("Son:Title"), 0));
+    report.summary.height = 200;
+    report.summary.controls.push_back(textControl(ReportControlKind::Total, {}, 0));
+    report.summary.controls.push_back(sum);
+
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.pages.size(), 1u);
+    EXPECT_EQ(pageTexts(pages, 0),
+              (QStringList{"[Blues]", "Crossroads", "Hoochie", "end Hoochie", "2", "196.50",
+                           "[Rock]", "Layla", "end Layla", "1", "116.25",
+                           "[Swing]", "Moonlight", "Sing Sing", "end Sing Sing", "2", "200.00",
+                           "5", "512.75"}));
+    EXPECT_EQ(renderer.records(), 5);
+}
+
+TEST(ReportRenderer, PagesBreakWithHeadersFootersAndPageNOfM)
+{
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= 25; ++i)
+        rows.push_back({Value(i)});
+    RowRecordSource source(QStringList{QStringLiteral("N")}, rows);
+    ReportStructure report;
+    report.page.paperHeight = 3000; // body 2000: header 500, footer 400, room for 4 details
+    report.pageHeader.controls.push_back(textControl(ReportControlKind::Text, QStringLiteral("Title"), 0));
+    report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("N"), 0));
+    report.pageFooter.controls.push_back(textControl(ReportControlKind::PageNumber, {}, 0));
+    report.pageFooter.controls.push_back(textControl(ReportControlKind::PageCount, {}, 2000));
+    report.summary.height = 250;
+    report.summary.controls.push_back(textControl(ReportControlKind::Total, {}, 0));
+
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    // Four details a page: 25 records fill 7 pages, the summary fitting under the last one.
+    ASSERT_EQ(pages.pages.size(), 7u);
+    EXPECT_EQ(pageTexts(pages, 0), (QStringList{"Title", "1", "2", "3", "4", "1", "7"}));
+    EXPECT_EQ(pageTexts(pages, 6), (QStringList{"Title", "25", "25", "7", "7"}));
+    // Every item lies inside the page.
+    for (const Page &page : pages.pages) {
+        for (const PageItem &item : page.items) {
+            const QRect rect = std::get<PageText>(item).rect;
+            EXPECT_LE(rect.bottom(), report.page.pageHeight() - report.page.marginBottom);
+        }
+    }
+}
+
+TEST(ReportRenderer, ExpressionThatDoesNotCompileStopsTheRunAndNamesTheControl)
+{
+    RowRecordSource source = songs();
+    ReportStructure report;
+    ReportControl bad = textControl(ReportControlKind::Field, QStringLiteral("Son:Nope & 1"), 0);
+    bad.name = QStringLiteral("?BAD");
+    report.detail.controls.push_back(bad);
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    EXPECT_FALSE(renderer.run(source, &pages, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("detail"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("?BAD"))) << error.toStdString();
+    EXPECT_TRUE(pages.pages.empty());
+}
+
+TEST(ReportRenderer, ReportBuiltInCodeIsPrintedBandByBand)
+{
+    // The way a list printed from code drives it: its own band, whose control texts change per
+    // row, a forced page break, and the structure's page footer.
+    ReportStructure report;
+    report.pageHeader.height = 0;
+    report.pageFooter.controls.push_back(textControl(ReportControlKind::PageNumber, {}, 0));
+    ReportBand row;
+    row.height = 300;
+    row.controls.push_back(textControl(ReportControlKind::Text, {}, 0));
+    ReportRenderer renderer(report);
+    renderer.begin();
+    for (const char *cell : {"a", "b", "c"}) {
+        row.controls[0].text = QString::fromLatin1(cell);
+        renderer.printBand(row);
+        if (renderer.pageNumber() == 1 && row.controls[0].text == QLatin1String("b"))
+            renderer.newPage();
+    }
+    const PageDocument pages = renderer.finish();
+    ASSERT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(pageTexts(pages, 0), (QStringList{"a", "b", "1"}));
+    EXPECT_EQ(pageTexts(pages, 1), (QStringList{"c", "2"}));
+}
