@@ -1,0 +1,35 @@
+#include "platform/office/put_in_place.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace gig::platform {
+
+QString putInPlace(const QString &written, const QString &target, QString &error)
+{
+    QFile source(written);
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = source.errorString();
+        return {};
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return {};
+    }
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            error = out.errorString();
+            return {};
+        }
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return {};
+    }
+    return QFileInfo(target).absoluteFilePath();
+}
+
+} // namespace gig::platform
