@@ -6,7 +6,7 @@
 #include "maintenance/coloured_rows_browse.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatefixedsongs.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 
 namespace gig::system {
 
@@ -72,10 +72,10 @@ public:
     }
 };
 
-class BrowseChangedSongsWindow : public UpdatingBrowseWindow {
+class BrowseChangedSongsWindow : public ToolBrowseWindow {
 public:
     BrowseChangedSongsWindow()
-        : UpdatingBrowseWindow(QStringLiteral("BrowseChangedSongs"), windowDecl(), browseSetup(),
+        : ToolBrowseWindow(QStringLiteral("BrowseChangedSongs"), windowDecl(), browseSetup(),
                                relate(Table::FixedSon), helpAddress(), &UpdateFixedSongs)
     {
         relate(Table::FixedSon).setOpenRelated(true);

@@ -5,7 +5,7 @@
 #include "maintenance/browse_controls.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatecopyrights.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 
 namespace gig::system {
 
@@ -60,7 +60,7 @@ platform::BrowseSetup browseSetup()
 
 void BrowseCopyrights()
 {
-    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("BrowseCopyrights"), windowDecl(), browseSetup(),
+    runProcedureWindow<ToolBrowseWindow>(QStringLiteral("BrowseCopyrights"), windowDecl(), browseSetup(),
                                              relate(Table::Copyrights), helpAddress(), &Updatecopyrights);
 }
 

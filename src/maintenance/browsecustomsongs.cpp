@@ -5,7 +5,7 @@
 #include "maintenance/browse_controls.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatecustom.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 
 namespace gig::system {
 
@@ -56,7 +56,7 @@ platform::BrowseSetup browseSetup()
 
 void BrowseCustomSongs()
 {
-    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("BrowseCustomSongs"), windowDecl(), browseSetup(),
+    runProcedureWindow<ToolBrowseWindow>(QStringLiteral("BrowseCustomSongs"), windowDecl(), browseSetup(),
                                              relate(Table::Custom), helpAddress(QStringLiteral("custom-songs.htm")),
                                              &UpdateCustom);
 }

@@ -5,7 +5,7 @@
 #include "maintenance/browse_controls.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updategigdates.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 
 namespace gig::system {
 
@@ -66,7 +66,7 @@ platform::BrowseSetup browsegigdatesSetup()
 
 void Browsegigdates()
 {
-    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("Browsegigdates"), browsegigdatesWindow(),
+    runProcedureWindow<ToolBrowseWindow>(QStringLiteral("Browsegigdates"), browsegigdatesWindow(),
                                              browsegigdatesSetup(), relate(Table::Gigdates),
                                              helpAddress(QStringLiteral("browse.htm")), &Updategigdates);
 }

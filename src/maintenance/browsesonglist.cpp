@@ -6,7 +6,7 @@
 #include "maintenance/coloured_rows_browse.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatesonglist.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 
 namespace gig::system {
 
@@ -86,10 +86,10 @@ public:
     }
 };
 
-class BrowseSongListWindow : public UpdatingBrowseWindow {
+class BrowseSongListWindow : public ToolBrowseWindow {
 public:
     BrowseSongListWindow()
-        : UpdatingBrowseWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
+        : ToolBrowseWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
                                helpAddress(), &UpdateSonglist)
     {
         relate(Table::Songlist).setOpenRelated(true);

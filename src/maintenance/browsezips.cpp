@@ -5,7 +5,7 @@
 #include "maintenance/browse_controls.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatezips.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 
 namespace gig::system {
 
@@ -73,7 +73,7 @@ platform::BrowseSetup browseSetup()
 
 void BrowseZIPS()
 {
-    runProcedureWindow<UpdatingBrowseWindow>(QStringLiteral("BrowseZIPS"), windowDecl(), browseSetup(),
+    runProcedureWindow<ToolBrowseWindow>(QStringLiteral("BrowseZIPS"), windowDecl(), browseSetup(),
                                              relate(Table::Zips), helpAddress(), &UpdateZIPS);
 }
 

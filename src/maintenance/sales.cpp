@@ -6,7 +6,7 @@
 #include "maintenance/coloured_rows_browse.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatecustomer.h"
-#include "maintenance/updating_browse_window.h"
+#include "maintenance/tool_browse_window.h"
 #include "platform/ui/list_format.h"
 #include "platform/ui/mail_link.h"
 
@@ -86,10 +86,10 @@ public:
     }
 };
 
-class SalesWindow : public UpdatingBrowseWindow {
+class SalesWindow : public ToolBrowseWindow {
 public:
     SalesWindow()
-        : UpdatingBrowseWindow(QStringLiteral("Sales"), windowDecl(), browseSetup(), relate(Table::Customer),
+        : ToolBrowseWindow(QStringLiteral("Sales"), windowDecl(), browseSetup(), relate(Table::Customer),
                                helpAddress(QStringLiteral("browse.htm")), &UpdateCustomer)
     {
     }

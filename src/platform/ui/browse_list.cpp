@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -49,6 +50,14 @@ BrowseList::BrowseList(const ListFormat &format, QWidget *parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (m_model->isLink(index.column()))
             send(ControlEvent::LinkClicked, index.column() + 1);
+    });
+    // The header shows a cell pressed while the button is held on it, and reports a click only
+    // when the button comes up on the cell it went down on (not after a drag off it, nor on a
+    // resize border).
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_headerClickCodes.contains(m_headerPressCode))
+            send(ControlEvent::HeaderClicked, QPoint(section + 1, m_headerPressCode));
     });
 }
 
@@ -115,6 +124,59 @@ ListFormat BrowseList::format() const
 void BrowseList::setLinkColumn(int column, qint32 colour)
 {
     m_model->setLinkColour(column - 1, colour);
+}
+
+QString BrowseList::headerText(int column) const
+{
+    return m_model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void BrowseList::setHeaderText(int column, const QString &text)
+{
+    m_model->setHeaderText(column - 1, text);
+}
+
+void BrowseList::setHeaderClickCodes(const QList<int> &codes)
+{
+    m_headerClickCodes = codes;
+    horizontalHeader()->setSectionsClickable(!codes.isEmpty());
+}
+
+void BrowseList::noteMouseDown(const QPoint &global)
+{
+    const QHeaderView *header = horizontalHeader();
+    const QPoint onHeader = header->viewport()->mapFromGlobal(global);
+    if (header->viewport()->rect().contains(onHeader)) {
+        m_mouseDownRow = 0;
+        m_mouseDownColumn = header->logicalIndexAt(onHeader) + 1;
+        return;
+    }
+    const QPoint at = viewport()->mapFromGlobal(global);
+    const int row = rowAt(at.y());
+    m_mouseDownRow = row < 0 ? -1 : row + 1;
+    m_mouseDownColumn = columnAt(at.x()) + 1;
+}
+
+void BrowseList::mousePressEvent(QMouseEvent *event)
+{
+    noteMouseDown(event->globalPosition().toPoint());
+    QTableView::mousePressEvent(event);
+}
+
+void BrowseList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    noteMouseDown(event->globalPosition().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+bool BrowseList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        m_headerPressCode = mouseKeyCode(*press);
+        noteMouseDown(press->globalPosition().toPoint());
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void BrowseList::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/ui/list_format.h"
 #include "platform/ui/list_queue.h"
 
+#include <QList>
 #include <QTableView>
 #include <QVariant>
 
@@ -47,11 +48,29 @@ public:
     // no colour of its own; a click on one of its cells becomes a LinkClicked event.
     void setLinkColumn(int column, qint32 colour);
 
+    // Column headers (columns from 1): their text now, and a text in place of it.
+    QString headerText(int column) const;
+    void setHeaderText(int column, const QString &text);
+    // Clicks on a column header with one of these key codes (1 plain, 257 Shift, 513 Ctrl)
+    // become HeaderClicked events; none by default.
+    void setHeaderClickCodes(const QList<int> &codes);
+
+    // Where the mouse button last went down in the list: the row (0 on the header, from 1 the
+    // queue's rows, -1 below them) and the column (from 1; 0 off the columns).
+    int mouseDownRow() const { return m_mouseDownRow; }
+    int mouseDownColumn() const { return m_mouseDownColumn; }
+    // Notes a press at a global position; the window notes the presses it takes as alert keys,
+    // which never reach the list.
+    void noteMouseDown(const QPoint &global);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -65,6 +84,10 @@ private:
     int m_thumb = 0;
     int m_visibleRows = 0;
     bool m_settingCurrent = false;
+    QList<int> m_headerClickCodes;
+    int m_headerPressCode = 0;
+    int m_mouseDownRow = -1;
+    int m_mouseDownColumn = 0;
 };
 
 } // namespace gig::platform

@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QPoint>
+#include <QStringList>
 #include <QTabWidget>
 
 namespace gig::platform {
@@ -84,6 +85,8 @@ int BrowseManager::addSortOrder(const SortOrder &order)
     const bool caseBlind = order.key >= 0
                            && !m_view.file().table().keys[std::size_t(order.key)].caseSensitive;
     m_orders.push_back(order);
+    m_orderTexts.emplace_back();
+    m_filters.emplace_back();
     m_locators.emplace_back(order.locator);
     m_steps.emplace_back(order.thumb, caseBlind);
     return int(m_orders.size());
@@ -184,6 +187,9 @@ void BrowseManager::resetQueue()
     if (!m_rows.empty()) {
         const qint64 current = m_current >= 0 ? m_rows[std::size_t(m_current)].position.position : 0;
         fillAround(m_rows.front().position, current);
+    } else if (m_anchor) {
+        const ViewPosition anchor = *m_anchor;
+        fillAround(anchor, m_anchorCurrent);
     } else if (!m_filled && m_window.request() == SelectRecord) {
         // A lookup starts at the values its caller left in the record buffer.
         fillAround(m_view.positionOf(m_primary.file().buffer(), 0));
@@ -191,6 +197,8 @@ void BrowseManager::resetQueue()
         fillTop();
     }
     m_filled = true;
+    if (m_refillListener)
+        m_refillListener();
 }
 
 void BrowseManager::resetSort(bool force)
@@ -219,17 +227,128 @@ void BrowseManager::setSort(int order, bool force)
     m_locators[std::size_t(order - 1)].clear();
     if (!changed) {
         resetQueue();
-        return;
-    }
-    m_view.setOrderKey(m_orders[std::size_t(order - 1)].key);
-    // The current record stays in sight, wherever it falls in the new order.
-    if (m_current >= 0) {
-        const ViewRow &row = m_rows[std::size_t(m_current)];
-        fillAround(m_view.positionOf(row.record, row.position.position), row.position.position);
     } else {
-        m_rows.clear();
-        resetQueue();
+        applyOrder(order);
+        m_anchor.reset();
+        // The current record stays in sight, wherever it falls in the new order.
+        if (m_current >= 0) {
+            const ViewRow &row = m_rows[std::size_t(m_current)];
+            fillAround(m_view.positionOf(row.record, row.position.position), row.position.position);
+        } else {
+            m_rows.clear();
+            resetQueue();
+        }
     }
+    if (m_sortListener)
+        m_sortListener(order);
+}
+
+Level BrowseManager::applyOrder(int order)
+{
+    const SortOrder &sort = m_orders[std::size_t(order - 1)];
+    const QString &text = m_orderTexts[std::size_t(order - 1)];
+    const TableDef &table = m_view.file().table();
+    Level level = Level::Ok;
+    if (text.isEmpty()) {
+        m_view.setOrderKey(sort.key);
+        const bool caseBlind = sort.key >= 0 && !table.keys[std::size_t(sort.key)].caseSensitive;
+        m_steps[std::size_t(order - 1)] = ThumbStep(sort.thumb, caseBlind);
+    } else {
+        level = m_view.setOrder(text);
+        if (level != Level::Ok) {
+            m_error = m_view.errorText();
+            return level;
+        }
+        // The thumb steps over the first term's values as that term compares them.
+        QString first = text.section(QLatin1Char(','), 0, 0).trimmed();
+        if (first.startsWith(QLatin1Char('+')) || first.startsWith(QLatin1Char('-')))
+            first = first.mid(1);
+        const bool caseBlind = first.startsWith(QStringLiteral("UPPER("), Qt::CaseInsensitive);
+        if (caseBlind)
+            first = first.mid(6).chopped(1);
+        const int field = table.fieldIndex(first.trimmed());
+        const bool isText = field >= 0 && table.fields[std::size_t(field)].isText();
+        m_steps[std::size_t(order - 1)] = ThumbStep(isText ? ThumbStep::Kind::String : ThumbStep::Kind::Numeric,
+                                                   caseBlind);
+    }
+    if (m_view.setFilter(filterText(order)) != Level::Ok) {
+        m_error = m_view.errorText();
+        return Level::Notify;
+    }
+    return level;
+}
+
+Level BrowseManager::setOrderText(int order, const QString &text)
+{
+    if (order < 1 || order > orderCount())
+        return Level::Notify;
+    QString &stored = m_orderTexts[std::size_t(order - 1)];
+    const QString before = stored;
+    stored = text;
+    if (order != m_order)
+        return Level::Ok;
+    if (applyOrder(order) != Level::Ok) {
+        stored = before;
+        applyOrder(order);
+        return Level::Notify;
+    }
+    m_locators[std::size_t(order - 1)].clear();
+    m_anchor.reset();
+    fillTop();
+    return Level::Ok;
+}
+
+Level BrowseManager::setFilter(int order, const QString &id, const QString &text)
+{
+    if (order < 1 || order > orderCount())
+        return Level::Notify;
+    std::map<QString, QString> &filters = m_filters[std::size_t(order - 1)];
+    const std::map<QString, QString> before = filters;
+    if (text.trimmed().isEmpty())
+        filters.erase(id);
+    else
+        filters[id] = text;
+    if (order == m_order) {
+        if (m_view.setFilter(filterText(order)) != Level::Ok) {
+            m_error = m_view.errorText();
+            filters = before;
+            return Level::Notify;
+        }
+        return Level::Ok;
+    }
+    // Not current: checked on a scratch view, so that a filter that does not compile is
+    // refused now rather than when the order is chosen.
+    View check(m_view.file());
+    if (check.setFilter(filterText(order)) != Level::Ok) {
+        m_error = check.errorText();
+        filters = before;
+        return Level::Notify;
+    }
+    return Level::Ok;
+}
+
+QString BrowseManager::filterText(int order) const
+{
+    const std::map<QString, QString> &filters = m_filters[std::size_t(order - 1)];
+    if (filters.size() == 1)
+        return filters.begin()->second;
+    QStringList parts;
+    for (const auto &[id, text] : filters)
+        parts << QLatin1Char('(') + text + QLatin1Char(')');
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString BrowseManager::columnField(int column) const
+{
+    const std::vector<ListColumn> &columns = m_list->format().columns;
+    if (column < 1 || column > int(columns.size()))
+        return {};
+    const int fieldNo = columns[std::size_t(column - 1)].fieldNo;
+    for (std::size_t i = 0; i < m_fieldNumbers.size(); ++i) {
+        if (m_fieldNumbers[i] == fieldNo)
+            return m_view.file().table().fields[std::size_t(m_tableFields[i])].name;
+    }
+    return {};
 }
 
 void BrowseManager::callForm(int request)
@@ -283,6 +402,10 @@ void BrowseManager::show(std::vector<ViewRow> rows, int current, int edge)
         m_queue.push_back(std::move(queued));
     }
     m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
+    if (!m_rows.empty()) {
+        m_anchor = std::make_unique<ViewPosition>(m_rows.front().position);
+        m_anchorCurrent = m_rows[std::size_t(m_current)].position.position;
+    }
     m_list->refresh();
     m_list->setCurrentRow(m_current);
     updateThumb();

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -68,11 +70,34 @@ public:
     int currentOrder() const { return m_order; }
     int orderCount() const { return int(m_orders.size()); }
 
+    // An order text ("+UPPER(SON:TITLE),-SON:ARTIST") read in place of an order's key; empty
+    // gives the order its key again. The order keeps its locator, which follows the text's first
+    // term. When the order is current the list shows its first page in the new order.
+    // Level::Notify, with the view's error text, for a text that names no fields of the table.
+    Level setOrderText(int order, const QString &text);
+    QString orderText(int order) const { return m_orderTexts[std::size_t(order - 1)]; }
+    // The filters of an order, each under an identifier of its owner, joined with AND; an empty
+    // text removes the identifier's filter. Takes effect at once when the order is current (the
+    // list shows it at its next refill). Level::Notify, with errorText(), for a filter that does
+    // not compile; the order's filters are then as they were.
+    Level setFilter(int order, const QString &id, const QString &text);
+    // The order's filters joined.
+    QString filterText(int order) const;
+    QString errorText() const { return m_error; }
+
+    // Called after every selection of an order (with its number) and after every resetQueue.
+    void setSortListener(std::function<void(int)> listener) { m_sortListener = std::move(listener); }
+    void setRefillListener(std::function<void()> listener) { m_refillListener = std::move(listener); }
+
     const ListQueue &queue() const { return m_queue; }
     // The record shown by a row of the queue.
     const Record &record(int row) const { return m_rows[std::size_t(row)].record; }
     // -1 when the list is empty.
     int currentRow() const { return m_current; }
+    // Makes a row of the queue current (a row out of the queue changes nothing).
+    void selectRow(int row) { setCurrent(row); }
+    // The table field (its label) a list column (from 1) shows; empty for none.
+    QString columnField(int column) const;
     BrowseList *list() const { return m_list.data(); }
     View &view() { return m_view; }
 
@@ -123,6 +148,8 @@ private:
     bool placeable(ThumbStep &step);
     void updateButtons();
     void navigate(int navigation);
+    // Gives the view the order's key or text and its filters.
+    Level applyOrder(int order);
     bool fetchCurrent();
     void popupMenu(const QPoint &at);
 
@@ -136,6 +163,15 @@ private:
     std::vector<int> m_colouredFields; // data fields of the coloured columns
     int m_queueFields = 0;
     std::vector<SortOrder> m_orders;
+    std::vector<QString> m_orderTexts;
+    std::vector<std::map<QString, QString>> m_filters;
+    QString m_error;
+    std::function<void(int)> m_sortListener;
+    std::function<void()> m_refillListener;
+    // Where the last rows shown started, and the current one: an empty refill (a filter that
+    // nothing passes) leaves the list showing them again at the next refill.
+    std::unique_ptr<ViewPosition> m_anchor;
+    qint64 m_anchorCurrent = 0;
     std::vector<Locator> m_locators;
     std::vector<ThumbStep> m_steps;
     int m_order = 0;

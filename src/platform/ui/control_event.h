@@ -19,6 +19,10 @@ struct ControlEvent {
         Sized,      // a list's visible rows changed
         ContextMenu, // a list's popup menu is asked for; the payload is the global position
         LinkClicked, // a cell of a list's link column was clicked; the payload is the column, from 1
+        // A list's column header was clicked (released on the header cell it went down on); the
+        // payload is a QPoint: x the column, from 1, y the key code of the click (1 plain,
+        // 257 Shift, 513 Ctrl).
+        HeaderClicked,
     };
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/key_alert_filter.h"
 
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/browse_list.h"
 #include "platform/ui/key_codes.h"
 
 #include <QApplication>
@@ -35,6 +36,15 @@ bool KeyAlertFilter::eventFilter(QObject *watched, QEvent *event)
         || (widget != m_window && !m_window->isAncestorOf(widget))
         || ThreadManager::instance().isBlocked(widget))
         return false;
+    if (event->type() != QEvent::KeyPress) {
+        // The list never sees this press: it learns where it was from here.
+        for (QWidget *w = widget; w && w != m_window; w = w->parentWidget()) {
+            if (auto *list = dynamic_cast<BrowseList *>(w)) {
+                list->noteMouseDown(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+                break;
+            }
+        }
+    }
     m_alerted(code, widget);
     return true;
 }

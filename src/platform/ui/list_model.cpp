@@ -60,6 +60,14 @@ void ListModel::refresh()
     }
 }
 
+void ListModel::setHeaderText(int column, const QString &text)
+{
+    if (column < 0 || column >= int(m_format.columns.size()) || m_format.columns[std::size_t(column)].header == text)
+        return;
+    m_format.columns[std::size_t(column)].header = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void ListModel::setLinkColour(int column, qint32 colour)
 {
     m_linkColours[column] = colourFromRef(colour);

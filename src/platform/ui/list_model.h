@@ -30,6 +30,8 @@ public:
     void setLinkColour(int column, qint32 colour);
     bool isLink(int column) const { return m_linkColours.contains(column); }
     void setQueue(const ListQueue *queue);
+    // A column's header text (columns from 0).
+    void setHeaderText(int column, const QString &text);
     // Call after the queue's rows changed.
     void refresh();
 

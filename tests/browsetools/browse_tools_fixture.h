@@ -1,0 +1,118 @@
+#pragma once
+
+// The engagement browse as a user meets it, with the browse tools on its list: started on a
+// thread of its own over real data files, driven through its widgets.
+
+#include "dictionary/dictionary.h"
+#include "maintenance/browsegigdates.h"
+#include "platform/core/date.h"
+#include "platform/core/decimal.h"
+#include "platform/errors/error_manager.h"
+#include "platform/errors/recording_presenter.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/ui/browse_list.h"
+#include "window_test_helpers.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace gig::test {
+
+// Yields until `done` holds or the seconds have passed.
+inline bool waitFor(const std::function<bool()> &done, int seconds = 20)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < seconds * 1000)
+        threads().yield();
+    return done();
+}
+
+// Expects `actual` to equal `expected` once the windows' threads have handled what they were
+// given: waits for it, then compares (so a failure shows both).
+#define EXPECT_SOON_EQ(actual, expected)                                                            \
+    do {                                                                                           \
+        ::gig::test::waitFor([&] { return (actual) == (expected); });                              \
+        EXPECT_EQ(actual, expected);                                                               \
+    } while (false)
+
+class BrowseToolsTest : public ::testing::Test {
+protected:
+    enum Column { DateColumn = 1, VenueColumn, RevenueColumn, StatusColumn, NetRevenueColumn };
+
+    BrowseToolsTest()
+    {
+        platform::appErrors().setPresenter(m_messages);
+        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+        static const bool hooked = [] {
+            system::installDictionaryHook();
+            return true;
+        }();
+        (void)hooked;
+    }
+    ~BrowseToolsTest() override { platform::appErrors().setPresenter(nullptr); }
+
+    void run(const std::function<void()> &body)
+    {
+        threads().runMainThread([&] {
+            system::SetupDictionary();
+            body();
+        });
+    }
+
+    static void addGig(qint64 date, const QString &venue, const char *netRevenue = "100")
+    {
+        platform::FileManager &file = system::access(system::Table::Gigdates);
+        ASSERT_EQ(file.open(), platform::Level::Ok);
+        file.buffer().clear();
+        file.buffer().set(u"gig:Date", date);
+        file.buffer().set(u"gig:Venue", venue);
+        file.buffer().set(u"gig:NetRevenue", platform::Decimal::fromString(QString::fromLatin1(netRevenue)));
+        EXPECT_EQ(file.insert(), platform::Level::Ok);
+        file.close();
+    }
+    static qint64 day(int month, int dayOfMonth) { return platform::dateSerial(2026, month, dayOfMonth); }
+
+    // Starts the browse and waits until its list shows `rows` rows.
+    QWidget *startBrowse(int rows)
+    {
+        threads().start([] { system::Browsegigdates(); }, QStringLiteral("Browsegigdates"), 50000);
+        waitFor([&] { return (m_browse = shownWindow(QStringLiteral("Gigdates file"))) != nullptr; });
+        waitFor([&] { return m_browse && list()->model()->rowCount() == rows; });
+        return m_browse;
+    }
+    platform::BrowseList *list() const { return child<platform::BrowseList>(m_browse, "?BROWSE:1"); }
+
+    QStringList column(int number) const
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->data(model->index(row, number - 1)).toString();
+        return texts;
+    }
+    QString header(int number) const { return list()->headerText(number); }
+
+    void clickHeader(int number, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QHeaderView *head = list()->horizontalHeader();
+        const QPoint at(head->sectionViewportPosition(number - 1) + head->sectionSize(number - 1) / 2,
+                        head->height() / 2);
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    bool closeBrowse()
+    {
+        const std::size_t count = threads().threads().size();
+        QTest::mouseClick(child<QWidget>(m_browse, "?CLOSE"), Qt::LeftButton);
+        return waitFor([&] { return threads().threads().size() < count; });
+    }
+
+    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
+    QWidget *m_browse = nullptr;
+};
+
+} // namespace gig::test
