@@ -15,33 +15,6 @@ using namespace gig::platform::test;
 
 namespace {
 
-PageDocument numberedPages(int records)
-{
-    std::vector<std::vector<Value>> rows;
-    for (int i = 1; i <= records; ++i)
-        rows.push_back({Value(QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')))});
-    RowRecordSource source(QStringList{QStringLiteral("Title")}, rows);
-    ReportStructure report;
-    report.type = QStringLiteral("SongListRpt");
-    report.name = QStringLiteral("Songs");
-    report.pageHeader.controls.push_back(textControl(ReportControlKind::Text, QStringLiteral("All the songs"), 0, 4000));
-    report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("Title"), 0));
-    report.pageFooter.controls.push_back(textControl(ReportControlKind::Text, QStringLiteral("Page"), 0, 500));
-    report.pageFooter.controls.push_back(textControl(ReportControlKind::PageNumber, {}, 600, 300));
-    report.pageFooter.controls.push_back(textControl(ReportControlKind::Text, QStringLiteral("of"), 1000, 300));
-    report.pageFooter.controls.push_back(textControl(ReportControlKind::PageCount, {}, 1400, 300));
-    ReportControl box;
-    box.kind = ReportControlKind::Box;
-    box.rect = QRect(0, 0, 7500, 230);
-    box.fillColour = 0xE3DFE0;
-    report.pageHeader.controls.insert(report.pageHeader.controls.begin(), box);
-    ReportRenderer renderer(report, &source);
-    PageDocument pages;
-    QString error;
-    EXPECT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
-    return pages;
-}
-
 // The lines pdftotext reads, without the blank ones.
 QStringList pdfLines(const QString &file)
 {

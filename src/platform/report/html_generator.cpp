@@ -1,0 +1,245 @@
+#include "platform/report/html_generator.h"
+
+#include "platform/ui/colour_ref.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+namespace gig::platform {
+
+namespace {
+
+QString inches(int units)
+{
+    return QString::number(units / 1000.0, 'f', 3) + QStringLiteral("in");
+}
+
+QString cssColour(qint32 ref, const QString &fallback)
+{
+    const QColor colour = colourFromRef(ref);
+    return colour.isValid() ? colour.name() : fallback;
+}
+
+QString placed(const QRect &rect)
+{
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+        .arg(inches(rect.left()), inches(rect.top()), inches(rect.width()),
+             inches(rect.height()));
+}
+
+QString fontCss(const ReportFont &font)
+{
+    QString family = font.family;
+    family.remove(QLatin1Char('\'')).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+    return QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;font-weight:%3;"
+                          "font-style:%4;text-decoration:%5;color:%6;")
+        .arg(family)
+        .arg(font.pointSize)
+        .arg(font.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+             font.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
+             font.underline ? QStringLiteral("underline") : QStringLiteral("none"),
+             cssColour(font.colour, QStringLiteral("#000000")));
+}
+
+// Moves every file under `from` to the same place under `to`, replacing files of the same name.
+bool moveTree(const QString &from, const QString &to, QString *errorText)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(from.toStdString(), error)) {
+        const auto relative = std::filesystem::relative(entry.path(), from.toStdString(), error);
+        const auto target = std::filesystem::path(to.toStdString()) / relative;
+        if (entry.is_directory())
+            std::filesystem::create_directories(target, error);
+        else
+            std::filesystem::rename(entry.path(), target, error);
+        if (error) {
+            *errorText = QStringLiteral("%1 could not be written: %2")
+                             .arg(QString::fromStdString(target.string()),
+                                  QString::fromStdString(error.message()));
+            return false;
+        }
+    }
+    return !error;
+}
+
+} // namespace
+
+void HtmlGenerator::setDefaults()
+{
+    outputFileName.clear();
+    documentName.clear();
+    navFirst = QStringLiteral("First");
+    navLast = QStringLiteral("Last");
+    navNext = QStringLiteral("Next");
+    navPrior = QStringLiteral("Prior");
+    navPage0 = QStringLiteral("Select Page");
+    navPageText = QStringLiteral("Page_");
+    navGoPage = QStringLiteral("Load Page");
+    createSubdirectory = false;
+    filesSubdirectory = QStringLiteral("_Files");
+    imagesSubdirectory = QStringLiteral("_Images");
+}
+
+QString HtmlGenerator::pageHtml(const PageDocument &pages, int page, const QString &baseName) const
+{
+    const int count = int(pages.pages.size());
+    const QString filesDir = createSubdirectory ? baseName + filesSubdirectory + QLatin1Char('/')
+                                                : QString();
+    const QString imagesDir = createSubdirectory ? baseName + imagesSubdirectory + QLatin1Char('/')
+                                                 : QString();
+    // Links from page `page` to page `to`: page 1 is the main file, the others are in the
+    // files folder, so the way there depends on where this page is.
+    const auto link = [&](int to) {
+        const QString up = (page > 1 && createSubdirectory) ? QStringLiteral("../") : QString();
+        const QString into = (page > 1 && createSubdirectory) ? QString() : filesDir;
+        if (to == 1)
+            return up + baseName + QStringLiteral(".html");
+        return into + QStringLiteral("%1_%2.html").arg(baseName).arg(to);
+    };
+    const QString imagePath = (page > 1 && createSubdirectory) ? QStringLiteral("../") + imagesDir
+                                                               : imagesDir;
+    const auto navLink = [&](const QString &text, int to, bool enabled) {
+        return enabled ? QStringLiteral("<a href=\"%1\">%2</a>").arg(link(to).toHtmlEscaped(),
+                                                                    text.toHtmlEscaped())
+                       : QStringLiteral("<span>%1</span>").arg(text.toHtmlEscaped());
+    };
+
+    QString html;
+    html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
+                .arg((documentName.isEmpty() ? pages.name : documentName).toHtmlEscaped());
+    html += QStringLiteral("<style>\nbody{background:#e0e0e0;margin:8px;}\n"
+                           ".nav{margin:4px 0 8px 0;font-family:sans-serif;}\n"
+                           ".nav a,.nav span{margin-right:12px;}\n"
+                           ".nav span{color:#888888;}\n"
+                           ".page{position:relative;background:#ffffff;overflow:hidden;"
+                           "width:%1;height:%2;}\n"
+                           ".page div,.page svg,.page img{position:absolute;}\n"
+                           ".t{white-space:pre;overflow:hidden;display:flex;align-items:center;}\n")
+                .arg(inches(pages.pageSize.width()), inches(pages.pageSize.height()));
+    for (std::size_t f = 0; f < pages.fonts.size(); ++f)
+        html += QStringLiteral(".f%1{%2}\n").arg(f).arg(fontCss(pages.fonts[f]));
+    html += QStringLiteral("</style>\n</head>\n<body>\n<div class=\"nav\">\n");
+    html += navLink(navFirst, 1, page > 1) + navLink(navPrior, page - 1, page > 1)
+        + navLink(navNext, page + 1, page < count) + navLink(navLast, count, page < count);
+    html += QStringLiteral("\n<select id=\"page\">\n<option value=\"\">%1</option>\n")
+                .arg(navPage0.toHtmlEscaped());
+    for (int p = 1; p <= count; ++p) {
+        html += QStringLiteral("<option value=\"%1\">%2%3</option>\n")
+                    .arg(link(p).toHtmlEscaped(), navPageText.toHtmlEscaped())
+                    .arg(p);
+    }
+    html += QStringLiteral("</select>\n<button type=\"button\" onclick=\"var s=document."
+                           "getElementById('page');if(s.value)location.href=s.value;\">%1"
+                           "</button>\n</div>\n")
+                .arg(navGoPage.toHtmlEscaped());
+
+    html += QStringLiteral("<div class=\"page\">\n");
+    for (const PageItem &item : pages.pages[page - 1].items) {
+        if (const auto *text = std::get_if<PageText>(&item)) {
+            const QString justify = text->align == ReportAlign::Right    ? QStringLiteral("flex-end")
+                                    : text->align == ReportAlign::Center ? QStringLiteral("center")
+                                                                         : QStringLiteral("flex-start");
+            QString style = placed(text->rect) + QStringLiteral("justify-content:") + justify
+                + QLatin1Char(';');
+            if (text->fillColour != -1)
+                style += QStringLiteral("background:%1;").arg(cssColour(text->fillColour, {}));
+            html += QStringLiteral("<div class=\"t f%1\" style=\"%2\">%3</div>\n")
+                        .arg(text->font)
+                        .arg(style, text->text.toHtmlEscaped());
+        } else if (const auto *line = std::get_if<PageLine>(&item)) {
+            const QRect box = QRect(line->from, line->to).normalized().adjusted(
+                -line->width, -line->width, line->width, line->width);
+            html += QStringLiteral("<svg style=\"%1\" viewBox=\"%2 %3 %4 %5\"><line x1=\"%6\" "
+                                   "y1=\"%7\" x2=\"%8\" y2=\"%9\" ")
+                        .arg(placed(box))
+                        .arg(box.left())
+                        .arg(box.top())
+                        .arg(box.width())
+                        .arg(box.height())
+                        .arg(line->from.x())
+                        .arg(line->from.y())
+                        .arg(line->to.x())
+                        .arg(line->to.y());
+            html += QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"/></svg>\n")
+                        .arg(cssColour(line->colour, QStringLiteral("#000000")))
+                        .arg(qMax(1, line->width));
+        } else if (const auto *box = std::get_if<PageBox>(&item)) {
+            QString style = placed(box->rect) + QStringLiteral("box-sizing:border-box;");
+            if (box->lineWidth > 0)
+                style += QStringLiteral("border:%1 solid %2;")
+                             .arg(inches(box->lineWidth),
+                                  cssColour(box->lineColour, QStringLiteral("#000000")));
+            if (box->fillColour != -1)
+                style += QStringLiteral("background:%1;").arg(cssColour(box->fillColour, {}));
+            html += QStringLiteral("<div style=\"%1\"></div>\n").arg(style);
+        } else if (const auto *image = std::get_if<PageImage>(&item)) {
+            html += QStringLiteral("<img style=\"%1\" src=\"%2image%3.png\" alt=\"\">\n")
+                        .arg(placed(image->rect), imagePath.toHtmlEscaped())
+                        .arg(image->image + 1);
+        }
+    }
+    html += QStringLiteral("</div>\n</body>\n</html>\n");
+    return html;
+}
+
+bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QString *errorText)
+{
+    const QFileInfo info(fileName);
+    const QString baseName = info.completeBaseName();
+    QTemporaryDir staging(info.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(baseName)));
+    if (!staging.isValid()) {
+        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, staging.errorString());
+        return false;
+    }
+    const QDir stage(staging.path());
+    const QString filesDir = createSubdirectory ? baseName + filesSubdirectory : QString();
+    const QString imagesDir = createSubdirectory ? baseName + imagesSubdirectory : QString();
+    const auto save = [&](const QString &relative, const QByteArray &bytes) {
+        if (!QFileInfo(relative).path().isEmpty())
+            stage.mkpath(QFileInfo(relative).path());
+        QSaveFile file(stage.filePath(relative));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
+        return false;
+    };
+    for (std::size_t i = 0; i < pages.images.size(); ++i) {
+        const QString name = QDir(imagesDir).filePath(QStringLiteral("image%1.png").arg(i + 1));
+        if (!stage.mkpath(QFileInfo(name).path()) || !pages.images[i].save(stage.filePath(name), "PNG")) {
+            *errorText = QStringLiteral("%1 could not be written.").arg(name);
+            return false;
+        }
+    }
+    for (int page = 2; page <= int(pages.pages.size()); ++page) {
+        const QString name = QDir(filesDir).filePath(QStringLiteral("%1_%2.html").arg(baseName).arg(page));
+        if (!save(name, pageHtml(pages, page, baseName).toUtf8()))
+            return false;
+    }
+    const QString mainName = baseName + QStringLiteral(".html.part");
+    if (!pages.pages.empty() && !save(mainName, pageHtml(pages, 1, baseName).toUtf8()))
+        return false;
+    // The sub-folders first, the main file last, so that it appears only once all is there.
+    const QString mainPart = stage.filePath(mainName);
+    const QString parked = staging.path() + QStringLiteral("-main");
+    if (QFile::exists(mainPart) && !QFile::rename(mainPart, parked)) {
+        *errorText = QStringLiteral("%1 could not be written.").arg(fileName);
+        return false;
+    }
+    const bool moved = moveTree(staging.path(), info.dir().path(), errorText);
+    std::error_code error;
+    if (moved && QFile::exists(parked))
+        std::filesystem::rename(parked.toStdString(), fileName.toStdString(), error);
+    QFile::remove(parked);
+    if (moved && error) {
+        *errorText = QStringLiteral("%1 could not be written: %2")
+                         .arg(fileName, QString::fromStdString(error.message()));
+        return false;
+    }
+    return moved;
+}
+
+} // namespace gig::platform

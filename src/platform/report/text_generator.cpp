@@ -1,0 +1,218 @@
+#include "platform/report/text_generator.h"
+
+#include "platform/ui/colour_ref.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <map>
+
+namespace gig::platform {
+
+namespace {
+
+// A page's rows: each distinct y of the page's items gets a row, in order, as near to its place
+// at LineHeight per row as the rows before it allow.
+class RowMap {
+public:
+    explicit RowMap(std::vector<int> ys)
+    {
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        int previous = -1;
+        for (int y : ys) {
+            const int row = std::max(previous + 1, (y + TextGenerator::LineHeight / 2)
+                                                       / TextGenerator::LineHeight);
+            m_rows.emplace(y, row);
+            previous = row;
+        }
+    }
+    int row(int y) const { return m_rows.at(y); }
+    int count() const { return m_rows.empty() ? 0 : m_rows.rbegin()->second + 1; }
+
+private:
+    std::map<int, int> m_rows;
+};
+
+int column(int x)
+{
+    return std::max(0, (x + TextGenerator::ColumnWidth / 2) / TextGenerator::ColumnWidth);
+}
+
+// Rows of characters, widened as they are written.
+class Grid {
+public:
+    explicit Grid(int rows) : m_rows(rows) {}
+
+    void put(int row, int col, const QString &text)
+    {
+        if (row < 0 || row >= int(m_rows.size()) || col < 0 || text.isEmpty())
+            return;
+        QString &line = m_rows[row];
+        if (line.size() < col + text.size())
+            line.append(QString(col + text.size() - line.size(), QLatin1Char(' ')));
+        line.replace(col, text.size(), text);
+    }
+    void put(int row, int col, const QString &text, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            put(row, col + i, text.left(1));
+    }
+    const std::vector<QString> &rows() const { return m_rows; }
+
+private:
+    std::vector<QString> m_rows;
+};
+
+int lightness(qint32 ref)
+{
+    const QColor colour = colourFromRef(ref);
+    return colour.isValid() ? qGray(colour.rgb()) : 255;
+}
+
+} // namespace
+
+void TextGenerator::setDefaults()
+{
+    outputFileName.clear();
+    pagesAsDifferentFile = false;
+    initialMargin = topMargin = bottomMargin = leftMargin = 0;
+    checkBoxString = QStringLiteral("[X]");
+    uncheckBoxString = QStringLiteral("[_]");
+    radioButtonString = QStringLiteral("(*)");
+    unradioButtonString = QStringLiteral("(_)");
+    lvLine = rvLine = QStringLiteral("|");
+    thLine = bhLine = QStringLiteral("-");
+    ltCorner = rbCorner = QStringLiteral("/");
+    rtCorner = lbCorner = QStringLiteral("\\");
+    textFill = QStringList{QStringLiteral(" "), QStringLiteral("\u2591"), QStringLiteral("\u2592"),
+                           QStringLiteral("\u2593"), QStringLiteral("\u2588")};
+    omitGraph = false;
+}
+
+QString TextGenerator::renderPage(const Page &page) const
+{
+    std::vector<int> ys;
+    for (const PageItem &item : page.items) {
+        if (const auto *text = std::get_if<PageText>(&item)) {
+            ys.push_back(text->rect.top());
+        } else if (omitGraph) {
+            continue;
+        } else if (const auto *line = std::get_if<PageLine>(&item)) {
+            ys.push_back(line->from.y());
+            ys.push_back(line->to.y());
+        } else if (const auto *box = std::get_if<PageBox>(&item)) {
+            ys.push_back(box->rect.top());
+            ys.push_back(box->rect.top() + box->rect.height());
+        }
+    }
+    const RowMap rows(ys);
+    Grid grid(rows.count());
+    for (const PageItem &item : page.items) {
+        if (const auto *text = std::get_if<PageText>(&item)) {
+            const int width = std::max(1, column(text->rect.left() + text->rect.width())
+                                              - column(text->rect.left()));
+            const QString shown = text->text.left(width);
+            int col = column(text->rect.left());
+            if (text->align == ReportAlign::Right)
+                col += width - shown.size();
+            else if (text->align == ReportAlign::Center)
+                col += (width - shown.size()) / 2;
+            grid.put(rows.row(text->rect.top()), col, shown);
+        } else if (omitGraph) {
+            continue;
+        } else if (const auto *line = std::get_if<PageLine>(&item)) {
+            const int top = rows.row(std::min(line->from.y(), line->to.y()));
+            const int bottom = rows.row(std::max(line->from.y(), line->to.y()));
+            const int left = column(std::min(line->from.x(), line->to.x()));
+            const int right = column(std::max(line->from.x(), line->to.x()));
+            if (top == bottom) {
+                grid.put(top, left, thLine, std::max(1, right - left));
+            } else {
+                for (int row = top; row <= bottom; ++row)
+                    grid.put(row, left, lvLine);
+            }
+        } else if (const auto *box = std::get_if<PageBox>(&item)) {
+            const int top = rows.row(box->rect.top());
+            const int bottom = rows.row(box->rect.top() + box->rect.height());
+            const int left = column(box->rect.left());
+            const int right = std::max(left, column(box->rect.left() + box->rect.width()) - 1);
+            if (box->fillColour != -1 && textFill.size() == 5) {
+                const int light = lightness(box->fillColour);
+                const int shade = light >= 230 ? 0 : light >= 170 ? 1 : light >= 100 ? 2
+                                                  : light >= 40   ? 3 : 4;
+                // A box no taller than one line still shades the line it stands on.
+                for (int row = top; row <= std::max(top, bottom - 1); ++row)
+                    grid.put(row, left, textFill.at(shade), right - left + 1);
+            }
+            if (box->lineWidth > 0 && top < bottom) {
+                grid.put(top, left, thLine, right - left + 1);
+                grid.put(bottom, left, bhLine, right - left + 1);
+                for (int row = top; row <= bottom; ++row) {
+                    grid.put(row, left, lvLine);
+                    grid.put(row, right, rvLine);
+                }
+                grid.put(top, left, ltCorner);
+                grid.put(top, right, rtCorner);
+                grid.put(bottom, left, lbCorner);
+                grid.put(bottom, right, rbCorner);
+            } else if (box->lineWidth > 0 && box->fillColour == -1) {
+                grid.put(top, left, thLine, right - left + 1);
+            }
+        }
+    }
+    QString result;
+    const QString indent(leftMargin, QLatin1Char(' '));
+    for (int i = 0; i < topMargin; ++i)
+        result += QLatin1Char('\n');
+    for (const QString &line : grid.rows()) {
+        QString trimmed = line;
+        while (trimmed.endsWith(QLatin1Char(' ')))
+            trimmed.chop(1);
+        result += (trimmed.isEmpty() ? QString() : indent + trimmed) + QLatin1Char('\n');
+    }
+    for (int i = 0; i < bottomMargin; ++i)
+        result += QLatin1Char('\n');
+    return result;
+}
+
+QString TextGenerator::render(const PageDocument &pages) const
+{
+    QString result(initialMargin, QLatin1Char('\n'));
+    for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        if (i > 0)
+            result += QLatin1Char('\f');
+        result += renderPage(pages.pages[i]);
+    }
+    return result;
+}
+
+bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QString *errorText)
+{
+    std::vector<std::pair<QString, QString>> files;
+    if (pagesAsDifferentFile) {
+        const QFileInfo info(fileName);
+        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+            files.emplace_back(info.dir().filePath(QStringLiteral("%1_%2.%3")
+                                                       .arg(info.completeBaseName())
+                                                       .arg(i + 1)
+                                                       .arg(info.suffix())),
+                               QString(initialMargin, QLatin1Char('\n'))
+                                   + renderPage(pages.pages[i]));
+        }
+    } else {
+        files.emplace_back(fileName, render(pages));
+    }
+    for (const auto &[name, text] : files) {
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+            *errorText = QStringLiteral("%1 could not be written: %2").arg(name, file.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace gig::platform

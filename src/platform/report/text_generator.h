@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/report/output_generator.h"
+
+#include <QStringList>
+
+namespace gig::platform {
+
+// Writes the pages as plain UTF-8 text on a character grid: a column is a tenth of an inch,
+// lines follow one another as the page's items do (six to the inch where there is room, never
+// two rows of text on one line). Texts are cut to their width; lines and boxes are drawn with
+// the characters below, a box's fill with the shade of its colour. Pages are separated by a form
+// feed.
+class TextGenerator : public OutputGenerator {
+public:
+    static constexpr int ColumnWidth = 100;   // report units per character
+    static constexpr int LineHeight = 1000 / 6;
+
+    QString buttonText() const override { return QStringLiteral("TEXT"); }
+    QString iconName() const override { return QStringLiteral("~EXP_TXT.ICO"); }
+    QString fileFilter() const override { return QStringLiteral("Text files (*.txt)"); }
+    QString extension() const override { return QStringLiteral("txt"); }
+
+    // The text of the pages as it is written.
+    QString render(const PageDocument &pages) const;
+
+    bool pagesAsDifferentFile = false; // page n goes to "<name>_n.<ext>"
+    int initialMargin = 0; // blank lines before the first page
+    int topMargin = 0;     // blank lines before each page
+    int bottomMargin = 0;  // blank lines after each page
+    int leftMargin = 0;    // blanks before each line
+    // Reports have no check boxes or radio buttons; the marks are kept for the owner's set-up.
+    QString checkBoxString, uncheckBoxString, radioButtonString, unradioButtonString;
+    QString lvLine, rvLine, thLine, bhLine;
+    QString ltCorner, rtCorner, lbCorner, rbCorner;
+    QStringList textFill; // five fills, lightest to darkest
+    bool omitGraph = false; // leave lines and boxes out
+
+protected:
+    void setDefaults() override;
+    bool write(const PageDocument &pages, const QString &fileName, QString *errorText) override;
+
+private:
+    QString renderPage(const Page &page) const;
+};
+
+} // namespace gig::platform

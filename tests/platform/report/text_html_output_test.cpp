@@ -1,0 +1,143 @@
+#include "report_test_support.h"
+
+#include "platform/report/html_generator.h"
+#include "platform/report/text_generator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace gig::platform;
+using namespace gig::platform::test;
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The song titles in the order a text holds them.
+QStringList songsIn(const QString &text)
+{
+    QStringList songs;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("Song \\d{3}")).globalMatch(text);
+    while (it.hasNext())
+        songs.append(it.next().captured());
+    return songs;
+}
+
+QStringList expectedSongs(int count)
+{
+    QStringList songs;
+    for (int i = 1; i <= count; ++i)
+        songs.append(QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')));
+    return songs;
+}
+
+} // namespace
+
+TEST(TextOutput, DrawsBoxesLinesAndAlignedTextOnACharacterGrid)
+{
+    PageDocument pages;
+    pages.pageSize = QSize(1000, 1000);
+    pages.fonts.push_back(ReportFont());
+    Page page;
+    page.items.push_back(PageBox{QRect(0, 0, 800, 500), 10, 0, 0xA0A0A0}); // mid grey
+    page.items.push_back(PageText{QRect(100, 167, 600, 167), QStringLiteral("abc"), 0, ReportAlign::Right, -1});
+    page.items.push_back(PageLine{QPoint(0, 667), QPoint(500, 667), 10, 0});
+    page.items.push_back(PageText{QRect(0, 834, 300, 167), QStringLiteral("toolong"), 0, ReportAlign::Left, -1});
+    pages.pages.push_back(page);
+    pages.pages.push_back(page);
+    TextGenerator text;
+    text.setUp();
+    const QString expected = QStringLiteral("/------\\\n"
+                                            "|▒▒▒abc|\n"
+                                            "|▒▒▒▒▒▒|\n"
+                                            "\\------/\n"
+                                            "-----\n"
+                                            "too\n");
+    EXPECT_EQ(text.render(pages), expected + QLatin1Char('\f') + expected);
+}
+
+TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
+{
+    const PageDocument pages = numberedPages(75);
+    ASSERT_EQ(pages.pages.size(), 3u);
+    TextGenerator text;
+    text.setUp();
+    text.outputFileName = QStringLiteral("songs.txt");
+    QString error;
+    ASSERT_TRUE(text.convert(pages, &error)) << error.toStdString();
+    const QString written = readText(QStringLiteral("songs.txt"));
+    EXPECT_EQ(songsIn(written), expectedSongs(75));
+    EXPECT_EQ(written.count(QLatin1Char('\f')), 2);
+    EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("Page +3 +of +3"))));
+
+    HtmlGenerator html;
+    html.setUp();
+    html.createSubdirectory = true;
+    html.outputFileName = QStringLiteral("songs.html");
+    ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
+    QString all = readText(QStringLiteral("songs.html"));
+    all += readText(QStringLiteral("songs_Files/songs_2.html"));
+    all += readText(QStringLiteral("songs_Files/songs_3.html"));
+    EXPECT_EQ(songsIn(all), expectedSongs(75));
+}
+
+TEST(HtmlOutput, PagesLinkToEachOtherAndKeepImagesInTheirFolder)
+{
+    PageDocument pages = numberedPages(75);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    pages.images.push_back(image);
+    pages.pages[1].items.push_back(PageImage{QRect(0, 0, 500, 500), 0});
+    pages.pages[0].items.push_back(PageText{QRect(0, 0, 500, 200), QStringLiteral("<b>&"), 0, ReportAlign::Left, -1});
+    HtmlGenerator html;
+    html.setUp();
+    html.createSubdirectory = true;
+    html.outputFileName = QStringLiteral("out/list.html");
+    QDir().mkdir(QStringLiteral("out"));
+    QString error;
+    ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(QStringLiteral("out/list_Images/image1.png")));
+    EXPECT_EQ(QDir(QStringLiteral("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"list.html", "list_Files", "list_Images"}));
+
+    const QString first = readText(QStringLiteral("out/list.html"));
+    EXPECT_TRUE(first.contains(QLatin1String("&lt;b&gt;&amp;")));
+    EXPECT_FALSE(first.contains(QLatin1String("<b>&")));
+    for (const char *nav : {">First<", ">Prior<", ">Next<", ">Last<", ">Select Page<", ">Page_3<", ">Load Page<"})
+        EXPECT_TRUE(first.contains(QLatin1String(nav))) << nav;
+    // Every link and image of every page names a file that is there.
+    const QRegularExpression reference(QStringLiteral("(?:href|src|value)=\"([^\"]+)\""));
+    for (const QString &page : {QStringLiteral("out/list.html"), QStringLiteral("out/list_Files/list_2.html"),
+                                QStringLiteral("out/list_Files/list_3.html")}) {
+        const QString content = readText(page);
+        ASSERT_FALSE(content.isEmpty()) << page.toStdString();
+        QRegularExpressionMatchIterator it = reference.globalMatch(content);
+        int links = 0;
+        while (it.hasNext()) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath(target)))
+                << page.toStdString() << " -> " << target.toStdString();
+            ++links;
+        }
+        EXPECT_GE(links, 5);
+    }
+}
+
+TEST(HtmlOutput, FailedWriteLeavesNothing)
+{
+    HtmlGenerator html;
+    html.setUp();
+    html.createSubdirectory = true;
+    html.outputFileName = QStringLiteral("missing/list.html");
+    QString error;
+    EXPECT_FALSE(html.convert(numberedPages(40), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("missing")));
+}
