@@ -158,7 +158,12 @@ OfficeExcel::Cell *OfficeExcel::cellAt(const CellAddress &address)
         m_lastRowTouched = address.row;
         flushRowsBefore(address.row - kHeldRows);
     }
-    return &m_pending[address.row].at(address.column);
+    auto [place, added] = m_pending.try_emplace(address.row);
+    if (added && !m_spareCells.empty()) {
+        place->second.cells = std::move(m_spareCells.back());
+        m_spareCells.pop_back();
+    }
+    return &place->second.at(address.column);
 }
 
 void OfficeExcel::typeInto(Cell &cell, const QString &text)
@@ -196,8 +201,15 @@ void OfficeExcel::typeInto(Cell &cell, const QString &text)
         cell.number = typed.secondOfDay / 86400.0;
         break;
     }
-    cell.numberFormat = look == 0 ? 0
-                                  : numberFormatIndex(numberFormatFor(typed.look, typed.places));
+    if (look == 0) {
+        cell.numberFormat = 0;
+        return;
+    }
+    // Each look is spelt out once per workbook.
+    qint16 &known = m_lookFormats[size_t(look) * kPlacesKept + size_t(std::min(typed.places, int(kPlacesKept) - 1))];
+    if (known == 0)
+        known = qint16(numberFormatIndex(numberFormatFor(typed.look, typed.places)));
+    cell.numberFormat = known;
 }
 
 int OfficeExcel::numberFormatIndex(const QString &format)
@@ -407,18 +419,22 @@ void OfficeExcel::flushRowsBefore(int row)
             m_template.erase(t);
         }
         writeRow(number, node.mapped());
+        // The row's storage serves a later row.
+        node.mapped().cells.clear();
+        m_spareCells.push_back(std::move(node.mapped().cells));
     }
 }
 
 const char *OfficeExcel::utf8(const QString &text)
 {
-    m_utf8.clear();
+    m_utf8.resize(size_t(text.size()));
+    char *out = m_utf8.data();
     for (const QChar c : text) {
         if (c.unicode() >= 0x80) {
             m_utf8 = text.toStdString();
             break;
         }
-        m_utf8 += char(c.unicode());
+        *out++ = char(c.unicode());
     }
     return m_utf8.c_str();
 }
@@ -426,6 +442,11 @@ const char *OfficeExcel::utf8(const QString &text)
 void OfficeExcel::writeRow(int row, Row &cells)
 {
     const lxw_row_t r = lxw_row_t(row - 1);
+    // A filled range shows its fill in its empty cells too.
+    for (const Rule &rule : m_rules)
+        if (rule.style.fillColor >= 0 && row >= rule.firstRow && row <= rule.lastRow)
+            for (int column = rule.firstColumn; column <= rule.lastColumn; ++column)
+                cells.at(column);
     const auto [mergesFrom, mergesTo] = m_merges.equal_range(row);
     for (auto merge = mergesFrom; merge != mergesTo; ++merge) {
         const auto &[first, last] = merge->second;
@@ -531,6 +552,7 @@ void OfficeExcel::discard()
     m_rules.clear();
     m_cellStyles.clear();
     m_numberFormats.resize(1);
+    m_lookFormats.fill(0);
     m_formats.clear();
     m_ruleFormats.clear();
     m_writtenThrough = 0;

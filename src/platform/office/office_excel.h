@@ -137,6 +137,7 @@ private:
     bool m_keepForCopy = false;
 
     std::map<int, Row> m_pending; // rows not yet written out
+    std::vector<std::vector<std::pair<int, Cell>>> m_spareCells;
     std::map<int, Row> m_template; // template rows still to be written
     int m_writtenThrough = 0;     // last row written out
     int m_lastRowTouched = 0;
@@ -146,6 +147,8 @@ private:
     std::vector<Rule> m_rules;
     std::vector<Style> m_cellStyles;
     std::vector<QString> m_numberFormats;
+    static constexpr size_t kPlacesKept = 16;
+    std::array<qint16, 8 * kPlacesKept> m_lookFormats{}; // by look and places: into m_numberFormats
     QHash<QString, lxw_format *> m_formats;
     QHash<quint64, lxw_format *> m_ruleFormats; // cells without own formatting
     std::string m_utf8; // reused for each text written out

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 namespace gig::platform {
 
@@ -392,12 +392,12 @@ int OfficeWord::saveAs(const QString &path)
         m_error = QStringLiteral("No document is open.");
         return 0;
     }
-    QTemporaryFile written(QDir::tempPath() + QStringLiteral("/gig-docx-XXXXXX"));
-    if (!written.open()) {
-        m_error = written.errorString();
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/gig-docx-XXXXXX"));
+    if (!folder.isValid()) {
+        m_error = folder.errorString();
         return 0;
     }
-    written.close();
+    const QString written = folder.filePath(QStringLiteral("document.docx"));
     const std::vector<std::pair<QString, QByteArray>> parts{
         {QStringLiteral("[Content_Types].xml"), QByteArray(kContentTypes)},
         {QStringLiteral("_rels/.rels"), QByteArray(kPackageRels)},
@@ -406,9 +406,9 @@ int OfficeWord::saveAs(const QString &path)
         {QStringLiteral("word/styles.xml"), stylesXml()},
         {QStringLiteral("word/settings.xml"), QByteArray(kSettings)},
     };
-    if (!writePackage(written.fileName(), parts, m_error))
+    if (!writePackage(written, parts, m_error))
         return 0;
-    const QString name = putInPlace(written.fileName(), path, m_error);
+    const QString name = putInPlace(written, path, m_error);
     if (name.isEmpty())
         return 0;
     m_fileName = name;

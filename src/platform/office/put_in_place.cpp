@@ -4,10 +4,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+
 namespace gig::platform {
 
 QString putInPlace(const QString &written, const QString &target, QString &error)
 {
+    // On the same file system the finished file is simply renamed over the target.
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0)
+        return QFileInfo(target).absoluteFilePath();
+
     QFile source(written);
     if (!source.open(QIODevice::ReadOnly)) {
         error = source.errorString();

@@ -77,6 +77,7 @@ TEST(OfficeExcel, WritesTypedCellsWidthsMergesAndFormatting)
     EXPECT_TRUE(styles.contains("m/d/yyyy"));
     EXPECT_NE(cellStyle(sheet, u"B3"_qs), 0);
     EXPECT_EQ(cellStyle(sheet, u"B3"_qs), cellStyle(sheet, u"C3"_qs));
+    EXPECT_EQ(cellStyle(sheet, u"D3"_qs), cellStyle(sheet, u"C3"_qs)) << "an empty cell of a filled range";
     EXPECT_NE(cellStyle(sheet, u"C5"_qs), cellStyle(sheet, u"B4"_qs));
 }
 
