@@ -8,7 +8,7 @@ namespace gig::system {
 
 void ProcedureNotDefined(const QString &name)
 {
-    platform::appErrors().raise(27, name);
+    platform::appErrors().raise(platform::Message::ProcedureNotDefined, {.message = name});
     platform::lastResponse() = platform::RequestCancelled;
 }
 

@@ -164,8 +164,8 @@ private:
         if (record().set(field, value))
             return true;
         const platform::FieldDef &def = record().table().fields[std::size_t(record().table().fieldIndex(field))];
-        platform::appErrors().setField(def.description);
-        platform::appErrors().raise(18, platform::valueRange(def));
+        platform::appErrors().raise(platform::Message::ValueOutOfRange,
+                                    {.field = def.description, .message = platform::valueRange(def)});
         return false;
     }
 };

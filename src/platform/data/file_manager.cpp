@@ -71,17 +71,16 @@ void FileManager::bindNames()
     }
 }
 
-Level FileManager::raise(int number)
+Level FileManager::raise(Message message, MessageTexts texts)
 {
-    m_errors.setFile(m_table.label);
-    return m_errors.raise(number);
+    texts.file = m_table.label;
+    return m_errors.raise(message, texts);
 }
 
 Level FileManager::failure(const QString &text)
 {
     m_lastError = text;
-    m_errors.setErrorText(text);
-    raise(24);
+    raise(Message::TransactionCancelled, {.errorText = text});
     return Level::Notify;
 }
 
@@ -128,8 +127,7 @@ Level FileManager::openFile()
     const bool exists = QFileInfo::exists(path);
     if (!exists && !m_create) {
         m_lastError = QStringLiteral("File not found");
-        m_errors.setErrorText(m_lastError);
-        return raise(26);
+        return raise(Message::FileAccessError, {.errorText = m_lastError});
     }
     const QString schemaSql = QStringLiteral("SELECT type, name, sql FROM sqlite_master");
     // Opens, and reads the schema, which waits for no lock on the first try.
@@ -151,17 +149,16 @@ Level FileManager::openFile()
         rc = attempt(false, m_lockRecovery * 1000);
     m_readOnly = false;
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        raise(2);
+        raise(Message::AccessDenied);
         m_readOnly = true;
         rc = attempt(true, m_lockRecovery * 1000);
     }
     if (rc != SQLITE_OK) {
         m_lastError = m_db.errorText();
-        m_errors.setErrorText(m_lastError);
-        return raise(exists ? 26 : 12);
+        return raise(exists ? Message::FileAccessError : Message::FileCreationError, {.errorText = m_lastError});
     }
     if (m_db.isReadOnly() && !m_readOnly) {
-        raise(2);
+        raise(Message::AccessDenied);
         m_readOnly = true;
     }
     m_db.setBusyTimeout(m_lockRecovery * 1000);
@@ -174,8 +171,7 @@ Level FileManager::openFile()
     if (!hasTable) {
         if (!m_create || m_readOnly) {
             m_lastError = QStringLiteral("no such table: %1").arg(m_table.label);
-            m_errors.setErrorText(m_lastError);
-            return raise(26);
+            return raise(Message::FileAccessError, {.errorText = m_lastError});
         }
         return createTable();
     }
@@ -193,8 +189,7 @@ Level FileManager::createTable()
     if (rc == SQLITE_OK && transaction.commit() == Level::Ok)
         return Level::Ok;
     m_lastError = rc == SQLITE_OK ? m_lastError : m_db.errorText();
-    m_errors.setErrorText(m_lastError);
-    return raise(12);
+    return raise(Message::FileCreationError, {.errorText = m_lastError});
 }
 
 // A key whose index is missing or not as declared is invalid: it is rebuilt (messages 30, 29).
@@ -217,7 +212,7 @@ Level FileManager::checkKeys()
     if (invalid.empty())
         return Level::Ok;
 
-    raise(30);
+    raise(Message::InvalidKey);
     int rc = SQLITE_OK;
     {
         Transaction transaction(*this, m_lockRecovery);
@@ -233,8 +228,7 @@ Level FileManager::checkKeys()
         if (rc != SQLITE_OK)
             m_lastError = m_db.errorText();
     }
-    m_errors.setErrorText(m_lastError);
-    return raise(29);
+    return raise(Message::KeyNotBuilt, {.errorText = m_lastError});
 }
 
 // ---- rows ----
@@ -400,9 +394,7 @@ Level FileManager::report(const WriteOutcome &outcome)
     if (outcome.duplicateKey >= 0) {
         const QString &description = m_table.keys[std::size_t(outcome.duplicateKey)].description;
         m_lastError = QStringLiteral("Creates Duplicate Key");
-        m_errors.setKey(description);
-        m_errors.setFile(m_table.label);
-        m_errors.raise(15, description);
+        raise(Message::DuplicateKey, {.key = description, .message = description});
         return Level::Notify;
     }
     if (!outcome.error.isEmpty())
@@ -562,10 +554,8 @@ Level FileManager::numberAndAdd()
                 return Level::Ok;
             }
         }
-        m_errors.setFile(m_table.label);
-        m_errors.setKey(m_table.keys[std::size_t(m_table.primaryKeyIndex())].description);
-        m_errors.setErrorText(m_lastError);
-        if (m_errors.raise(35) != Level::Ok)
+        const QString &key = m_table.keys[std::size_t(m_table.primaryKeyIndex())].description;
+        if (raise(Message::AutoIncrementFailed, {.key = key, .errorText = m_lastError}) != Level::Ok)
             return Level::Cancelled;
     }
 }
@@ -720,13 +710,12 @@ Level FileManager::validateField(int field, bool showMessages)
     for (const FieldCheck &check : m_table.checks) {
         if (m_table.fieldIndex(check.field) != field)
             continue;
-        m_errors.setField(check.fieldText);
         if (passes(check, m_buffer.value(field)))
             continue;
         if (!showMessages)
             return Level::Notify;
-        m_errors.setFile(m_table.label);
-        return m_errors.raise(check.kind == FieldCheck::Kind::Range ? 18 : 17, check.messageText);
+        return raise(check.kind == FieldCheck::Kind::Range ? Message::ValueOutOfRange : Message::ValueNotInList,
+                     {.field = check.fieldText, .message = check.messageText});
     }
     return Level::Ok;
 }

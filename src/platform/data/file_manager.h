@@ -108,7 +108,8 @@ private:
     Level openFile();
     Level createTable();
     Level checkKeys();
-    Level raise(int number);
+    // Raises a message of the table naming this table as its file.
+    Level raise(Message message, MessageTexts texts = {});
     Level failure(const QString &text);
     Level notOpen();
 

@@ -289,8 +289,7 @@ Level RelationManager::deleteRecord()
         file->close();
     if (level == Level::Ok && referencing) {
         m_file.m_lastError = QStringLiteral("Record is referenced");
-        m_file.errors().setFile(referencing->other->file().table().label);
-        m_file.errors().raise(33);
+        m_file.errors().raise(Message::ReferencedOnDelete, {.file = referencing->other->file().table().label});
         return Level::Notify;
     }
     if (level == Level::Ok)

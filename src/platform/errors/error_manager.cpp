@@ -25,12 +25,12 @@ void endProgram()
 
 // One pass over the table text, so that a filled-in text is never itself expanded and a "|"
 // inside it stays a "|".
-QString compose(const QString &text, const ErrorStatus &status)
+QString compose(const QString &text, const MessageTexts &texts)
 {
     const std::pair<QString, const QString *> placeholders[] = {
-        {QStringLiteral("%File"), &status.file},         {QStringLiteral("%Key"), &status.key},
-        {QStringLiteral("%Field"), &status.field},       {QStringLiteral("%Message"), &status.message},
-        {QStringLiteral("%ErrorText"), &status.errorText},
+        {QStringLiteral("%File"), &texts.file},         {QStringLiteral("%Key"), &texts.key},
+        {QStringLiteral("%Field"), &texts.field},       {QStringLiteral("%Message"), &texts.message},
+        {QStringLiteral("%ErrorText"), &texts.errorText},
     };
     QString out;
     for (qsizetype i = 0; i < text.size();) {
@@ -76,37 +76,6 @@ void ErrorManager::setEndProgramHandler(std::function<void()> handler)
     m_endProgram = handler ? std::move(handler) : endProgram;
 }
 
-void ErrorManager::setText(QString ErrorStatus::*text, const QString &value)
-{
-    std::lock_guard guard(m_lock);
-    m_status.local().*text = value;
-}
-
-void ErrorManager::setFile(const QString &text)
-{
-    setText(&ErrorStatus::file, text);
-}
-
-void ErrorManager::setKey(const QString &text)
-{
-    setText(&ErrorStatus::key, text);
-}
-
-void ErrorManager::setField(const QString &text)
-{
-    setText(&ErrorStatus::field, text);
-}
-
-void ErrorManager::setMessageText(const QString &text)
-{
-    setText(&ErrorStatus::message, text);
-}
-
-void ErrorManager::setErrorText(const QString &text)
-{
-    setText(&ErrorStatus::errorText, text);
-}
-
 void ErrorManager::pushProcedure(const QString &name)
 {
     std::lock_guard guard(m_lock);
@@ -134,38 +103,34 @@ ErrorStatus ErrorManager::status() const
     return m_status.local();
 }
 
-Level ErrorManager::raise(int number, const QString &messageText)
+Level ErrorManager::raise(Message message, const MessageTexts &texts)
 {
-    setMessageText(messageText);
-    return raise(number);
-}
-
-Level ErrorManager::raise(int number)
-{
-    const MessageDefinition definition = findMessage(number).value_or(
+    const int number = int(message);
+    const MessageDefinition definition = findMessage(message).value_or(
         MessageDefinition{number, Level::Notify, QStringLiteral("Error"),
                           QStringLiteral("Message %1 is not in the message table.").arg(number)});
-    PresentedMessage message;
+    PresentedMessage shown;
     std::shared_ptr<MessagePresenter> presenter;
     std::function<void()> endHandler;
     {
         std::lock_guard guard(m_lock);
         ErrorStatus &status = m_status.local();
+        status.texts = texts;
         status.lastNumber = number;
         status.lastLevel = definition.level;
-        message.number = number;
-        message.level = definition.level;
-        message.title = definition.title;
-        message.text = compose(definition.text, status);
+        shown.number = number;
+        shown.level = definition.level;
+        shown.title = definition.title;
+        shown.text = compose(definition.text, texts);
         if (definition.level == Level::Fatal)
-            message.text += kFatalSuffix;
+            shown.text += kFatalSuffix;
         if (!status.procedures.isEmpty())
-            message.procedure = status.procedures.last();
-        message.buttons = definition.level == Level::Question ? MessageButtons::YesNo : MessageButtons::Ok;
+            shown.procedure = status.procedures.last();
+        shown.buttons = definition.level == Level::Question ? MessageButtons::YesNo : MessageButtons::Ok;
         presenter = m_presenter;
         endHandler = m_endProgram;
     }
-    const MessageAnswer answer = presenter->show(message);
+    const MessageAnswer answer = presenter->show(shown);
     switch (definition.level) {
     case Level::Question:
         return answer == MessageAnswer::Yes ? Level::Ok : Level::Cancelled;

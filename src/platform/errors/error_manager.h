@@ -3,6 +3,7 @@
 #include "platform/errors/error_status.h"
 #include "platform/errors/level.h"
 #include "platform/errors/message_presenter.h"
+#include "platform/errors/message_table.h"
 #include "platform/threads/per_thread.h"
 
 #include <QString>
@@ -13,9 +14,9 @@
 
 namespace gig::platform {
 
-// Shows the numbered messages of the message table with the raising thread's texts filled in.
-// Every logical thread has its own status (texts, last message, open procedures), so threads
-// never see each other's errors. Each operation holds the manager's lock, except while the
+// Shows the numbered messages of the message table with the texts of the raising call filled
+// in. Every logical thread has its own status (last message, open procedures), so threads never
+// see each other's errors. Each operation holds the manager's lock, except while the
 // presenter shows a message (which may wait for the user).
 class ErrorManager {
 public:
@@ -27,14 +28,6 @@ public:
     // function restores the default.
     void setEndProgramHandler(std::function<void()> handler);
 
-    // The calling thread's texts for %File, %Key, %Field, %Message and %ErrorText; set them
-    // before raising. They stay until set again.
-    void setFile(const QString &text);
-    void setKey(const QString &text);
-    void setField(const QString &text);
-    void setMessageText(const QString &text);
-    void setErrorText(const QString &text);
-
     // A window procedure names itself when it opens and clears the name when it closes;
     // a message names the innermost open procedure of its thread.
     void pushProcedure(const QString &name);
@@ -43,17 +36,13 @@ public:
 
     ErrorStatus status() const;
 
-    // Shows message `number` of the table. Answers, by its level: a question Ok for Yes and
-    // Cancelled for No; a notification Notify; a fatal message runs the end-program handler and
-    // answers Fatal only when that handler returns. A number missing from the table is shown
-    // as a notification that says so.
-    Level raise(int number);
-    // The same with the %Message text set first.
-    Level raise(int number, const QString &messageText);
+    // Shows a message of the table with its placeholders filled from `texts`. Answers, by its
+    // level: a question Ok for Yes and Cancelled for No; a notification Notify; a fatal message
+    // runs the end-program handler and answers Fatal only when that handler returns. A message
+    // missing from the table is shown as a notification that says so.
+    Level raise(Message message, const MessageTexts &texts = {});
 
 private:
-    void setText(QString ErrorStatus::*text, const QString &value);
-
     mutable std::mutex m_lock;
     std::shared_ptr<MessagePresenter> m_presenter;
     std::function<void()> m_endProgram;

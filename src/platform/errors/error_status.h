@@ -1,20 +1,17 @@
 #pragma once
 
 #include "platform/errors/level.h"
+#include "platform/errors/message_table.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace gig::platform {
 
-// What one logical thread has told the error manager: the texts for the placeholders of its
-// next message, the last message it raised, and the names of its open procedures.
+// What one logical thread has told the error manager: the last message it raised with the texts
+// it gave, and the names of its open procedures.
 struct ErrorStatus {
-    QString file;      // %File
-    QString key;       // %Key
-    QString field;     // %Field
-    QString message;   // %Message
-    QString errorText; // %ErrorText
+    MessageTexts texts;
     int lastNumber = 0;
     Level lastLevel = Level::Ok;
     QStringList procedures; // innermost last

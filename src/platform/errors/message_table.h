@@ -8,8 +8,36 @@
 
 namespace gig::platform {
 
-// One numbered message. In the text "|" starts a new line and %File, %Key, %Field, %Message and
-// %ErrorText stand for the raising thread's texts.
+// The messages of the table by what they say; each value is the message's number.
+enum class Message {
+    AccessDenied = 2,
+    FileCreationError = 12,
+    DuplicateKey = 15,
+    ValueNotInList = 17,
+    ValueOutOfRange = 18,
+    TransactionCancelled = 24,
+    FileAccessError = 26,
+    ProcedureNotDefined = 27,
+    KeyNotBuilt = 29,
+    InvalidKey = 30,
+    ReferencedOnDelete = 33,
+    AutoIncrementFailed = 35,
+    ConfirmDelete = 36,
+    ConfirmCancel = 37,
+};
+
+// The texts a message's placeholders stand for; a message uses those its text names.
+// Each has an initialiser, so that a call names only those it gives.
+struct MessageTexts {
+    QString file = {};      // %File
+    QString key = {};       // %Key
+    QString field = {};     // %Field
+    QString message = {};   // %Message
+    QString errorText = {}; // %ErrorText
+};
+
+// One message of the table. In the text "|" starts a new line and %File, %Key, %Field,
+// %Message and %ErrorText stand for the texts given when it is raised.
 struct MessageDefinition {
     int number;
     Level level;
@@ -17,6 +45,6 @@ struct MessageDefinition {
     QString text;
 };
 
-std::optional<MessageDefinition> findMessage(int number);
+std::optional<MessageDefinition> findMessage(Message message);
 
 } // namespace gig::platform

@@ -243,8 +243,7 @@ bool FormWindow::acceptValue(int control)
         return true;
     const TableDef &table = m_primary.file().table();
     const FieldDef &field = table.fields[std::size_t(table.fieldIndex(QString::fromLatin1(controlDecl(control)->field)))];
-    appErrors().setField(field.description);
-    appErrors().raise(18, valueRange(field));
+    appErrors().raise(Message::ValueOutOfRange, {.field = field.description, .message = valueRange(field)});
     select(control);
     return false;
 }
@@ -262,7 +261,7 @@ Level FormWindow::prime()
         break;
     case DeleteRecord:
         setResponse(RequestCancelled);
-        if (appErrors().raise(FormMessage::ConfirmDelete) == Level::Ok && m_primary.deleteRecord() == Level::Ok)
+        if (appErrors().raise(Message::ConfirmDelete) == Level::Ok && m_primary.deleteRecord() == Level::Ok)
             setResponse(RequestCompleted);
         return Level::Notify;
     default:
@@ -328,7 +327,7 @@ void FormWindow::cancel()
     if (request() != ViewRecord) {
         update();
         const bool changed = m_saved && !(record() == *m_saved);
-        if (changed && appErrors().raise(FormMessage::ConfirmCancel) != Level::Ok) {
+        if (changed && appErrors().raise(Message::ConfirmCancel) != Level::Ok) {
             select(firstField());
             return;
         }

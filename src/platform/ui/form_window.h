@@ -37,12 +37,6 @@ struct FormSetup {
     std::vector<CalendarSetup> calendars;
 };
 
-// The messages a form asks its questions with.
-namespace FormMessage {
-constexpr int ConfirmDelete = 36; // "Confirm Delete"
-constexpr int ConfirmCancel = 37; // "Changes will be lost!"
-} // namespace FormMessage
-
 // A form procedure's window over the primary table's record buffer, in the mode of its request:
 //   insert  the record is primed with the insert defaults; OK inserts it.
 //   change  the record the browse left in the buffer; OK writes it when it changed.

@@ -182,7 +182,6 @@ TEST_F(FileManagerTest, FieldChecksFailWithTheirMessageOnlyWhenAsked)
     }
     EXPECT_EQ(m_presenter->shown()[0].text, "The value of Half Steps must be in range -12 .. 12.");
     EXPECT_EQ(lastShown().text, "The value of Tun:Mode must be in the list : 'Passive','Active'.");
-    EXPECT_EQ(m_errors.status().field, "Tun:Mode");
 
     // A record that fails a check is not written.
     m_file.buffer().clear();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace gig::platform;
 using gig::test::yieldUntil;
@@ -40,37 +41,37 @@ protected:
 
 TEST_F(ErrorManagerTest, FillsPlaceholdersAndBreaksLines)
 {
-    m_errors.setFile("GIGDATES");
-    m_errors.setKey("Album");
-    m_errors.setField("Half Step Changes");
-    m_errors.setMessageText("-12 .. 12");
-    m_errors.setErrorText("disk full");
+    const MessageTexts texts{"GIGDATES", "Album", "Half Step Changes", "-12 .. 12", "disk full"};
     struct Case {
-        int number;
+        Message message;
         const char *title;
         const char *text;
     };
     const Case cases[] = {
-        {35, "Auto Increment Error",
+        {Message::AutoIncrementFailed, "Auto Increment Error",
          "Attempts to automatically number this record have failed.\nFile: GIGDATES\nKey: Album\n"
          "Error: disk full.\nTry Again?"},
-        {18, "Range Error", "The value of Half Step Changes must be in range -12 .. 12."},
-        {2, "Access Denied", "Could not get write access to GIGDATES so trying read-only."},
-        {99, "Error", "Message 99 is not in the message table."},
+        {Message::ValueOutOfRange, "Range Error", "The value of Half Step Changes must be in range -12 .. 12."},
+        {Message::AccessDenied, "Access Denied", "Could not get write access to GIGDATES so trying read-only."},
+        {Message::DuplicateKey, "Duplicate Key Error",
+         "Adding this record creates a duplicate entry for the key: -12 .. 12"},
+        {Message(99), "Error", "Message 99 is not in the message table."},
     };
     for (const Case &c : cases) {
-        m_errors.raise(c.number);
-        EXPECT_EQ(lastShown().number, c.number);
-        EXPECT_EQ(lastShown().title, QString(c.title)) << c.number;
-        EXPECT_EQ(lastShown().text, QString(c.text)) << c.number;
+        m_errors.raise(c.message, texts);
+        EXPECT_EQ(lastShown().number, int(c.message));
+        EXPECT_EQ(lastShown().title, QString(c.title)) << int(c.message);
+        EXPECT_EQ(lastShown().text, QString(c.text)) << int(c.message);
     }
+    // Texts belong to their call: the next message fills in only what it is given.
+    m_errors.raise(Message::AccessDenied);
+    EXPECT_EQ(lastShown().text, "Could not get write access to  so trying read-only.");
 }
 
 TEST_F(ErrorManagerTest, FilledTextsAreTakenLiterally)
 {
-    m_errors.setField("%File|x");
-    m_errors.setFile("wrong");
-    EXPECT_EQ(m_errors.raise(17, "'Passive','Active'"), Level::Notify);
+    EXPECT_EQ(m_errors.raise(Message::ValueNotInList, {.file = "wrong", .field = "%File|x", .message = "'Passive','Active'"}),
+              Level::Notify);
     EXPECT_EQ(lastShown().text, "The value of %File|x must be in the list : 'Passive','Active'.");
     EXPECT_EQ(lastShown().buttons, MessageButtons::Ok);
     EXPECT_EQ(m_errors.status().lastNumber, 17);
@@ -79,9 +80,7 @@ TEST_F(ErrorManagerTest, FilledTextsAreTakenLiterally)
 
 TEST_F(ErrorManagerTest, FatalMessageSaysSoAndEndsTheProgram)
 {
-    m_errors.setFile("ZIPS");
-    m_errors.setErrorText("no such file");
-    EXPECT_EQ(m_errors.raise(26), Level::Fatal);
+    EXPECT_EQ(m_errors.raise(Message::FileAccessError, {.file = "ZIPS", .errorText = "no such file"}), Level::Fatal);
     EXPECT_EQ(m_ended, 1);
     EXPECT_EQ(lastShown().level, Level::Fatal);
     EXPECT_EQ(lastShown().buttons, MessageButtons::Ok);
@@ -93,25 +92,25 @@ TEST_F(ErrorManagerTest, QuestionAnswersTheUsersChoice)
 {
     m_recorder->answerNext(MessageAnswer::Yes);
     m_recorder->answerNext(MessageAnswer::No);
-    EXPECT_EQ(m_errors.raise(35), Level::Ok);
-    EXPECT_EQ(m_errors.raise(35), Level::Cancelled);
+    EXPECT_EQ(m_errors.raise(Message::AutoIncrementFailed), Level::Ok);
+    EXPECT_EQ(m_errors.raise(Message::AutoIncrementFailed), Level::Cancelled);
     EXPECT_EQ(lastShown().buttons, MessageButtons::YesNo);
     EXPECT_EQ(m_ended, 0);
 }
 
 TEST_F(ErrorManagerTest, MessageNamesTheInnermostOpenProcedure)
 {
-    m_errors.raise(27, "PCCho");
+    m_errors.raise(Message::ProcedureNotDefined, {.message = "PCCho"});
     EXPECT_EQ(lastShown().procedure, QString());
     EXPECT_EQ(lastShown().title, "Procedure not defined");
     EXPECT_EQ(lastShown().text, "The Procedure PCCho has not been defined.");
 
     m_errors.pushProcedure("BrowseSongList");
     m_errors.pushProcedure("UpdateSonglist");
-    m_errors.raise(30);
+    m_errors.raise(Message::InvalidKey);
     EXPECT_EQ(lastShown().procedure, "UpdateSonglist");
     m_errors.popProcedure();
-    m_errors.raise(30);
+    m_errors.raise(Message::InvalidKey);
     EXPECT_EQ(lastShown().procedure, "BrowseSongList");
     m_errors.popProcedure();
     m_errors.popProcedure();
@@ -122,9 +121,8 @@ TEST(ErrorManager, WithoutPresenterWritesToStandardErrorAndDeclines)
 {
     ErrorManager errors;
     errors.pushProcedure("Main");
-    errors.setFile("Songlist");
     ::testing::internal::CaptureStderr();
-    const Level answer = errors.raise(35);
+    const Level answer = errors.raise(Message::AutoIncrementFailed, {.file = "Songlist"});
     const std::string out = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, Level::Cancelled);
     EXPECT_NE(out.find("Auto Increment Error"), std::string::npos);
@@ -132,39 +130,44 @@ TEST(ErrorManager, WithoutPresenterWritesToStandardErrorAndDeclines)
     EXPECT_NE(out.find("Main"), std::string::npos);
 }
 
-TEST_F(ErrorManagerTest, EachThreadHasItsOwnProceduresAndTexts)
+TEST_F(ErrorManagerTest, EachThreadHasItsOwnProceduresAndLastMessage)
 {
     ThreadManager &threads = ThreadManager::instance();
-    int opened = 0;
+    int raised = 0;
     bool go = false;
     PresentedMessage seen[2];
+    std::optional<ErrorStatus> after[2];
+    const QString names[2] = {"BrowseSongList", "BrowseAlbums"};
     threads.runMainThread([&] {
         m_errors.pushProcedure("Main");
-        m_errors.setFile("main file");
-        const QString names[2] = {"BrowseSongList", "BrowseAlbums"};
         for (int i = 0; i < 2; ++i) {
             threads.start(
                 [&, i] {
                     m_errors.pushProcedure(names[i]);
-                    m_errors.setFile(names[i] + " file");
-                    ++opened;
-                    yieldUntil([&] { return go; });
-                    m_errors.raise(30);
+                    m_errors.raise(Message::InvalidKey, {.file = names[i] + " file"});
                     seen[i] = lastShown();
+                    ++raised;
+                    yieldUntil([&] { return go; });
+                    after[i] = m_errors.status();
                     m_errors.popProcedure();
                 },
                 names[i], 25000);
         }
-        ASSERT_TRUE(yieldUntil([&] { return opened == 2; }));
-        go = true;
-        m_errors.raise(2);
+        ASSERT_TRUE(yieldUntil([&] { return raised == 2; }));
+        m_errors.raise(Message::AccessDenied, {.file = "main file"});
         EXPECT_EQ(lastShown().procedure, "Main");
-        EXPECT_EQ(lastShown().text, "Could not get write access to main file so trying read-only.");
-        ASSERT_TRUE(yieldUntil([&] { return !seen[0].procedure.isEmpty() && !seen[1].procedure.isEmpty(); }));
+        go = true;
+        ASSERT_TRUE(yieldUntil([&] { return after[0] && after[1]; }));
         EXPECT_EQ(m_errors.procedure(), "Main");
+        EXPECT_EQ(m_errors.status().lastNumber, 2);
+        EXPECT_EQ(m_errors.status().texts.file, "main file");
     });
-    EXPECT_EQ(seen[0].procedure, "BrowseSongList");
-    EXPECT_EQ(seen[0].text, "BrowseSongList file key file is invalid. Key must be rebuilt.");
-    EXPECT_EQ(seen[1].procedure, "BrowseAlbums");
-    EXPECT_EQ(seen[1].text, "BrowseAlbums file key file is invalid. Key must be rebuilt.");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(seen[i].procedure, names[i]);
+        EXPECT_EQ(seen[i].text, names[i] + " file key file is invalid. Key must be rebuilt.");
+        ASSERT_TRUE(after[i]);
+        EXPECT_EQ(after[i]->procedures, QStringList{names[i]});
+        EXPECT_EQ(after[i]->lastNumber, 30);
+        EXPECT_EQ(after[i]->texts.file, names[i] + " file");
+    }
 }
