@@ -1,0 +1,1024 @@
+#include "platform/report/report_designer.h"
+
+#include "platform/expr/bound_names.h"
+#include "platform/expr/expression.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_file.h"
+#include "platform/threads/modal_scope.h"
+#include "platform/threads/thread_manager.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace gig::platform {
+
+namespace {
+
+// The canvas shows a tenth of a pixel per report unit: 100 pixels to the inch.
+constexpr double Scale = 0.1;
+constexpr double StripHeight = 18;
+// Positions and sizes set with the mouse snap to this many report units.
+constexpr int Snap = 10;
+constexpr double Grip = 6; // pixels of a corner or edge that size rather than move
+
+enum Command { SaveCommand = 9101, SaveAsCommand, CloseCommand };
+
+int snapped(double pixels)
+{
+    return int(std::lround(pixels / Scale / Snap)) * Snap;
+}
+
+QString bandTitle(const ReportStructure &report, int index)
+{
+    const std::vector<const ReportBand *> bands = report.bands();
+    const ReportBand *band = bands.at(index);
+    for (const ReportGroup &group : report.groups) {
+        if (band == &group.header)
+            return QStringLiteral("Group header: %1").arg(group.name);
+        if (band == &group.footer)
+            return QStringLiteral("Group footer: %1").arg(group.name);
+    }
+    switch (band->kind) {
+    case ReportBandKind::PageHeader: return QStringLiteral("Page header");
+    case ReportBandKind::Detail: return QStringLiteral("Detail");
+    case ReportBandKind::PageFooter: return QStringLiteral("Page footer");
+    case ReportBandKind::Summary: return QStringLiteral("Summary");
+    case ReportBandKind::GroupHeader:
+    case ReportBandKind::GroupFooter: break;
+    }
+    return {};
+}
+
+QString controlCaption(const ReportControl &control)
+{
+    switch (control.kind) {
+    case ReportControlKind::Text: return control.text;
+    case ReportControlKind::Field: return QLatin1Char('[') + control.text + QLatin1Char(']');
+    case ReportControlKind::PageNumber: return QStringLiteral("[Page]");
+    case ReportControlKind::PageCount: return QStringLiteral("[Pages]");
+    case ReportControlKind::Image: return QStringLiteral("[Image %1]").arg(control.text);
+    case ReportControlKind::Total:
+        return control.total == ReportTotal::Count ? QStringLiteral("[Count]")
+                                                   : QStringLiteral("[Sum %1]").arg(control.text);
+    case ReportControlKind::Line:
+    case ReportControlKind::Box: break;
+    }
+    return {};
+}
+
+// A band's area: a click chooses the band, a drag of its lower edge sizes it.
+class BandItem : public QGraphicsRectItem {
+public:
+    BandItem(ReportDesigner *designer, int index, const QRectF &rect)
+        : QGraphicsRectItem(rect)
+        , m_designer(designer)
+        , m_index(index)
+    {
+        setAcceptHoverEvents(true);
+    }
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override
+    {
+        setCursor(nearEdge(event->pos()) ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    }
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        m_sizing = nearEdge(event->pos());
+        m_designer->selectBand(m_index);
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (m_sizing)
+            setRect(QRectF(rect().topLeft(), QSizeF(rect().width(), qMax(0.0, event->pos().y() - rect().top()))));
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *) override
+    {
+        if (!m_sizing)
+            return;
+        m_sizing = false;
+        const int height = snapped(rect().height());
+        ReportDesigner *designer = m_designer;
+        const int index = m_index;
+        QTimer::singleShot(0, designer, [designer, index, height] { designer->setBandHeight(index, height); });
+    }
+
+private:
+    bool nearEdge(const QPointF &pos) const { return std::abs(pos.y() - rect().bottom()) <= Grip; }
+
+    ReportDesigner *m_designer;
+    int m_index;
+    bool m_sizing = false;
+};
+
+// A control: dragged to move, its lower right corner dragged to size.
+class ControlItem : public QGraphicsRectItem {
+public:
+    ControlItem(ReportDesigner *designer, int band, int index, const ReportControl &control,
+                const QPointF &bandOrigin)
+        : QGraphicsRectItem(0, 0, qMax(4.0, control.rect.width() * Scale),
+                            qMax(4.0, control.rect.height() * Scale))
+        , m_designer(designer)
+        , m_band(band)
+        , m_index(index)
+        , m_control(control)
+        , m_origin(bandOrigin)
+    {
+        setPos(bandOrigin + QPointF(control.rect.x() * Scale, control.rect.y() * Scale));
+        setFlags(ItemIsMovable | ItemIsSelectable);
+        setAcceptHoverEvents(true);
+        setZValue(1);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->save();
+        const QRectF area = rect();
+        if (m_control.kind == ReportControlKind::Line) {
+            painter->setPen(QPen(Qt::black, qMax(1.0, m_control.lineWidth * Scale)));
+            painter->drawLine(QPointF(0, 0), QPointF(m_control.rect.width() * Scale, m_control.rect.height() * Scale));
+        } else if (m_control.kind == ReportControlKind::Box) {
+            painter->setPen(m_control.lineWidth > 0 ? QPen(Qt::black, 1) : QPen(Qt::NoPen));
+            if (m_control.fillColour != -1) {
+                const qint32 ref = m_control.fillColour;
+                painter->setBrush(QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF));
+            }
+            painter->drawRect(area);
+        } else {
+            painter->setPen(QPen(QColor(160, 160, 200), 0, Qt::DotLine));
+            painter->drawRect(area);
+            painter->scale(Scale, Scale);
+            painter->setFont(reportQFont(m_control.font));
+            painter->setPen(Qt::black);
+            const Qt::Alignment align = m_control.align == ReportAlign::Right    ? Qt::AlignRight
+                                        : m_control.align == ReportAlign::Center ? Qt::AlignHCenter
+                                                                                 : Qt::AlignLeft;
+            painter->drawText(QRectF(0, 0, area.width() / Scale, area.height() / Scale),
+                              int(align | Qt::AlignVCenter) | Qt::TextSingleLine, controlCaption(m_control));
+        }
+        painter->restore();
+        if (isSelected()) {
+            painter->setPen(QPen(Qt::blue, 0, Qt::DashLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(area);
+            painter->fillRect(QRectF(area.bottomRight() - QPointF(Grip, Grip), QSizeF(Grip, Grip)), Qt::blue);
+        }
+    }
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override
+    {
+        setCursor(nearCorner(event->pos()) ? Qt::SizeFDiagCursor : Qt::SizeAllCursor);
+    }
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        m_sizing = nearCorner(event->pos());
+        m_designer->selectControl(m_band, m_index);
+        QGraphicsRectItem::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (m_sizing)
+            setRect(QRectF(0, 0, qMax(4.0, event->pos().x()), qMax(4.0, event->pos().y())));
+        else
+            QGraphicsRectItem::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        QGraphicsRectItem::mouseReleaseEvent(event);
+        const QPointF at = pos() - m_origin;
+        QRect moved(snapped(at.x()), snapped(at.y()), m_control.rect.width(), m_control.rect.height());
+        if (m_sizing) {
+            moved.setWidth(snapped(rect().width()));
+            moved.setHeight(m_control.kind == ReportControlKind::Line && m_control.rect.height() == 0
+                                ? 0
+                                : snapped(rect().height()));
+        }
+        m_sizing = false;
+        if (moved == m_control.rect)
+            return;
+        ReportDesigner *designer = m_designer;
+        const int band = m_band;
+        const int index = m_index;
+        // The canvas is rebuilt by the move, this item with it: not while its handler runs.
+        QTimer::singleShot(0, designer, [designer, band, index, moved] { designer->moveControl(band, index, moved); });
+    }
+
+private:
+    bool nearCorner(const QPointF &pos) const
+    {
+        return pos.x() >= rect().right() - Grip && pos.y() >= rect().bottom() - Grip;
+    }
+
+    ReportDesigner *m_designer;
+    int m_band;
+    int m_index;
+    ReportControl m_control;
+    QPointF m_origin;
+    bool m_sizing = false;
+};
+
+struct PaperSize {
+    const char *name;
+    int width;
+    int height;
+};
+
+constexpr PaperSize Papers[] = {
+    {"Letter", 8500, 11000},
+    {"Legal", 8500, 14000},
+    {"A4", 8268, 11693},
+    {"A5", 5827, 8268},
+};
+
+} // namespace
+
+ReportDesigner::ReportDesigner(const ReportStructure &report, const QString &fileName,
+                               const QString &folder, const QString &fieldDictionary,
+                               const NameResolver *names, QWidget *parent)
+    : QDialog(parent)
+    , m_report(report)
+    , m_saved(report)
+    , m_fileName(fileName)
+    , m_folder(folder)
+    , m_names(names)
+    , m_history{report}
+{
+    setObjectName(QStringLiteral("ReportDesigner"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *menus = new QMenuBar(this);
+    layout->setMenuBar(menus);
+    QMenu *fileMenu = menus->addMenu(QStringLiteral("&File"));
+    const auto action = [this](QMenu *menu, const QString &text, const char *name,
+                               const QKeySequence &keys, auto slot) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    action(fileMenu, QStringLiteral("&Save"), "?SAVE", QKeySequence::Save, [this] { post(SaveCommand); });
+    action(fileMenu, QStringLiteral("Save &As..."), "?SAVEAS", QKeySequence::SaveAs, [this] { post(SaveAsCommand); });
+    fileMenu->addSeparator();
+    action(fileMenu, QStringLiteral("&Close"), "?CLOSE", QKeySequence::Close, [this] { post(CloseCommand); });
+    QMenu *editMenu = menus->addMenu(QStringLiteral("&Edit"));
+    action(editMenu, QStringLiteral("&Undo"), "?UNDO", QKeySequence::Undo, [this] { undo(); });
+    action(editMenu, QStringLiteral("&Redo"), "?REDO", QKeySequence::Redo, [this] { redo(); });
+    editMenu->addSeparator();
+    action(editMenu, QStringLiteral("&Delete control"), "?DELETE", QKeySequence::Delete, [this] { deleteControl(); });
+    action(editMenu, QStringLiteral("Add &group"), "?ADDGROUP", QKeySequence(), [this] { addGroup(); });
+    action(editMenu, QStringLiteral("Remove g&roup"), "?DELETEGROUP", QKeySequence(), [this] { deleteGroup(); });
+
+    auto *tools = new QToolBar(this);
+    layout->addWidget(tools);
+    const struct {
+        const char *text;
+        const char *name;
+        ReportControlKind kind;
+    } kinds[] = {
+        {"Text", "?ADDTEXT", ReportControlKind::Text},
+        {"Field", "?ADDFIELD", ReportControlKind::Field},
+        {"Page number", "?ADDPAGENUMBER", ReportControlKind::PageNumber},
+        {"Page count", "?ADDPAGECOUNT", ReportControlKind::PageCount},
+        {"Total", "?ADDTOTAL", ReportControlKind::Total},
+        {"Line", "?ADDLINE", ReportControlKind::Line},
+        {"Box", "?ADDBOX", ReportControlKind::Box},
+        {"Image", "?ADDIMAGE", ReportControlKind::Image},
+    };
+    for (const auto &k : kinds) {
+        QAction *a = tools->addAction(QLatin1String(k.text));
+        a->setObjectName(QLatin1String(k.name));
+        const ReportControlKind kind = k.kind;
+        connect(a, &QAction::triggered, this, [this, kind] { addControl(kind); });
+    }
+
+    m_header = new QWidget(this);
+    layout->addWidget(m_header);
+
+    auto *split = new QSplitter(this);
+    layout->addWidget(split, 1);
+    m_fields = new QTreeWidget(split);
+    m_fields->setObjectName(QStringLiteral("?FIELDS"));
+    m_fields->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Name")});
+    m_fields->setToolTip(QStringLiteral("Double click a field to place it in the band chosen"));
+    connect(m_fields, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        const QString expression = item->data(0, Qt::UserRole).toString();
+        if (!expression.trimmed().isEmpty())
+            addControl(ReportControlKind::Field, expression, item->data(0, Qt::UserRole + 1).toString());
+    });
+    fillFieldList(fieldDictionary);
+    m_scene = new QGraphicsScene(this);
+    m_view = new QGraphicsView(m_scene, split);
+    m_view->setObjectName(QStringLiteral("?CANVAS"));
+    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view->setBackgroundBrush(QColor(200, 200, 200));
+    auto *sheetScroll = new QScrollArea(split);
+    sheetScroll->setWidgetResizable(true);
+    m_sheet = new QWidget;
+    m_sheet->setObjectName(QStringLiteral("?PROPERTIES"));
+    m_sheetLayout = new QFormLayout(m_sheet);
+    sheetScroll->setWidget(m_sheet);
+    split->setSizes({220, 700, 300});
+
+    const std::vector<ReportBand *> bands = m_report.bands();
+    m_band = int(std::find(bands.begin(), bands.end(), &m_report.detail) - bands.begin());
+    resize(1200, 800);
+    rebuildHeader();
+    rebuild();
+    rebuildSheet();
+    updateTitle();
+}
+
+ReportDesigner::~ReportDesigner() = default;
+
+bool ReportDesigner::edit(ReportStructure *report, QString *fileName, const QString &folder,
+                          const QString &fieldDictionary, const NameResolver *names)
+{
+    ReportDesigner designer(*report, *fileName, folder, fieldDictionary, names);
+    ThreadManager &threads = ThreadManager::instance();
+    designer.m_thread = threads.current();
+    threads.registerWindow(&designer);
+    ModalScope modal(&designer);
+    designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
+    designer.show();
+    while (!designer.m_finished) {
+        const ThreadEvent event = threads.waitEvent([&](const ThreadEvent &e) {
+            return e.sender == &designer;
+        });
+        designer.handle(event.code);
+    }
+    if (designer.m_savedOnce) {
+        *report = designer.m_saved;
+        *fileName = designer.m_fileName;
+    }
+    return designer.m_savedOnce;
+}
+
+void ReportDesigner::post(int command)
+{
+    if (m_thread)
+        m_thread->post(ThreadEvent{command, 0, {}, this});
+}
+
+void ReportDesigner::handle(int command)
+{
+    switch (command) {
+    case SaveCommand: save(); break;
+    case SaveAsCommand: saveAs(); break;
+    case CloseCommand: requestClose(); break;
+    default: break;
+    }
+}
+
+void ReportDesigner::requestClose()
+{
+    if (isModified()) {
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Report Designer"),
+                        QStringLiteral("Save the changes to \"%1\"?").arg(m_report.name),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        const int answer = ThreadManager::instance().waitModal(&ask);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !save()))
+            return;
+    }
+    m_finished = true;
+    hide();
+}
+
+void ReportDesigner::reject()
+{
+    post(CloseCommand);
+}
+
+void ReportDesigner::closeEvent(QCloseEvent *event)
+{
+    if (m_finished || !m_thread) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    post(CloseCommand);
+}
+
+void ReportDesigner::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return; // Enter confirms an entry of the sheet, never closes the designer
+    QDialog::keyPressEvent(event);
+}
+
+ReportBand *ReportDesigner::band(int index)
+{
+    const std::vector<ReportBand *> bands = m_report.bands();
+    return index >= 0 && index < int(bands.size()) ? bands[index] : nullptr;
+}
+
+ReportControl *ReportDesigner::control()
+{
+    ReportBand *current = band(m_band);
+    return current && m_control >= 0 && m_control < int(current->controls.size())
+        ? &current->controls[m_control]
+        : nullptr;
+}
+
+void ReportDesigner::fillFieldList(const QString &fieldDictionary)
+{
+    QStringList parts = fieldDictionary.split(QLatin1Char('|'));
+    QTreeWidgetItem *container = nullptr;
+    for (qsizetype i = 0; i + 5 <= parts.size(); i += 5) {
+        const QString text = parts[i];
+        const int level = parts[i + 1].toInt();
+        const QString expression = parts[i + 3];
+        auto *item = new QTreeWidgetItem(QStringList{text, expression.trimmed()});
+        item->setData(0, Qt::UserRole, expression);
+        item->setData(0, Qt::UserRole + 1, parts[i + 4]);
+        if (level >= 5 && container) {
+            container->addChild(item);
+        } else {
+            m_fields->addTopLevelItem(item);
+            if (level == 2)
+                container = item;
+        }
+    }
+    m_fields->expandAll();
+    m_fields->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void ReportDesigner::updateTitle()
+{
+    setWindowTitle(QStringLiteral("Report Designer - %1%2")
+                       .arg(m_report.name.isEmpty() ? QStringLiteral("(no name)") : m_report.name,
+                            isModified() ? QStringLiteral(" *") : QString()));
+}
+
+void ReportDesigner::commit()
+{
+    m_history.resize(m_step + 1);
+    if (m_history.back() == m_report)
+        return;
+    m_history.push_back(m_report);
+    ++m_step;
+    updateTitle();
+    scheduleRefresh(!m_sheetEditing);
+}
+
+void ReportDesigner::scheduleRefresh(bool sheet)
+{
+    // The canvas and the sheet are rebuilt after the event that changed the report: their
+    // items may be the very ones whose handler is running.
+    m_refreshSheet = m_refreshSheet || sheet;
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        rebuild();
+        if (m_refreshSheet)
+            rebuildSheet();
+        m_refreshSheet = false;
+    });
+}
+
+void ReportDesigner::rebuild()
+{
+    m_scene->clear();
+    const int width = m_report.page.bodyRect().width();
+    double y = 0;
+    const std::vector<ReportBand *> bands = m_report.bands();
+    for (int i = 0; i < int(bands.size()); ++i) {
+        const ReportBand &current = *bands[i];
+        auto *strip = m_scene->addRect(0, y, width * Scale, StripHeight, QPen(Qt::NoPen),
+                                       i == m_band ? QColor(120, 150, 210) : QColor(170, 170, 170));
+        auto *label = m_scene->addSimpleText(bandTitle(m_report, i)
+                                             + (current.visible ? QString() : QStringLiteral(" (hidden)")));
+        label->setPos(4, y + 2);
+        label->setParentItem(strip);
+        y += StripHeight;
+        auto *area = new BandItem(this, i, QRectF(0, y, width * Scale, current.height * Scale));
+        area->setBrush(Qt::white);
+        area->setPen(QPen(QColor(120, 120, 120), 0));
+        m_scene->addItem(area);
+        for (int c = 0; c < int(current.controls.size()); ++c) {
+            auto *item = new ControlItem(this, i, c, current.controls[c], QPointF(0, y));
+            m_scene->addItem(item);
+            if (i == m_band && c == m_control)
+                item->setSelected(true);
+        }
+        y += current.height * Scale + 4;
+    }
+    m_scene->setSceneRect(QRectF(0, 0, width * Scale + 20, y + 40));
+}
+
+void ReportDesigner::selectBand(int index)
+{
+    if (index == m_band && m_control < 0)
+        return;
+    m_band = index;
+    m_control = -1;
+    scheduleRefresh(true);
+}
+
+void ReportDesigner::selectControl(int bandIndex, int control)
+{
+    m_band = bandIndex;
+    m_control = control;
+    // Only the sheet: the canvas keeps the item being pressed, which may be dragged next.
+    QTimer::singleShot(0, this, [this] { rebuildSheet(); });
+}
+
+void ReportDesigner::addControl(ReportControlKind kind, const QString &text, const QString &picture)
+{
+    ReportBand *target = band(m_band);
+    if (!target)
+        return;
+    ReportControl added;
+    added.kind = kind;
+    added.text = text;
+    added.picture = picture;
+    switch (kind) {
+    case ReportControlKind::Text:
+        if (added.text.isEmpty())
+            added.text = QStringLiteral("Text");
+        break;
+    case ReportControlKind::Field:
+        if (added.text.isEmpty())
+            added.text = QStringLiteral("''");
+        break;
+    case ReportControlKind::PageNumber:
+    case ReportControlKind::PageCount:
+    case ReportControlKind::Total:
+        added.align = ReportAlign::Right;
+        break;
+    default:
+        break;
+    }
+    // Next to the band's last control, or under it when the band is full.
+    int x = 0;
+    int y = 0;
+    for (const ReportControl &other : target->controls) {
+        if (other.rect.y() > y) {
+            y = other.rect.y();
+            x = 0;
+        }
+        if (other.rect.y() == y)
+            x = qMax(x, other.rect.x() + other.rect.width() + 100);
+    }
+    const int width = kind == ReportControlKind::Line ? 2000 : 1500;
+    if (x + width > m_report.page.bodyRect().width()) {
+        x = 0;
+        y += 250;
+    }
+    const int height = kind == ReportControlKind::Line ? 0 : 200;
+    added.rect = QRect(x, y, width, height);
+    if (target->height < y + height)
+        target->height = y + height + 50;
+    target->controls.push_back(added);
+    m_control = int(target->controls.size()) - 1;
+    commit();
+}
+
+void ReportDesigner::moveControl(int bandIndex, int index, const QRect &rect)
+{
+    ReportBand *target = band(bandIndex);
+    if (!target || index < 0 || index >= int(target->controls.size()))
+        return;
+    target->controls[index].rect = rect;
+    m_band = bandIndex;
+    m_control = index;
+    commit();
+}
+
+void ReportDesigner::setBandHeight(int bandIndex, int height)
+{
+    ReportBand *target = band(bandIndex);
+    if (!target)
+        return;
+    target->height = qBound(0, height, 100000);
+    m_band = bandIndex;
+    commit();
+}
+
+void ReportDesigner::deleteControl()
+{
+    ReportBand *target = band(m_band);
+    if (!control())
+        return;
+    target->controls.erase(target->controls.begin() + m_control);
+    m_control = -1;
+    commit();
+}
+
+void ReportDesigner::addGroup()
+{
+    ReportGroup group;
+    group.name = QStringLiteral("Group %1").arg(m_report.groups.size() + 1);
+    group.header.height = 250;
+    group.footer.height = 250;
+    m_report.groups.push_back(group);
+    m_band = int(m_report.groups.size()); // the new header
+    m_control = -1;
+    commit();
+}
+
+void ReportDesigner::deleteGroup()
+{
+    const ReportBand *current = band(m_band);
+    for (auto it = m_report.groups.begin(); it != m_report.groups.end(); ++it) {
+        if (current == &it->header || current == &it->footer) {
+            m_report.groups.erase(it);
+            m_band = 0;
+            m_control = -1;
+            commit();
+            return;
+        }
+    }
+}
+
+void ReportDesigner::undo()
+{
+    if (!canUndo())
+        return;
+    m_report = m_history[--m_step];
+    m_control = -1;
+    m_band = qMin(m_band, int(m_report.bands().size()) - 1);
+    updateTitle();
+    rebuildHeader();
+    scheduleRefresh(true);
+}
+
+void ReportDesigner::redo()
+{
+    if (!canRedo())
+        return;
+    m_report = m_history[++m_step];
+    m_control = -1;
+    m_band = qMin(m_band, int(m_report.bands().size()) - 1);
+    updateTitle();
+    rebuildHeader();
+    scheduleRefresh(true);
+}
+
+QString ReportDesigner::checkExpression(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("An expression is needed.");
+    const Expression compiled = m_names ? Expression::compile(text, *m_names)
+                                        : Expression::compile(text);
+    return compiled.isValid() ? QString() : compiled.errorText();
+}
+
+QString ReportDesigner::checkFilter(const QString &filter) const
+{
+    if (filter.trimmed().isEmpty())
+        return {};
+    return checkExpression(filter.startsWith(QLatin1Char('=')) ? filter.mid(1) : filter);
+}
+
+QString ReportDesigner::checkOrder(const QString &order) const
+{
+    if (order.trimmed().isEmpty())
+        return {};
+    const NameResolver &names = m_names ? *m_names : BoundNames::current();
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*[+-]?\\s*(?:UPPER\\s*\\(\\s*([^()\\s]+)\\s*\\)|([^()\\s,]+))\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &part : order.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = term.match(part);
+        if (!match.hasMatch())
+            return QStringLiteral("\"%1\" is not an order term (+name, -name, +UPPER(name)).")
+                .arg(part.trimmed());
+        const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        if (!names.findField(name))
+            return QStringLiteral("Unknown field \"%1\".").arg(name);
+    }
+    return {};
+}
+
+QLineEdit *ReportDesigner::checkedEdit(const QString &text, const char *name, QLabel *status,
+                                       QString (ReportDesigner::*check)(const QString &) const)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(QLatin1String(name));
+    status->setObjectName(QLatin1String(name) + QStringLiteral(":STATUS"));
+    status->setWordWrap(true);
+    const auto show = [this, status, check](const QString &value) {
+        const QString fault = (this->*check)(value);
+        status->setText(fault.isEmpty() ? QStringLiteral("OK") : fault);
+        status->setStyleSheet(fault.isEmpty() ? QStringLiteral("color: darkgreen")
+                                              : QStringLiteral("color: darkred"));
+    };
+    show(text);
+    connect(edit, &QLineEdit::textChanged, this, show);
+    return edit;
+}
+
+void ReportDesigner::rebuildHeader()
+{
+    delete m_header->layout();
+    for (QWidget *old : m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    auto *form = new QFormLayout(m_header);
+    const auto apply = [this](auto change) {
+        return [this, change] {
+            change();
+            m_sheetEditing = true;
+            commit();
+            m_sheetEditing = false;
+        };
+    };
+
+    auto *name = new QLineEdit(m_report.name, m_header);
+    name->setObjectName(QStringLiteral("?REPORTNAME"));
+    name->setMaxLength(ReportFile::MaxNameLength);
+    connect(name, &QLineEdit::editingFinished, this, apply([this, name] { m_report.name = name->text(); }));
+    form->addRow(QStringLiteral("&Name"), name);
+
+    auto *filterStatus = new QLabel(m_header);
+    QLineEdit *filter = checkedEdit(m_report.filter, "?FILTER", filterStatus, &ReportDesigner::checkFilter);
+    filter->setParent(m_header);
+    connect(filter, &QLineEdit::editingFinished, this, apply([this, filter] { m_report.filter = filter->text(); }));
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(filter, 2);
+    filterRow->addWidget(filterStatus, 1);
+    form->addRow(QStringLiteral("&Filter"), filterRow);
+
+    auto *orderStatus = new QLabel(m_header);
+    QLineEdit *order = checkedEdit(m_report.order, "?ORDER", orderStatus, &ReportDesigner::checkOrder);
+    order->setParent(m_header);
+    connect(order, &QLineEdit::editingFinished, this, apply([this, order] { m_report.order = order->text(); }));
+    auto *orderRow = new QHBoxLayout;
+    orderRow->addWidget(order, 2);
+    orderRow->addWidget(orderStatus, 1);
+    form->addRow(QStringLiteral("&Order"), orderRow);
+
+    auto *pageRow = new QHBoxLayout;
+    auto *paper = new QComboBox(m_header);
+    paper->setObjectName(QStringLiteral("?PAPER"));
+    for (const PaperSize &size : Papers)
+        paper->addItem(QLatin1String(size.name));
+    paper->setCurrentText(m_report.page.paperName);
+    connect(paper, &QComboBox::currentIndexChanged, this, apply([this, paper] {
+        const PaperSize &size = Papers[qMax(0, paper->currentIndex())];
+        m_report.page.paperName = QLatin1String(size.name);
+        m_report.page.paperWidth = size.width;
+        m_report.page.paperHeight = size.height;
+    }));
+    pageRow->addWidget(paper);
+    auto *landscape = new QCheckBox(QStringLiteral("&Landscape"), m_header);
+    landscape->setObjectName(QStringLiteral("?LANDSCAPE"));
+    landscape->setChecked(m_report.page.landscape);
+    connect(landscape, &QCheckBox::toggled, this, apply([this, landscape] { m_report.page.landscape = landscape->isChecked(); }));
+    pageRow->addWidget(landscape);
+    const struct {
+        const char *label;
+        int ReportPageSetup::*member;
+    } margins[] = {{"Left", &ReportPageSetup::marginLeft},
+                   {"Top", &ReportPageSetup::marginTop},
+                   {"Right", &ReportPageSetup::marginRight},
+                   {"Bottom", &ReportPageSetup::marginBottom}};
+    for (const auto &margin : margins) {
+        pageRow->addWidget(new QLabel(QLatin1String(margin.label), m_header));
+        auto *box = new QSpinBox(m_header);
+        box->setRange(0, 3000);
+        box->setSingleStep(50);
+        box->setValue(m_report.page.*margin.member);
+        const auto member = margin.member;
+        connect(box, &QSpinBox::valueChanged, this, apply([this, box, member] { m_report.page.*member = box->value(); }));
+        pageRow->addWidget(box);
+    }
+    pageRow->addStretch();
+    form->addRow(QStringLiteral("Page (1/1000 in)"), pageRow);
+}
+
+void ReportDesigner::rebuildSheet()
+{
+    while (m_sheetLayout->rowCount() > 0)
+        m_sheetLayout->removeRow(0);
+    const auto apply = [this](auto change) {
+        return [this, change] {
+            change();
+            m_sheetEditing = true;
+            commit();
+            m_sheetEditing = false;
+        };
+    };
+    const auto spin = [&](const char *name, int value, int low, int high, auto set) {
+        auto *box = new QSpinBox;
+        box->setObjectName(QLatin1String(name));
+        box->setRange(low, high);
+        box->setSingleStep(10);
+        box->setValue(value);
+        connect(box, &QSpinBox::valueChanged, this, apply([box, set] { set(box->value()); }));
+        return box;
+    };
+
+    ReportBand *currentBand = band(m_band);
+    if (!currentBand)
+        return;
+    ReportControl *current = control();
+    if (!current) {
+        m_sheetLayout->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(bandTitle(m_report, m_band).toHtmlEscaped())));
+        m_sheetLayout->addRow(QStringLiteral("&Height"), spin("?BANDHEIGHT", currentBand->height, 0, 100000,
+                                                             [this](int v) { band(m_band)->height = v; }));
+        auto *visible = new QCheckBox(QStringLiteral("&Visible"));
+        visible->setObjectName(QStringLiteral("?BANDVISIBLE"));
+        visible->setChecked(currentBand->visible);
+        connect(visible, &QCheckBox::toggled, this, apply([this, visible] { band(m_band)->visible = visible->isChecked(); }));
+        m_sheetLayout->addRow(visible);
+        for (ReportGroup &group : m_report.groups) {
+            if (currentBand != &group.header && currentBand != &group.footer)
+                continue;
+            const int index = int(&group - m_report.groups.data());
+            auto *name = new QLineEdit(group.name);
+            name->setObjectName(QStringLiteral("?GROUPNAME"));
+            connect(name, &QLineEdit::editingFinished, this, apply([this, index, name] { m_report.groups[index].name = name->text(); }));
+            m_sheetLayout->addRow(QStringLiteral("Group &name"), name);
+            auto *status = new QLabel;
+            QLineEdit *breakEdit = checkedEdit(group.breakExpression, "?BREAK", status, &ReportDesigner::checkExpression);
+            connect(breakEdit, &QLineEdit::editingFinished, this,
+                    apply([this, index, breakEdit] { m_report.groups[index].breakExpression = breakEdit->text(); }));
+            m_sheetLayout->addRow(QStringLiteral("&Break on"), breakEdit);
+            m_sheetLayout->addRow(status);
+        }
+        return;
+    }
+
+    m_sheetLayout->addRow(new QLabel(QStringLiteral("<b>%1 in %2</b>")
+                                         .arg(controlKindName(current->kind), bandTitle(m_report, m_band).toHtmlEscaped())));
+    const auto edit = [&](const char *name, const QString &value, auto set) {
+        auto *line = new QLineEdit(value);
+        line->setObjectName(QLatin1String(name));
+        connect(line, &QLineEdit::editingFinished, this, apply([line, set] { set(line->text()); }));
+        return line;
+    };
+    m_sheetLayout->addRow(QStringLiteral("&Name"), edit("?CONTROLNAME", current->name, [this](const QString &v) { control()->name = v; }));
+    const bool expression = current->kind == ReportControlKind::Field
+        || (current->kind == ReportControlKind::Total && current->total == ReportTotal::Sum);
+    if (current->kind != ReportControlKind::PageNumber && current->kind != ReportControlKind::PageCount
+        && current->kind != ReportControlKind::Line && current->kind != ReportControlKind::Box
+        && !(current->kind == ReportControlKind::Total && current->total == ReportTotal::Count)) {
+        const QString label = expression ? QStringLiteral("E&xpression")
+                              : current->kind == ReportControlKind::Image ? QStringLiteral("Image &file")
+                                                                          : QStringLiteral("&Text");
+        if (expression) {
+            auto *status = new QLabel;
+            QLineEdit *line = checkedEdit(current->text, "?TEXT", status, &ReportDesigner::checkExpression);
+            connect(line, &QLineEdit::editingFinished, this, apply([this, line] { control()->text = line->text(); }));
+            m_sheetLayout->addRow(label, line);
+            m_sheetLayout->addRow(status);
+        } else {
+            m_sheetLayout->addRow(label, edit("?TEXT", current->text, [this](const QString &v) { control()->text = v; }));
+        }
+    }
+    if (current->kind == ReportControlKind::Total) {
+        auto *total = new QComboBox;
+        total->setObjectName(QStringLiteral("?TOTAL"));
+        total->addItems({QStringLiteral("Count of records"), QStringLiteral("Sum of an expression")});
+        total->setCurrentIndex(current->total == ReportTotal::Sum ? 1 : 0);
+        connect(total, &QComboBox::currentIndexChanged, this, apply([this, total] {
+            control()->total = total->currentIndex() == 1 ? ReportTotal::Sum : ReportTotal::Count;
+            QTimer::singleShot(0, this, [this] { rebuildSheet(); });
+        }));
+        m_sheetLayout->addRow(QStringLiteral("T&otal"), total);
+    }
+    const bool showsText = current->kind != ReportControlKind::Line && current->kind != ReportControlKind::Box
+        && current->kind != ReportControlKind::Image;
+    if (showsText && current->kind != ReportControlKind::Text)
+        m_sheetLayout->addRow(QStringLiteral("&Picture"), edit("?PICTURE", current->picture, [this](const QString &v) { control()->picture = v; }));
+    m_sheetLayout->addRow(QStringLiteral("&X"), spin("?X", current->rect.x(), -100000, 100000, [this](int v) { control()->rect.moveLeft(v); }));
+    m_sheetLayout->addRow(QStringLiteral("&Y"), spin("?Y", current->rect.y(), -100000, 100000, [this](int v) { control()->rect.moveTop(v); }));
+    m_sheetLayout->addRow(QStringLiteral("&Width"), spin("?WIDTH", current->rect.width(), 0, 100000, [this](int v) { control()->rect.setWidth(v); }));
+    m_sheetLayout->addRow(QStringLiteral("&Height"), spin("?HEIGHT", current->rect.height(), 0, 100000, [this](int v) { control()->rect.setHeight(v); }));
+    if (showsText) {
+        auto *align = new QComboBox;
+        align->setObjectName(QStringLiteral("?ALIGN"));
+        align->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+        align->setCurrentIndex(int(current->align));
+        connect(align, &QComboBox::currentIndexChanged, this, apply([this, align] { control()->align = ReportAlign(align->currentIndex()); }));
+        m_sheetLayout->addRow(QStringLiteral("&Alignment"), align);
+        auto *family = new QFontComboBox;
+        family->setObjectName(QStringLiteral("?FONT"));
+        family->setCurrentFont(QFont(current->font.family));
+        connect(family, &QFontComboBox::currentFontChanged, this, apply([this, family] { control()->font.family = family->currentFont().family(); }));
+        m_sheetLayout->addRow(QStringLiteral("&Font"), family);
+        auto *size = new QDoubleSpinBox;
+        size->setObjectName(QStringLiteral("?FONTSIZE"));
+        size->setRange(1, 400);
+        size->setValue(current->font.pointSize);
+        connect(size, &QDoubleSpinBox::valueChanged, this, apply([this, size] { control()->font.pointSize = size->value(); }));
+        m_sheetLayout->addRow(QStringLiteral("&Size"), size);
+        auto *style = new QHBoxLayout;
+        const struct {
+            const char *text;
+            const char *name;
+            bool ReportFont::*member;
+        } flags[] = {{"&Bold", "?BOLD", &ReportFont::bold},
+                     {"&Italic", "?ITALIC", &ReportFont::italic},
+                     {"&Underline", "?UNDERLINE", &ReportFont::underline}};
+        for (const auto &flag : flags) {
+            auto *box = new QCheckBox(QLatin1String(flag.text));
+            box->setObjectName(QLatin1String(flag.name));
+            box->setChecked(current->font.*flag.member);
+            const auto member = flag.member;
+            connect(box, &QCheckBox::toggled, this, apply([this, box, member] { control()->font.*member = box->isChecked(); }));
+            style->addWidget(box);
+        }
+        m_sheetLayout->addRow(QStringLiteral("Style"), style);
+    }
+    const auto colour = [&](const char *name, qint32 value, auto set) {
+        const QString shown = value == -1 ? QString() : QStringLiteral("%1").arg(value, 6, 16, QLatin1Char('0'));
+        auto *line = new QLineEdit(shown);
+        line->setObjectName(QLatin1String(name));
+        line->setPlaceholderText(QStringLiteral("none (BBGGRR in hex)"));
+        line->setInputMask(QString());
+        connect(line, &QLineEdit::editingFinished, this, apply([line, set] {
+            bool ok = false;
+            const int parsed = line->text().trimmed().toInt(&ok, 16);
+            set(ok && parsed >= 0 && parsed <= 0xFFFFFF ? parsed : -1);
+        }));
+        return line;
+    };
+    if (current->kind != ReportControlKind::Line && current->kind != ReportControlKind::Image)
+        m_sheetLayout->addRow(QStringLiteral("F&ill"), colour("?FILL", current->fillColour, [this](qint32 v) { control()->fillColour = v; }));
+    if (current->kind == ReportControlKind::Line || current->kind == ReportControlKind::Box)
+        m_sheetLayout->addRow(QStringLiteral("&Line width"), spin("?LINEWIDTH", current->lineWidth, 0, 1000, [this](int v) { control()->lineWidth = v; }));
+    auto *visible = new QCheckBox(QStringLiteral("&Visible"));
+    visible->setObjectName(QStringLiteral("?VISIBLE"));
+    visible->setChecked(current->visible);
+    connect(visible, &QCheckBox::toggled, this, apply([this, visible] { control()->visible = visible->isChecked(); }));
+    m_sheetLayout->addRow(visible);
+}
+
+bool ReportDesigner::save()
+{
+    if (m_fileName.trimmed().isEmpty())
+        return saveAs();
+    return saveTo(m_fileName);
+}
+
+bool ReportDesigner::saveAs()
+{
+    QFileDialog dialog(this, QStringLiteral("Save Report As"), m_folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Reports (*%1)").arg(ReportFile::Extension));
+    dialog.setDefaultSuffix(ReportFile::Extension.mid(1));
+    if (!m_report.name.isEmpty())
+        dialog.selectFile(m_report.name + ReportFile::Extension);
+    if (ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return saveTo(dialog.selectedFiles().constFirst());
+}
+
+bool ReportDesigner::saveTo(const QString &fileName)
+{
+    QString error;
+    if (!ReportFile::save(fileName, m_report, &error)) {
+        warn(error);
+        return false;
+    }
+    m_fileName = fileName;
+    m_saved = m_report;
+    m_savedOnce = true;
+    updateTitle();
+    return true;
+}
+
+void ReportDesigner::warn(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Report Designer"), text, QMessageBox::Ok, this);
+    if (m_thread)
+        ThreadManager::instance().waitModal(&box);
+}
+
+} // namespace gig::platform

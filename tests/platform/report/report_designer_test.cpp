@@ -1,0 +1,134 @@
+#include "platform/expr/name_scope.h"
+#include "platform/report/report_designer.h"
+#include "platform/report/report_file.h"
+#include "window_test_helpers.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace gig::platform;
+using namespace gig::test;
+
+namespace {
+
+const QString Dictionary = QStringLiteral(
+    "@ProcessedFiles|1|0|SongListRpt||Available Songs|2|-1|Songlist||"
+    "Song Title|5|2|Son:Title|@s40|Genre|5|2|Son:Genre|@s20||");
+
+NameScope songNames()
+{
+    NameScope names;
+    names.bindField(QStringLiteral("Son:Title"), [] { return Value(QStringLiteral("t")); });
+    names.bindField(QStringLiteral("Son:Genre"), [] { return Value(QStringLiteral("g")); });
+    return names;
+}
+
+ReportDesigner *awaitDesigner()
+{
+    ReportDesigner *designer = nullptr;
+    yieldUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if ((designer = qobject_cast<ReportDesigner *>(window)) && designer->isVisible())
+                return true;
+        }
+        return false;
+    });
+    settle();
+    return designer;
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+}
+
+} // namespace
+
+TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
+{
+    threads().runMainThread([] {
+        QDir().mkdir(QStringLiteral("REPORTS"));
+        const NameScope names = songNames();
+        ReportStructure report;
+        report.type = QStringLiteral("SongListRpt");
+        report.name = QStringLiteral("New report");
+        QString fileName = QStringLiteral("REPORTS/songs.json");
+        std::optional<bool> saved;
+        threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
+                        QStringLiteral("SongListRpt"), 50000);
+        ReportDesigner *designer = awaitDesigner();
+        ASSERT_TRUE(designer);
+        EXPECT_TRUE(designer->isMaximized());
+
+        auto *fields = child<QTreeWidget>(designer, "?FIELDS");
+        const QList<QTreeWidgetItem *> found = fields->findItems(QStringLiteral("Song Title"), Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        emit fields->itemActivated(found.first(), 0);
+        settle();
+        ASSERT_EQ(designer->report().detail.controls.size(), 1u);
+        const ReportControl placed = designer->report().detail.controls[0];
+        EXPECT_EQ(placed.kind, ReportControlKind::Field);
+        EXPECT_EQ(placed.text, QStringLiteral("Son:Title"));
+        EXPECT_EQ(placed.picture, QStringLiteral("@s40"));
+
+        // The property sheet shows the placed field; its X moves it.
+        auto *x = child<QSpinBox>(designer, "?X");
+        ASSERT_TRUE(x);
+        x->setValue(1200);
+        settle();
+        EXPECT_EQ(designer->report().detail.controls[0].rect.x(), 1200);
+        designer->moveControl(designer->currentBand(), 0, QRect(300, 20, 2500, 200));
+        settle();
+        EXPECT_EQ(designer->report().detail.controls[0].rect, QRect(300, 20, 2500, 200));
+        designer->undo();
+        EXPECT_EQ(designer->report().detail.controls[0].rect.x(), 1200);
+        designer->undo();
+        designer->undo();
+        EXPECT_TRUE(designer->report().detail.controls.empty());
+        EXPECT_FALSE(designer->canUndo());
+        designer->redo();
+        designer->redo();
+        designer->redo();
+        EXPECT_EQ(designer->report().detail.controls[0].rect, QRect(300, 20, 2500, 200));
+        settle();
+
+        // The filter and order are checked as they are typed.
+        auto *filter = child<QLineEdit>(designer, "?FILTER");
+        auto *filterStatus = child<QLabel>(designer, "?FILTER:STATUS");
+        QTest::keyClicks(filter, QStringLiteral("Son:Nope = 1"));
+        EXPECT_NE(filterStatus->text(), QStringLiteral("OK"));
+        filter->clear();
+        typeInto(filter, QStringLiteral("Son:Genre = 'Rock'"));
+        EXPECT_EQ(filterStatus->text(), QStringLiteral("OK"));
+        auto *order = child<QLineEdit>(designer, "?ORDER");
+        typeInto(order, QStringLiteral("+UPPER(Son:Title), -Son:Nope"));
+        EXPECT_TRUE(child<QLabel>(designer, "?ORDER:STATUS")->text().contains(QLatin1String("Son:Nope")));
+        typeInto(order, QStringLiteral("+UPPER(Son:Title),-Son:Genre"));
+        EXPECT_EQ(child<QLabel>(designer, "?ORDER:STATUS")->text(), QStringLiteral("OK"));
+
+        child<QAction>(designer, "?SAVE")->trigger();
+        ASSERT_TRUE(yieldUntil([&] { return !designer->isModified(); }));
+        ReportStructure loaded;
+        ASSERT_TRUE(ReportFile::load(QStringLiteral("REPORTS/songs.json"), &loaded, nullptr));
+        EXPECT_EQ(loaded, designer->report());
+        EXPECT_EQ(loaded.filter, QStringLiteral("Son:Genre = 'Rock'"));
+        EXPECT_EQ(loaded.order, QStringLiteral("+UPPER(Son:Title),-Son:Genre"));
+
+        child<QAction>(designer, "?CLOSE")->trigger();
+        ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
+        EXPECT_TRUE(*saved);
+        EXPECT_EQ(report, loaded);
+    });
+}
