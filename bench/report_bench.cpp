@@ -1,0 +1,217 @@
+// A report of 70,000 records (about 2,000 pages) against its 200-page cut of 7,000: the time to
+// render the pages, the time to write them as PDF, and the peak memory of each run, each run in a
+// process of its own so that its peak is its own. Prints the ratios next to their targets
+// (render and PDF at most 11x, memory under 4x). Usage: report_bench [records of the cut]
+#include "platform/core/decimal.h"
+#include "platform/expr/name_resolver.h"
+#include "platform/report/pdf_generator.h"
+#include "platform/report/record_source.h"
+#include "platform/report/report_renderer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace gig::platform;
+
+namespace {
+
+constexpr int Rounds = 3;
+constexpr int Scale = 10;
+
+// Songs made up as they are read, as a table view hands them over: nothing is held but the
+// record buffers.
+class SongSource : public RecordSource, public NameResolver {
+public:
+    explicit SongSource(int records) : m_records(records) {}
+
+    bool open(QString *) override
+    {
+        m_next = 0;
+        return true;
+    }
+    bool next() override
+    {
+        if (m_next >= m_records)
+            return false;
+        ++m_next;
+        m_buffer->title = QStringLiteral("Song title number %1").arg(m_next);
+        m_buffer->genre = QStringLiteral("Genre %1").arg(m_next / 500);
+        m_buffer->bpm = Decimal::fromScaled(60000 + (m_next * 37) % 120000, 3);
+        return true;
+    }
+    void close() override {}
+    void saveBuffer() override
+    {
+        m_previous = m_current;
+        m_current = *m_buffer;
+    }
+    void restoreBuffer() override { *m_buffer = m_current; }
+    void restorePrevious() override { *m_buffer = m_previous; }
+
+    std::shared_ptr<const BoundField> findField(const QString &name) const override
+    {
+        const auto buffer = m_buffer;
+        if (name.compare(QLatin1String("Son:Title"), Qt::CaseInsensitive) == 0)
+            return std::make_shared<BoundField>(BoundField{name, [buffer] { return Value(buffer->title); }});
+        if (name.compare(QLatin1String("Son:Genre"), Qt::CaseInsensitive) == 0)
+            return std::make_shared<BoundField>(BoundField{name, [buffer] { return Value(buffer->genre); }});
+        if (name.compare(QLatin1String("Son:BPM"), Qt::CaseInsensitive) == 0)
+            return std::make_shared<BoundField>(BoundField{name, [buffer] { return Value(buffer->bpm); }});
+        return nullptr;
+    }
+    std::shared_ptr<const BoundFunction> findFunction(const QString &) const override { return nullptr; }
+
+private:
+    struct Song {
+        QString title;
+        QString genre;
+        Decimal bpm;
+    };
+    int m_records;
+    int m_next = 0;
+    std::shared_ptr<Song> m_buffer = std::make_shared<Song>();
+    Song m_current;
+    Song m_previous;
+};
+
+ReportControl control(ReportControlKind kind, const QString &text, int x, int width,
+                      const QString &picture = {})
+{
+    ReportControl result;
+    result.kind = kind;
+    result.text = text;
+    result.picture = picture;
+    result.rect = QRect(x, 0, width, 220);
+    return result;
+}
+
+// A page header with a title and a shaded box, three fields a record (35 records a page), a
+// footer "Page n of m" and a summary count and sum.
+ReportStructure songReport()
+{
+    ReportStructure report;
+    report.type = QStringLiteral("SongListRpt");
+    report.name = QStringLiteral("Songs");
+    ReportControl box = control(ReportControlKind::Box, {}, 0, 7500);
+    box.fillColour = 0xE3DFE0;
+    report.pageHeader.controls = {box, control(ReportControlKind::Text, QStringLiteral("All the songs"), 0, 5000)};
+    report.detail.height = 260;
+    report.detail.controls = {control(ReportControlKind::Field, QStringLiteral("Son:Title"), 0, 3500, QStringLiteral("@s40")),
+                              control(ReportControlKind::Field, QStringLiteral("Son:Genre"), 3600, 2000, QStringLiteral("@s20")),
+                              control(ReportControlKind::Field, QStringLiteral("Son:BPM"), 5700, 1500, QStringLiteral("@n10.3"))};
+    report.detail.controls[2].align = ReportAlign::Right;
+    report.pageFooter.controls = {control(ReportControlKind::Text, QStringLiteral("Page"), 0, 500),
+                                  control(ReportControlKind::PageNumber, {}, 600, 500),
+                                  control(ReportControlKind::Text, QStringLiteral("of"), 1200, 300),
+                                  control(ReportControlKind::PageCount, {}, 1600, 500)};
+    ReportControl sum = control(ReportControlKind::Total, QStringLiteral("Son:BPM"), 3000, 2000, QStringLiteral("@n14.3"));
+    sum.total = ReportTotal::Sum;
+    report.summary.height = 300;
+    report.summary.controls = {control(ReportControlKind::Total, {}, 0, 2000), sum};
+    return report;
+}
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// One run in this process: prints "pages renderMs pdfMs peakKB".
+int runOnce(int records)
+{
+    const ReportStructure report = songReport();
+    SongSource source(records);
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    if (!renderer.run(source, &pages, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double renderMs = clock.nsecsElapsed() / 1e6;
+    QTemporaryDir folder;
+    PdfGenerator pdf;
+    pdf.setUp();
+    pdf.title = QStringLiteral("VL Report");
+    pdf.outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs.pdf"));
+    clock.restart();
+    if (!pdf.convert(pages, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double pdfMs = clock.nsecsElapsed() / 1e6;
+    std::printf("%zu %.1f %.1f %ld\n", pages.pages.size(), renderMs, pdfMs, peakKilobytes());
+    return 0;
+}
+
+struct Figures {
+    long pages = 0;
+    double renderMs = 0;
+    double pdfMs = 0;
+    long peakKb = 0;
+};
+
+// The median of a few runs, each in its own process.
+Figures measure(const QString &program, int records)
+{
+    std::vector<Figures> runs;
+    for (int round = 0; round < Rounds; ++round) {
+        QProcess child;
+        child.start(program, {QStringLiteral("--once"), QString::number(records)});
+        child.waitForFinished(-1);
+        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() != 4) {
+            std::fprintf(stderr, "a run of %d records failed: %s\n", records, child.readAllStandardError().constData());
+            std::exit(1);
+        }
+        runs.push_back({parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()});
+    }
+    const auto median = [&](auto member) {
+        std::vector<double> values;
+        for (const Figures &run : runs)
+            values.push_back(double(run.*member));
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {runs.front().pages, median(&Figures::renderMs), median(&Figures::pdfMs), long(median(&Figures::peakKb))};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--once"))
+        return runOnce(arguments[2].toInt());
+    const int cut = arguments.size() > 1 ? arguments[1].toInt() : 7000;
+
+    const Figures small = measure(app.applicationFilePath(), cut);
+    const Figures large = measure(app.applicationFilePath(), cut * Scale);
+    std::printf("records  pages  render ms  pdf ms  peak MB\n");
+    for (const auto &[records, f] : {std::pair{cut, small}, std::pair{cut * Scale, large}})
+        std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f\n", records, f.pages, f.renderMs, f.pdfMs, f.peakKb / 1024.0);
+    std::printf("render: %.2fx the cut's time (target at most 11x)\n", large.renderMs / small.renderMs);
+    std::printf("pdf:    %.2fx the cut's time (target at most 11x)\n", large.pdfMs / small.pdfMs);
+    std::printf("memory: %.2fx the cut's peak (target under 4x)\n", double(large.peakKb) / double(small.peakKb));
+    return 0;
+}
