@@ -218,6 +218,10 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         const QString name = QDir(filesDir).filePath(QStringLiteral("%1_%2.html").arg(baseName).arg(page));
         if (!save(name, pageHtml(pages, page, baseName).toUtf8()))
             return false;
+        if (!pageDone(page - 1, int(pages.pages.size()))) {
+            *errorText = QStringLiteral("The output was stopped.");
+            return false;
+        }
     }
     const QString mainName = baseName + QStringLiteral(".html.part");
     if (!pages.pages.empty() && !save(mainName, pageHtml(pages, 1, baseName).toUtf8()))

@@ -38,8 +38,15 @@ public:
     bool convert(const PageDocument &pages, QString *errorText);
 
     QString outputFileName;
+    // Called after each page written with the pages done and the number of pages; answering
+    // false stops the writing (nothing is then left under the output name). Long outputs yield
+    // to the main loop here.
+    std::function<bool(int done, int pages)> progress;
 
 protected:
+    // What write() calls after each page: false when it must stop.
+    bool pageDone(int done, int pages) { return !progress || progress(done, pages); }
+
     virtual void setDefaults() = 0;
     virtual bool write(const PageDocument &pages, const QString &fileName, QString *errorText) = 0;
 };

@@ -82,6 +82,12 @@ bool PdfGenerator::write(const PageDocument &pages, const QString &fileName, QSt
             if (i > 0)
                 writer.newPage();
             paintPage(painter, pages, pages.pages[i], target);
+            if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
+                painter.end();
+                file.cancelWriting();
+                *errorText = QStringLiteral("The output was stopped.");
+                return false;
+            }
         }
         painter.end();
     }

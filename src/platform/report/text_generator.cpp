@@ -178,13 +178,17 @@ QString TextGenerator::renderPage(const Page &page) const
     return result;
 }
 
-QString TextGenerator::render(const PageDocument &pages) const
+QString TextGenerator::render(const PageDocument &pages, bool *stopped)
 {
     QString result(initialMargin, QLatin1Char('\n'));
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
         if (i > 0)
             result += QLatin1Char('\f');
         result += renderPage(pages.pages[i]);
+        if (stopped && !pageDone(int(i) + 1, int(pages.pages.size()))) {
+            *stopped = true;
+            break;
+        }
     }
     return result;
 }
@@ -201,9 +205,18 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
                                                        .arg(info.suffix())),
                                QString(initialMargin, QLatin1Char('\n'))
                                    + renderPage(pages.pages[i]));
+            if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
+                *errorText = QStringLiteral("The output was stopped.");
+                return false;
+            }
         }
     } else {
-        files.emplace_back(fileName, render(pages));
+        bool stopped = false;
+        files.emplace_back(fileName, render(pages, &stopped));
+        if (stopped) {
+            *errorText = QStringLiteral("The output was stopped.");
+            return false;
+        }
     }
     for (const auto &[name, text] : files) {
         QSaveFile file(name);

@@ -21,8 +21,9 @@ public:
     QString fileFilter() const override { return QStringLiteral("Text files (*.txt)"); }
     QString extension() const override { return QStringLiteral("txt"); }
 
-    // The text of the pages as it is written.
-    QString render(const PageDocument &pages) const;
+    // The text of the pages as it is written; with `stopped`, reports progress per page and
+    // sets *stopped when told to stop.
+    QString render(const PageDocument &pages, bool *stopped = nullptr);
 
     bool pagesAsDifferentFile = false; // page n goes to "<name>_n.<ext>"
     int initialMargin = 0; // blank lines before the first page

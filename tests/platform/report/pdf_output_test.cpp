@@ -79,6 +79,10 @@ TEST(PdfOutput, FailedWriteLeavesTheOlderFileAndNoPartialOne)
     EXPECT_FALSE(pdf.convert(numberedPages(3), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("missing-folder/out.pdf")));
+    // Stopped half way: the older file of the same name stays as it was.
+    pdf.outputFileName = QStringLiteral("kept.pdf");
+    pdf.progress = [](int done, int) { return done < 2; };
+    EXPECT_FALSE(pdf.convert(numberedPages(90), &error));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("older"));
 }
