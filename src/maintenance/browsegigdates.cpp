@@ -14,7 +14,7 @@ namespace {
 using platform::ControlKind;
 
 struct Control {
-    enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help };
+    enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help, SendTo };
 };
 
 } // namespace
@@ -41,6 +41,7 @@ const platform::WindowDecl &browsegigdatesWindow()
             {.number = Control::LocationTab, .use = "?TAB:2", .kind = ControlKind::Tab, .text = "&2) Location"},
             closeButton(Control::Close),
             helpButton(Control::Help),
+            sendToButton(Control::SendTo),
         },
     };
     return decl;

@@ -186,7 +186,7 @@ platform::WindowDecl formDecl(const ChoicePair &pair)
                                  .picture = field.picture ? field.picture : "", .tip = field.tip,
                                  .parent = Form::Tab});
     }
-    decl.controls.push_back({.number = number++, .use = "?OK", .kind = ControlKind::Button, .text = "&OK"});
+    decl.controls.push_back({.number = number++, .use = "?OK", .kind = ControlKind::Button, .text = "OK"});
     decl.controls.push_back({.number = number, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"});
     return decl;
 }

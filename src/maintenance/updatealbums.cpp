@@ -95,7 +95,7 @@ const platform::WindowDecl &windowDecl()
                               .text = "Notes:", .parent = kTab});
         d.controls.push_back({.number = Control::Notes, .use = "?ALB:NOTES", .kind = ControlKind::Text,
                               .field = "Alb:Notes", .tip = "Additional Notes", .parent = kTab});
-        d.controls.push_back({.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK",
+        d.controls.push_back({.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK",
                               .tip = "Accept data and close the window"});
         d.controls.push_back({.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button,
                               .text = "Cancel", .tip = "Cancel operation"});

@@ -148,7 +148,7 @@ const platform::WindowDecl &windowDecl()
              .parent = kTab},
             {.number = Control::Notes, .use = "?COP:NOTES", .kind = ControlKind::Text, .field = "cop:Notes",
              .tip = "Notes", .parent = kTab},
-            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK",
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK",
              .tip = "Accept data and close the window"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel",
              .tip = "Cancel operation"},

@@ -77,7 +77,7 @@ const platform::WindowDecl &windowDecl()
              .text = "Status:", .parent = kTab},
             {.number = Control::Status, .use = "?CUS:STATUS", .kind = ControlKind::DropList, .field = "Cus:Status",
              .format = "80L(2)|M~Status~L(0)@s20@", .tip = "Is this being Used", .parent = kTab},
-            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK",
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK",
              .tip = "Accept data and close the window"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel",
              .tip = "Cancel operation"},

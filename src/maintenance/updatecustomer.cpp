@@ -92,7 +92,7 @@ const platform::WindowDecl &windowDecl()
              .tip = "Select a Date", .parent = kTab, .row = 10, .column = 2},
             {.number = Control::Calendar2, .use = "?CALENDAR:2", .kind = ControlKind::Button, .text = "...",
              .tip = "Select a Date", .parent = kTab, .row = 18, .column = 2},
-            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK",
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK",
              .tip = "Accept data and close the window"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel",
              .tip = "Cancel operation"},

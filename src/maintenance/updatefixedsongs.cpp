@@ -110,7 +110,7 @@ const platform::WindowDecl &windowDecl()
              .text = "Album Name:", .parent = kTab},
             {.number = Control::AlbumName, .use = "?FIX:ALBUMNAME", .kind = ControlKind::Entry,
              .field = "Fix:AlbumName", .picture = "@s30", .tip = "Name of Album", .parent = kTab},
-            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK"},
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
         },
     };

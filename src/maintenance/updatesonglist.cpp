@@ -72,7 +72,7 @@ const platform::WindowDecl &windowDecl()
             {.number = Control::AlbumName, .use = "?SON:ALBUMNAME:2", .kind = ControlKind::DropList,
              .field = "Son:AlbumName", .format = "120L(2)|M~Album Name~L(0)@s30@", .tip = "Name of Album",
              .parent = kTab, .row = 9, .column = 1},
-            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK"},
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
         },
     };

@@ -58,7 +58,7 @@ const platform::WindowDecl &windowDecl()
              .text = "Latitude:", .parent = kTab},
             {.number = Control::Latitude, .use = "?ZIP:LATITUDE", .kind = ControlKind::Entry, .field = "ZIP:LATITUDE",
              .picture = "@n10.2", .parent = kTab},
-            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK"},
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
             {.number = Control::Help, .use = "?HELP", .kind = ControlKind::Button, .text = "&Help",
              .tip = "See Help Window"},

@@ -15,8 +15,8 @@ struct PresentedMessage {
     Level level = Level::Notify;
     QString title; // the box's caption, as the table gives it
     QString text;
-    // The innermost procedure of the raising thread (empty when none is open). A presenter shows
-    // it on a line of its own below the text, so that title and text stay as the table words them.
+    // The innermost procedure of the raising thread (empty when none is open), for traces; a
+    // box the user reads shows only the title and text as the table words them.
     QString procedure;
     MessageButtons buttons = MessageButtons::Ok;
 };

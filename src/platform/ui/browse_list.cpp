@@ -1,5 +1,6 @@
 #include "platform/ui/browse_list.h"
 
+#include "platform/ui/column_width.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/key_codes.h"
@@ -7,10 +8,12 @@
 #include "platform/ui/list_model.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 namespace gig::platform {
@@ -35,13 +38,23 @@ BrowseList::BrowseList(const ListFormat &format, QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setStretchLastSection(true);
     for (std::size_t i = 0; i < format.columns.size(); ++i) {
         const ListColumn &column = format.columns[i];
         horizontalHeader()->setSectionResizeMode(int(i), column.resizable ? QHeaderView::Interactive
                                                                           : QHeaderView::Fixed);
-        horizontalHeader()->resizeSection(int(i), dialogUnitsToPixelsX(this, column.width));
+        m_widths.push_back(column.width);
     }
+    fitColumns();
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (m_fitting || section < 0 || section >= int(m_widths.size()))
+            return;
+        // A width the user drags is kept, down to what the column needs.
+        if (size < columnFloor(section))
+            horizontalHeader()->resizeSection(section, columnFloor(section));
+        else if (section != int(m_widths.size()) - 1)
+            m_widths[std::size_t(section)] = pixelsToDialogUnitsX(this, size);
+    });
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { thumbAction(action); });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
@@ -119,6 +132,48 @@ ListFormat BrowseList::format() const
     for (std::size_t i = 0; i < now.columns.size(); ++i)
         now.columns[i].width = pixelsToDialogUnitsX(this, horizontalHeader()->sectionSize(int(i)));
     return now;
+}
+
+void BrowseList::setColumnWidths(const std::vector<int> &widths)
+{
+    for (std::size_t i = 0; i < std::min(widths.size(), m_widths.size()); ++i) {
+        if (widths[i] > 0)
+            m_widths[i] = widths[i];
+    }
+    fitColumns();
+}
+
+std::vector<int> BrowseList::columnWidths() const
+{
+    return m_widths;
+}
+
+int BrowseList::columnFloor(int column) const
+{
+    // The cell's text margins, as the item delegate draws them, on either side.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const ListColumn &format = m_model->format().columns[std::size_t(column)];
+    const int value = widestPictureWidth(m_model->picture(column), fontMetrics()) + margin
+                      + dialogUnitsToPixelsX(this, format.indent);
+    return std::max(value, horizontalHeader()->sectionSizeHint(column));
+}
+
+void BrowseList::fitColumns()
+{
+    m_fitting = true;
+    for (int i = 0; i < int(m_widths.size()); ++i)
+        horizontalHeader()->resizeSection(i, std::max(dialogUnitsToPixelsX(this, m_widths[std::size_t(i)]),
+                                                      columnFloor(i)));
+    m_fitting = false;
+}
+
+void BrowseList::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        fitColumns();
+    }
 }
 
 void BrowseList::setLinkColumn(int column, qint32 colour)

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace gig::platform {
 
@@ -44,6 +45,15 @@ public:
     // The format with the column widths as the user has them now.
     ListFormat format() const;
 
+    // Column widths in dialog units, as declared or as the user dragged them. A column is never
+    // narrower than its header and the widest text of its picture at the font in use; the last
+    // column also takes the rest of the list's width.
+    std::vector<int> columnWidths() const;
+    // Widths kept from an earlier session (0 keeps a column's own).
+    void setColumnWidths(const std::vector<int> &widths);
+    // The narrowest a column (from 0) may be, in pixels.
+    int columnFloor(int column) const;
+
     // Draws a column (from 1) in a link colour (a colour reference) where its row gives the cell
     // no colour of its own; a click on one of its cells becomes a LinkClicked event.
     void setLinkColumn(int column, qint32 colour);
@@ -64,6 +74,7 @@ public:
     void noteMouseDown(const QPoint &global);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -76,6 +87,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void fitColumns();
     void send(int code, const QVariant &payload = {});
     void thumbAction(int action);
 
@@ -88,6 +100,8 @@ private:
     int m_headerPressCode = 0;
     int m_mouseDownRow = -1;
     int m_mouseDownColumn = 0;
+    std::vector<int> m_widths; // dialog units
+    bool m_fitting = false;
 };
 
 } // namespace gig::platform

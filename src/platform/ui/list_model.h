@@ -26,6 +26,7 @@ public:
     explicit ListModel(const ListFormat &format, QObject *parent = nullptr);
 
     const ListFormat &format() const { return m_format; }
+    const Picture &picture(int column) const { return m_pictures[std::size_t(column)]; }
     // A link column's text colour (a colour reference) where its row gives none; columns from 0.
     void setLinkColour(int column, qint32 colour);
     bool isLink(int column) const { return m_linkColours.contains(column); }

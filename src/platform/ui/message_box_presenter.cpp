@@ -28,7 +28,6 @@ MessageAnswer MessageBoxPresenter::show(const PresentedMessage &message)
     box.setIcon(iconOf(message.level));
     box.setWindowTitle(message.title);
     box.setText(message.text);
-    box.setInformativeText(message.procedure);
     if (message.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,16 +29,88 @@ QString latin1(const char *text)
     return QString::fromLatin1(text);
 }
 
-QWidget *makeControl(const ControlDecl &decl)
+bool takesLetter(ControlKind kind)
+{
+    return kind == ControlKind::Prompt || kind == ControlKind::Button || kind == ControlKind::Check
+           || kind == ControlKind::Tab;
+}
+
+// The letter after a text's "&", upper case; a null character when it has none.
+QChar letterOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (text[i + 1] != u'&')
+                return text[i + 1].toUpper();
+            ++i;
+        }
+    }
+    return {};
+}
+
+// The texts of the controls that carry a keyboard letter. A letter the declaration gives with
+// "&" is the window's own and stays; every other control gets the first letter of its text
+// (word starts first) that no other control of the window has, buttons before the rest, so
+// that Alt and one letter always reach one control only.
+std::map<int, QString> lettered(const WindowDecl &decl)
+{
+    std::map<int, QString> texts;
+    QSet<QChar> taken;
+    for (const ControlDecl &c : decl.controls) {
+        texts[c.number] = latin1(c.text);
+        if (takesLetter(c.kind) && !letterOf(texts[c.number]).isNull())
+            taken.insert(letterOf(texts[c.number]));
+    }
+    const auto give = [&](const ControlDecl &c) {
+        QString &text = texts[c.number];
+        if (!takesLetter(c.kind) || text.contains(u'&'))
+            return;
+        std::vector<qsizetype> candidates;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isLetterOrNumber() && (i == 0 || !text[i - 1].isLetterOrNumber()))
+                candidates.push_back(i);
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isLetterOrNumber())
+                candidates.push_back(i);
+        }
+        for (const qsizetype at : candidates) {
+            if (!taken.contains(text[at].toUpper())) {
+                taken.insert(text[at].toUpper());
+                text.insert(at, u'&');
+                return;
+            }
+        }
+    };
+    for (const ControlDecl &c : decl.controls) {
+        if (c.kind == ControlKind::Button)
+            give(c);
+    }
+    for (const ControlDecl &c : decl.controls)
+        give(c);
+    return texts;
+}
+
+// A prompt read aloud as the name of its control: without its letter mark and closing colon.
+QString spokenName(QString prompt)
+{
+    prompt.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    prompt = prompt.trimmed();
+    if (prompt.endsWith(u':'))
+        prompt.chop(1);
+    return prompt;
+}
+
+QWidget *makeControl(const ControlDecl &decl, const QString &text)
 {
     switch (decl.kind) {
     case ControlKind::Sheet: return new QTabWidget;
     case ControlKind::Tab: return new QWidget;
     case ControlKind::Prompt:
-    case ControlKind::String: return new QLabel(latin1(decl.text));
+    case ControlKind::String: return new QLabel(text);
     case ControlKind::Entry: return new QLineEdit;
-    case ControlKind::Button: return new QPushButton(latin1(decl.text));
-    case ControlKind::Check: return new QCheckBox(latin1(decl.text));
+    case ControlKind::Button: return new QPushButton(text);
+    case ControlKind::Check: return new QCheckBox(text);
     case ControlKind::List: return new BrowseList(ListFormat::parse(latin1(decl.format)));
     case ControlKind::DropList: return new QComboBox;
     case ControlKind::Spin: {
@@ -47,7 +121,12 @@ QWidget *makeControl(const ControlDecl &decl)
         spin->setRange(latin1(decl.picture).contains(u'-') ? -highest : 0, highest);
         return spin;
     }
-    case ControlKind::Text: return new QPlainTextEdit;
+    case ControlKind::Text: {
+        // Tab leaves the box as it leaves every other control; Enter makes the new line.
+        auto *box = new QPlainTextEdit;
+        box->setTabChangesFocus(true);
+        return box;
+    }
     }
     return new QWidget;
 }
@@ -68,7 +147,19 @@ public:
             ++m_row;
             m_column = decl.kind == ControlKind::Prompt ? 0 : 1;
         }
-        m_grid->addWidget(control, m_row, m_column++);
+        m_grid->addWidget(control, m_row, m_column);
+        m_cells[{m_row, m_column++}] = control;
+    }
+    // The control on a prompt's right, in the same row.
+    QWidget *rightOf(QWidget *prompt) const
+    {
+        for (const auto &[cell, control] : m_cells) {
+            if (control == prompt) {
+                const auto right = m_cells.find({cell.first, cell.second + 1});
+                return right == m_cells.end() ? nullptr : right->second;
+            }
+        }
+        return nullptr;
     }
     void finish() { m_grid->setRowStretch(m_grid->rowCount(), 1); }
 
@@ -76,7 +167,18 @@ private:
     QGridLayout *m_grid;
     int m_row = -1;
     int m_column = 0;
+    std::map<std::pair<int, int>, QWidget *> m_cells; // (row, column)
 };
+
+// A prompt labels the control on its right in its tab's grid; elsewhere, the control declared
+// after it. The control takes the prompt as its name for screen readers.
+void labelBy(QLabel *prompt, QWidget *control)
+{
+    if (!control)
+        return;
+    prompt->setBuddy(control);
+    control->setAccessibleName(spokenName(prompt->text()));
+}
 
 } // namespace
 
@@ -92,9 +194,12 @@ BuiltWindow buildWindow(const WindowDecl &decl)
     std::map<int, TabGrid> grids;
     QTabWidget *sheet = nullptr;
     QLabel *pendingPrompt = nullptr;
+    std::vector<std::pair<QLabel *, int>> gridPrompts; // with the tab that holds them
+    const std::map<int, QString> texts = lettered(decl);
 
     for (const ControlDecl &c : decl.controls) {
-        QWidget *control = makeControl(c);
+        const QString &text = texts.at(c.number);
+        QWidget *control = makeControl(c, text);
         control->setObjectName(latin1(c.use));
         if (*c.tip)
             control->setToolTip(latin1(c.tip));
@@ -103,18 +208,21 @@ BuiltWindow buildWindow(const WindowDecl &decl)
         if (c.disabled)
             control->setEnabled(false);
         built.controls[c.number] = control;
+        const bool inGrid = c.parent != 0 && grids.contains(c.parent);
         if (pendingPrompt && c.kind != ControlKind::Prompt) {
-            pendingPrompt->setBuddy(control);
+            labelBy(pendingPrompt, control);
             pendingPrompt = nullptr;
         }
-        if (c.kind == ControlKind::Prompt)
+        if (c.kind == ControlKind::Prompt && inGrid)
+            gridPrompts.emplace_back(static_cast<QLabel *>(control), c.parent);
+        else if (c.kind == ControlKind::Prompt)
             pendingPrompt = static_cast<QLabel *>(control);
 
         if (c.kind == ControlKind::Tab) {
             if (sheet)
-                sheet->addTab(control, latin1(c.text));
+                sheet->addTab(control, text);
             grids.try_emplace(c.number, control);
-        } else if (c.parent != 0 && grids.contains(c.parent)) {
+        } else if (inGrid) {
             grids.at(c.parent).place(c, control);
         } else if (c.kind == ControlKind::Sheet) {
             sheet = static_cast<QTabWidget *>(control);
@@ -129,6 +237,8 @@ BuiltWindow buildWindow(const WindowDecl &decl)
     }
     for (auto &[number, grid] : grids)
         grid.finish();
+    for (const auto &[prompt, tab] : gridPrompts)
+        labelBy(prompt, grids.at(tab).rightOf(prompt));
     for (QWidget *w : sheets)
         layout->addWidget(w, lists.empty() ? 1 : 0);
     for (QWidget *w : lists)

@@ -178,8 +178,10 @@ Level WindowManager::kill()
     for (RelationManager *table : m_tables)
         table->close();
     m_tables.clear();
-    if (m_windowOpened)
+    if (m_windowOpened) {
         WindowPosition::save(appSettings(), m_procedureName, outerWindow());
+        saveColumnWidths();
+    }
     if (m_named)
         appErrors().popProcedure();
     m_named = false;
@@ -322,7 +324,33 @@ void WindowManager::initResizer()
 void WindowManager::restorePosition()
 {
     WindowPosition::restore(appSettings(), m_procedureName, outerWindow());
+    for (const auto &[number, widget] : m_controls) {
+        if (auto *list = dynamic_cast<BrowseList *>(widget)) {
+            std::vector<int> widths;
+            const QString kept = appSettings().get(m_procedureName, columnWidthsKey(number));
+            for (const QString &width : kept.split(u',', Qt::SkipEmptyParts))
+                widths.push_back(width.toInt());
+            list->setColumnWidths(widths);
+        }
+    }
     ds_VisibleOnDesktop(outerWindow());
+}
+
+QString WindowManager::columnWidthsKey(int control)
+{
+    return QStringLiteral("ColumnWidths%1").arg(control);
+}
+
+void WindowManager::saveColumnWidths()
+{
+    for (const auto &[number, widget] : m_controls) {
+        if (const auto *list = dynamic_cast<const BrowseList *>(widget)) {
+            QStringList widths;
+            for (const int width : list->columnWidths())
+                widths << QString::number(width);
+            appSettings().put(m_procedureName, columnWidthsKey(number), widths.join(u','));
+        }
+    }
 }
 
 void WindowManager::connectControls()

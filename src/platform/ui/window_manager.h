@@ -122,6 +122,9 @@ protected:
 
 private:
     void connectControls();
+    // Column widths the user dragged are kept beside the window's position, one key per list.
+    static QString columnWidthsKey(int control);
+    void saveColumnWidths();
 
     const QString m_procedureName;
     const WindowDecl m_decl;

@@ -369,14 +369,16 @@ TEST_F(BrowseTest, RowColoursAndThePopupMenuOfTheActions)
         EXPECT_FALSE(colour(2, Qt::ForegroundRole).isValid()); // the list's default
         EXPECT_EQ(model->data(model->index(3, 2), Qt::DisplayRole).toString(), QStringLiteral("$150.00"));
         EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Day"));
-        // The declared widths survive the refills, and so does a width the user gave a column.
-        browse.list()->horizontalHeader()->resizeSection(3, browse.list()->horizontalHeader()->sectionSize(3) * 2);
+        // The widths survive the refills, and so does a width the user gave a column.
+        browse.list()->horizontalHeader()->resizeSection(1, browse.list()->horizontalHeader()->sectionSize(1) * 2);
+        const std::vector<int> widths = browse.list()->columnWidths();
         browse.key(Qt::Key_End);
         browse.key(Qt::Key_Home);
-        const ListFormat shown = browse.list()->format();
-        EXPECT_EQ(shown.columns[0].width, 80);
-        EXPECT_EQ(shown.columns[2].width, 50);
-        EXPECT_EQ(shown.columns[3].width, 80);
+        EXPECT_EQ(browse.list()->columnWidths(), widths);
+        // A column dragged narrower than its values stops where they still show whole.
+        browse.list()->horizontalHeader()->resizeSection(2, 5);
+        EXPECT_GE(browse.list()->horizontalHeader()->sectionSize(2),
+                  browse.list()->fontMetrics().horizontalAdvance(QStringLiteral("$9,999,999")));
 
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), browse.list()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(browse.list()->viewport(), &menuEvent);

@@ -86,7 +86,9 @@ TEST(MessageBoxPresenter, QuestionAnswersWhatTheUserChose)
                 },
                 QStringLiteral("BrowseVenue"), 50000);
             ASSERT_TRUE(yieldUntil([] { return openBoxes().size() == 1; }));
-            EXPECT_EQ(openBoxes().first()->informativeText(), QStringLiteral("BrowseVenue"));
+            // The box says what the message table says, and nothing of the program's insides.
+            EXPECT_EQ(openBoxes().first()->text(), QStringLiteral("Are you sure?"));
+            EXPECT_TRUE(openBoxes().first()->informativeText().isEmpty());
             openBoxes().first()->button(button)->click();
             ASSERT_TRUE(yieldUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, button == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No);

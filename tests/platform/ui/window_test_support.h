@@ -207,7 +207,7 @@ inline const WindowDecl &formDecl()
              .picture = "@n-10.2", .parent = Form::Tab},
             {.number = Form::Paid, .use = "?ACT:PAID", .kind = ControlKind::Check, .text = "Paid",
              .field = "Act:Paid", .parent = Form::Tab},
-            {.number = Form::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "&OK"},
+            {.number = Form::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK"},
             {.number = Form::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
         },
     };

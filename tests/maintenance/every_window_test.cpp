@@ -1,0 +1,256 @@
+#include "dictionary/dictionary.h"
+#include "maintenance/browsealbums.h"
+#include "maintenance/browsechangedsongs.h"
+#include "maintenance/browsecopyrights.h"
+#include "maintenance/browsecustomsongs.h"
+#include "maintenance/browsegigdates.h"
+#include "maintenance/browsesonglist.h"
+#include "maintenance/browsezips.h"
+#include "maintenance/choice_tables.h"
+#include "maintenance/sales.h"
+#include "platform/core/date.h"
+#include "platform/core/decimal.h"
+#include "platform/core/picture.h"
+#include "platform/errors/error_manager.h"
+#include "platform/errors/recording_presenter.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/threads/logical_thread.h"
+#include "platform/ui/browse_list.h"
+#include "platform/ui/list_model.h"
+#include "window_test_helpers.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace gig::system {
+namespace {
+
+using namespace gig::test;
+
+struct Procedure {
+    const char *name;
+    void (*function)();
+};
+
+// Every browse the frame starts; each one's form is opened from its Insert button.
+const Procedure kProcedures[] = {
+    {"BrowseVenue", &BrowseVenue},           {"BrowseStatusCho", &BrowseStatusCho},
+    {"BrowseSongStatCho", &BrowseSongStatCho}, {"BrowseGenreCho", &BrowseGenreCho},
+    {"BrowseVocalistCho", &BrowseVocalistCho}, {"EditAppCho", &EditAppCho},
+    {"RecordCho", &RecordCho},
+    {"BrowseFixStatCho", &BrowseFixStatCho}, {"CopyStatCho", &CopyStatCho},
+    {"BrowseDist", &BrowseDist},             {"SongProvider", &SongProvider},
+    {"BrowseCustomStatus", &BrowseCustomStatus}, {"BrowseCustomFormat", &BrowseCustomFormat},
+    {"BrowseZIPS", &BrowseZIPS},             {"Browsegigdates", &Browsegigdates},
+    {"BrowseSongList", &BrowseSongList},     {"BrowseChangedSongs", &BrowseChangedSongs},
+    {"BrowseAlbums", &BrowseAlbums},         {"BrowseCopyrights", &BrowseCopyrights},
+    {"BrowseCustomSongs", &BrowseCustomSongs}, {"Sales", &Sales},
+};
+
+// Browse buttons and tabs whose letters the windows are given; two of them may share one.
+bool givenLetter(const QString &text)
+{
+    static const QStringList buttons = {"&View", "&Insert", "&Change", "&Delete", "&Close", "&Help", "&Select"};
+    return buttons.contains(text) || QRegularExpression(QStringLiteral("^&\\d\\)")).match(text).hasMatch();
+}
+
+QChar letterOf(const QString &text)
+{
+    const qsizetype at = text.indexOf(u'&');
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+}
+
+// Alt and a letter reach one control only, unless the letter is one the window is given.
+void expectLettersApart(QWidget *window)
+{
+    std::map<QChar, QStringList> users;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy() && !letterOf(label->text()).isNull())
+            users[letterOf(label->text())] << label->text();
+    }
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!letterOf(button->text()).isNull())
+            users[letterOf(button->text())] << button->text();
+    }
+    for (const QTabWidget *sheet : window->findChildren<QTabWidget *>()) {
+        for (int tab = 0; tab < sheet->count(); ++tab) {
+            if (!letterOf(sheet->tabText(tab)).isNull())
+                users[letterOf(sheet->tabText(tab))] << sheet->tabText(tab);
+        }
+    }
+    for (const auto &[letter, texts] : users) {
+        if (texts.size() > 1) {
+            EXPECT_TRUE(std::all_of(texts.begin(), texts.end(), givenLetter))
+                << "Alt+" << QString(letter).toStdString() << ": " << texts.join(u", ").toStdString();
+        }
+    }
+}
+
+// The widest text a column's picture makes, as the list's font draws it.
+int widestValue(const platform::Picture &picture, const QFontMetrics &metrics)
+{
+    int widest = 0;
+    switch (picture.kind()) {
+    case platform::Picture::Kind::Number:
+        for (qint64 nines = 9; nines < 1'000'000'000'000'000LL; nines = nines * 10 + 9) {
+            for (const qint64 value : {nines, -nines}) {
+                const QString text = picture.format(platform::Decimal::fromScaled(value, picture.places()));
+                if (!text.contains(u'#'))
+                    widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+        }
+        break;
+    case platform::Picture::Kind::Date:
+        widest = metrics.horizontalAdvance(picture.format(platform::dateSerial(2026, 12, 28)));
+        break;
+    default:
+        break;
+    }
+    return widest;
+}
+
+void expectColumnsWhole(QWidget *window)
+{
+    for (platform::BrowseList *list : window->findChildren<platform::BrowseList *>()) {
+        const auto *model = static_cast<const platform::detail::ListModel *>(list->model());
+        const QFontMetrics metrics = list->fontMetrics();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString header = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int width = list->horizontalHeader()->sectionSize(column);
+            EXPECT_GE(width, metrics.horizontalAdvance(header)) << "header " << header.toStdString();
+            EXPECT_GE(width, widestValue(model->picture(column), metrics))
+                << "values of " << header.toStdString() << " "
+                << model->picture(column).text().toStdString();
+        }
+    }
+}
+
+// Every entry, drop list, spin box and text box is labelled by its own prompt, and a screen
+// reader names it by that prompt.
+void expectNamedControls(QWidget *window)
+{
+    std::map<const QWidget *, QString> prompts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->buddy())
+            continue;
+        QString prompt = label->text().remove(u'&').trimmed();
+        prompt.chop(prompt.endsWith(u':') ? 1 : 0);
+        EXPECT_FALSE(prompts.contains(label->buddy())) << prompt.toStdString() << " labels a labelled control";
+        prompts[label->buddy()] = prompt;
+    }
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
+                           || qobject_cast<QSpinBox *>(control) || qobject_cast<QPlainTextEdit *>(control);
+        if (!input || control->objectName().isEmpty() || !control->objectName().startsWith(u'?'))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        const auto prompt = prompts.find(control);
+        ASSERT_NE(prompt, prompts.end()) << control->objectName().toStdString() << " has no prompt";
+        EXPECT_EQ(name, prompt->second) << control->objectName().toStdString();
+    }
+}
+
+class EveryWindowTest : public ::testing::Test {
+protected:
+    EveryWindowTest()
+    {
+        platform::appErrors().setPresenter(m_messages);
+        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+        static const bool hooked = [] {
+            installDictionaryHook();
+            return true;
+        }();
+        (void)hooked;
+    }
+    ~EveryWindowTest() override { platform::appErrors().setPresenter(nullptr); }
+
+    // Runs `check` over each browse and over the form its Insert button opens.
+    void forEveryWindow(const std::function<void(QWidget *)> &check)
+    {
+        threads().runMainThread([&] {
+            SetupDictionary();
+            // The program never makes a zip-code file; the zip-code and sales windows need one.
+            platform::FileManager &zips = access(Table::Zips);
+            zips.setCreateWhenMissing(true);
+            ASSERT_EQ(zips.open(), platform::Level::Ok);
+            zips.close();
+            zips.setCreateWhenMissing(false);
+            for (const Procedure &procedure : kProcedures) {
+                SCOPED_TRACE(procedure.name);
+                const int number = threads().start(procedure.function, QString::fromLatin1(procedure.name), 50000);
+                QWidget *browse = nullptr;
+                ASSERT_TRUE(yieldUntil([&] {
+                    platform::LogicalThread *thread = threads().thread(number);
+                    if (thread && !thread->windows().isEmpty())
+                        browse = thread->windows().first();
+                    return browse && browse->isVisible();
+                }));
+                settle();
+                check(browse);
+                QPushButton *insert = nullptr;
+                for (QPushButton *button : browse->findChildren<QPushButton *>()) {
+                    if (button->objectName().startsWith(u"?INSERT") && button->isEnabled())
+                        insert = button;
+                }
+                if (insert) {
+                    const QWidgetList before = QApplication::topLevelWidgets();
+                    insert->click();
+                    QWidget *form = nullptr;
+                    ASSERT_TRUE(yieldUntil([&] {
+                        for (QWidget *window : QApplication::topLevelWidgets()) {
+                            if (window->isVisible() && !before.contains(window) && window->findChild<QWidget *>(u"?OK"_s))
+                                form = window;
+                        }
+                        return form != nullptr;
+                    }));
+                    settle();
+                    {
+                        SCOPED_TRACE("its form");
+                        check(form);
+                    }
+                    form->findChild<QPushButton *>(u"?CANCEL"_s)->click();
+                    ASSERT_TRUE(yieldUntil([&] { return !form->isVisible(); }));
+                }
+                browse->findChild<QPushButton *>(u"?CLOSE"_s)->click();
+                ASSERT_TRUE(yieldUntil([&] { return threads().thread(number) == nullptr; }));
+            }
+        });
+    }
+
+    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
+};
+
+TEST_F(EveryWindowTest, ListColumnsShowTheirWholeHeaderAndWidestValue)
+{
+    forEveryWindow(expectColumnsWhole);
+}
+
+TEST_F(EveryWindowTest, NoTwoControlsShareAKeyboardLetter)
+{
+    forEveryWindow(expectLettersApart);
+}
+
+TEST_F(EveryWindowTest, ScreenReadersHearEachControlsOwnPrompt)
+{
+    forEveryWindow(expectNamedControls);
+}
+
+} // namespace
+} // namespace gig::system
