@@ -189,6 +189,7 @@ QString BrowseList::headerText(int column) const
 void BrowseList::setHeaderText(int column, const QString &text)
 {
     m_model->setHeaderText(column - 1, text);
+    fitColumns(); // a longer header widens its column
 }
 
 void BrowseList::setHeaderClickCodes(const QList<int> &codes)
