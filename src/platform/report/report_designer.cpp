@@ -58,27 +58,6 @@ int snapped(double pixels)
     return int(std::lround(pixels / Scale / Snap)) * Snap;
 }
 
-QString bandTitle(const ReportStructure &report, int index)
-{
-    const std::vector<const ReportBand *> bands = report.bands();
-    const ReportBand *band = bands.at(index);
-    for (const ReportGroup &group : report.groups) {
-        if (band == &group.header)
-            return QStringLiteral("Group header: %1").arg(group.name);
-        if (band == &group.footer)
-            return QStringLiteral("Group footer: %1").arg(group.name);
-    }
-    switch (band->kind) {
-    case ReportBandKind::PageHeader: return QStringLiteral("Page header");
-    case ReportBandKind::Detail: return QStringLiteral("Detail");
-    case ReportBandKind::PageFooter: return QStringLiteral("Page footer");
-    case ReportBandKind::Summary: return QStringLiteral("Summary");
-    case ReportBandKind::GroupHeader:
-    case ReportBandKind::GroupFooter: break;
-    }
-    return {};
-}
-
 QString controlCaption(const ReportControl &control)
 {
     switch (control.kind) {
@@ -520,7 +499,7 @@ void ReportDesigner::rebuild()
         const ReportBand &current = *bands[i];
         auto *strip = m_scene->addRect(0, y, width * Scale, StripHeight, QPen(Qt::NoPen),
                                        i == m_band ? QColor(120, 150, 210) : QColor(170, 170, 170));
-        auto *label = m_scene->addSimpleText(bandTitle(m_report, i)
+        auto *label = m_scene->addSimpleText(bandTitle(m_report, bands[i])
                                              + (current.visible ? QString() : QStringLiteral(" (hidden)")));
         label->setPos(4, y + 2);
         label->setParentItem(strip);
@@ -667,21 +646,20 @@ void ReportDesigner::deleteGroup()
 
 void ReportDesigner::undo()
 {
-    if (!canUndo())
-        return;
-    m_report = m_history[--m_step];
-    m_control = -1;
-    m_band = qMin(m_band, int(m_report.bands().size()) - 1);
-    updateTitle();
-    rebuildHeader();
-    scheduleRefresh(true);
+    if (canUndo())
+        showStep(m_step - 1);
 }
 
 void ReportDesigner::redo()
 {
-    if (!canRedo())
-        return;
-    m_report = m_history[++m_step];
+    if (canRedo())
+        showStep(m_step + 1);
+}
+
+void ReportDesigner::showStep(int step)
+{
+    m_step = step;
+    m_report = m_history[step];
     m_control = -1;
     m_band = qMin(m_band, int(m_report.bands().size()) - 1);
     updateTitle();
@@ -848,7 +826,7 @@ void ReportDesigner::rebuildSheet()
         return;
     ReportControl *current = control();
     if (!current) {
-        m_sheetLayout->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(bandTitle(m_report, m_band).toHtmlEscaped())));
+        m_sheetLayout->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(bandTitle(m_report, band(m_band)).toHtmlEscaped())));
         m_sheetLayout->addRow(QStringLiteral("&Height"), spin("?BANDHEIGHT", currentBand->height, 0, 100000,
                                                              [this](int v) { band(m_band)->height = v; }));
         auto *visible = new QCheckBox(QStringLiteral("&Visible"));
@@ -875,7 +853,7 @@ void ReportDesigner::rebuildSheet()
     }
 
     m_sheetLayout->addRow(new QLabel(QStringLiteral("<b>%1 in %2</b>")
-                                         .arg(controlKindName(current->kind), bandTitle(m_report, m_band).toHtmlEscaped())));
+                                         .arg(controlKindName(current->kind), bandTitle(m_report, band(m_band)).toHtmlEscaped())));
     const auto edit = [&](const char *name, const QString &value, auto set) {
         auto *line = new QLineEdit(value);
         line->setObjectName(QLatin1String(name));

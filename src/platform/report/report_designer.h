@@ -88,6 +88,8 @@ private:
     ReportBand *band(int index);
     ReportControl *control();
     void commit();
+    // Shows the report as it was at that step of the undo history.
+    void showStep(int step);
     void scheduleRefresh(bool sheet);
     void rebuild();
     void rebuildSheet();

@@ -10,25 +10,6 @@ bool hasExpression(const ReportControl &control)
         || (control.kind == ReportControlKind::Total && control.total == ReportTotal::Sum);
 }
 
-QString bandTitle(const ReportStructure &report, const ReportBand *band)
-{
-    for (const ReportGroup &group : report.groups) {
-        if (band == &group.header)
-            return QStringLiteral("header of group \"%1\"").arg(group.name);
-        if (band == &group.footer)
-            return QStringLiteral("footer of group \"%1\"").arg(group.name);
-    }
-    switch (band->kind) {
-    case ReportBandKind::PageHeader: return QStringLiteral("page header");
-    case ReportBandKind::Detail: return QStringLiteral("detail");
-    case ReportBandKind::PageFooter: return QStringLiteral("page footer");
-    case ReportBandKind::Summary: return QStringLiteral("summary");
-    case ReportBandKind::GroupHeader:
-    case ReportBandKind::GroupFooter: break;
-    }
-    return bandKindName(band->kind);
-}
-
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportStructure &report, const NameResolver *names)
@@ -90,7 +71,7 @@ bool ReportRenderer::compile(QString *errorText)
             const Compiled &entry = compiled(control, true);
             if (!entry.expression.isValid()) {
                 if (errorText)
-                    *errorText = QStringLiteral("In the %1, %2%3: %4")
+                    *errorText = QStringLiteral("%1, %2%3: %4")
                                      .arg(bandTitle(m_report, band),
                                           control.name.isEmpty() ? QString()
                                                                  : control.name + QLatin1Char(' '),

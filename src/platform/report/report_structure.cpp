@@ -89,6 +89,25 @@ std::vector<const ReportBand *> ReportStructure::bands() const
     return result;
 }
 
+QString bandTitle(const ReportStructure &report, const ReportBand *band)
+{
+    for (const ReportGroup &group : report.groups) {
+        if (band == &group.header)
+            return QStringLiteral("Group header %1").arg(group.name);
+        if (band == &group.footer)
+            return QStringLiteral("Group footer %1").arg(group.name);
+    }
+    switch (band->kind) {
+    case ReportBandKind::PageHeader: return QStringLiteral("Page header");
+    case ReportBandKind::Detail: return QStringLiteral("Detail");
+    case ReportBandKind::PageFooter: return QStringLiteral("Page footer");
+    case ReportBandKind::Summary: return QStringLiteral("Summary");
+    case ReportBandKind::GroupHeader: return QStringLiteral("Group header");
+    case ReportBandKind::GroupFooter: return QStringLiteral("Group footer");
+    }
+    return {};
+}
+
 QString bandKindName(ReportBandKind kind) { return nameOf(BandNames, kind); }
 QString controlKindName(ReportControlKind kind) { return nameOf(ControlNames, kind); }
 QString alignName(ReportAlign align) { return nameOf(AlignNames, align); }

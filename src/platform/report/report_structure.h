@@ -120,6 +120,9 @@ struct ReportStructure {
     friend bool operator==(const ReportStructure &, const ReportStructure &) = default;
 };
 
+// A band's name for people: "Page header", "Group footer Genre".
+QString bandTitle(const ReportStructure &report, const ReportBand *band);
+
 // Names as stored in report files and shown in the designer.
 QString bandKindName(ReportBandKind kind);
 QString controlKindName(ReportControlKind kind);

@@ -104,7 +104,7 @@ TEST(ReportRenderer, ExpressionThatDoesNotCompileStopsTheRunAndNamesTheControl)
     PageDocument pages;
     QString error;
     EXPECT_FALSE(renderer.run(source, &pages, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("detail"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("Detail"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String("?BAD"))) << error.toStdString();
     EXPECT_TRUE(pages.pages.empty());
 }
