@@ -82,6 +82,7 @@ PrintPreview::PrintPreview(const PageDocument &pages, const Options &options, QW
     m_canvas = new QLabel;
     m_canvas->setObjectName(QStringLiteral("?CANVAS"));
     m_scroll->setWidget(m_canvas);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(1); });
@@ -162,11 +163,12 @@ void PrintPreview::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void PrintPreview::resizeEvent(QResizeEvent *event)
+bool PrintPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoom <= 0)
+    // A fitted page follows the room it is shown in.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom <= 0)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace gig::platform

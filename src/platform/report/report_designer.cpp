@@ -78,12 +78,14 @@ QString controlCaption(const ReportControl &control)
 // A band's area: a click chooses the band, a drag of its lower edge sizes it.
 class BandItem : public QGraphicsRectItem {
 public:
-    BandItem(ReportDesigner *designer, int index, const QRectF &rect)
+    // A band's title strip chooses the band but does not size it.
+    BandItem(ReportDesigner *designer, int index, const QRectF &rect, bool sizable)
         : QGraphicsRectItem(rect)
         , m_designer(designer)
         , m_index(index)
+        , m_sizable(sizable)
     {
-        setAcceptHoverEvents(true);
+        setAcceptHoverEvents(sizable);
     }
 
 protected:
@@ -113,10 +115,14 @@ protected:
     }
 
 private:
-    bool nearEdge(const QPointF &pos) const { return std::abs(pos.y() - rect().bottom()) <= Grip; }
+    bool nearEdge(const QPointF &pos) const
+    {
+        return m_sizable && std::abs(pos.y() - rect().bottom()) <= Grip;
+    }
 
     ReportDesigner *m_designer;
     int m_index;
+    bool m_sizable;
     bool m_sizing = false;
 };
 
@@ -226,6 +232,13 @@ private:
     QPointF m_origin;
     bool m_sizing = false;
 };
+
+QLabel *buddyLabel(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
 
 struct PaperSize {
     const char *name;
@@ -497,14 +510,16 @@ void ReportDesigner::rebuild()
     const std::vector<ReportBand *> bands = m_report.bands();
     for (int i = 0; i < int(bands.size()); ++i) {
         const ReportBand &current = *bands[i];
-        auto *strip = m_scene->addRect(0, y, width * Scale, StripHeight, QPen(Qt::NoPen),
-                                       i == m_band ? QColor(120, 150, 210) : QColor(170, 170, 170));
+        auto *strip = new BandItem(this, i, QRectF(0, y, width * Scale, StripHeight), false);
+        strip->setPen(QPen(Qt::NoPen));
+        strip->setBrush(i == m_band ? QColor(120, 150, 210) : QColor(170, 170, 170));
+        m_scene->addItem(strip);
         auto *label = m_scene->addSimpleText(bandTitle(m_report, bands[i])
                                              + (current.visible ? QString() : QStringLiteral(" (hidden)")));
         label->setPos(4, y + 2);
         label->setParentItem(strip);
         y += StripHeight;
-        auto *area = new BandItem(this, i, QRectF(0, y, width * Scale, current.height * Scale));
+        auto *area = new BandItem(this, i, QRectF(0, y, width * Scale, current.height * Scale), true);
         area->setBrush(Qt::white);
         area->setPen(QPen(QColor(120, 120, 120), 0));
         m_scene->addItem(area);
@@ -554,8 +569,6 @@ void ReportDesigner::addControl(ReportControlKind kind, const QString &text, con
         if (added.text.isEmpty())
             added.text = QStringLiteral("''");
         break;
-    case ReportControlKind::PageNumber:
-    case ReportControlKind::PageCount:
     case ReportControlKind::Total:
         added.align = ReportAlign::Right;
         break;
@@ -573,7 +586,9 @@ void ReportDesigner::addControl(ReportControlKind kind, const QString &text, con
         if (other.rect.y() == y)
             x = qMax(x, other.rect.x() + other.rect.width() + 100);
     }
-    const int width = kind == ReportControlKind::Line ? 2000 : 1500;
+    const int width = kind == ReportControlKind::Line ? 2000
+        : kind == ReportControlKind::PageNumber || kind == ReportControlKind::PageCount ? 500
+                                                                                    : 1500;
     if (x + width > m_report.page.bodyRect().width()) {
         x = 0;
         y += 250;
@@ -749,7 +764,7 @@ void ReportDesigner::rebuildHeader()
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(filter, 2);
     filterRow->addWidget(filterStatus, 1);
-    form->addRow(QStringLiteral("&Filter"), filterRow);
+    form->addRow(buddyLabel(QStringLiteral("&Filter"), filter), filterRow);
 
     auto *orderStatus = new QLabel(m_header);
     QLineEdit *order = checkedEdit(m_report.order, "?ORDER", orderStatus, &ReportDesigner::checkOrder);
@@ -758,7 +773,7 @@ void ReportDesigner::rebuildHeader()
     auto *orderRow = new QHBoxLayout;
     orderRow->addWidget(order, 2);
     orderRow->addWidget(orderStatus, 1);
-    form->addRow(QStringLiteral("&Order"), orderRow);
+    form->addRow(buddyLabel(QStringLiteral("&Order"), order), orderRow);
 
     auto *pageRow = new QHBoxLayout;
     auto *paper = new QComboBox(m_header);
