@@ -480,6 +480,27 @@ DESIGNER_ICONS = {
 }
 
 
+def document(band):
+    cv = icon()
+    page(cv, 2, 0, 13, 15)
+    for y in (3, 5, 7, 9, 11):
+        cv.line(4, y, 11, y, GREY)
+    if band:
+        cv.rect(2, 10, 13, 14, band)
+    return cv
+
+
+# The output choice's buttons: the printer and the three output files, and its OK and Cancel.
+OUTPUT_ICONS = {
+    'EXP_PRI.ICO': printer,
+    'EXP_TXT.ICO': lambda: document(None),
+    'EXP_PDF.ICO': lambda: document(RED),
+    'EXP_HTM.ICO': lambda: document(BLUE),
+    'WAOk.ico': check,
+    'WACancel.ico': cross,
+}
+
+
 def program_icon():
     cv = Canvas(32, 32)
     cv.disc(15.5, 15.5, 15, (52, 70, 104))
@@ -498,6 +519,8 @@ def main():
     write_ico(program_icon(), os.path.join(HERE, 'icons', 'gigdates.ico'))
     for name, draw in DESIGNER_ICONS.items():
         write_ico(draw(), os.path.join(HERE, 'icons', 'b_' + name + '.ICO'))
+    for name, draw in OUTPUT_ICONS.items():
+        write_ico(draw(), os.path.join(HERE, 'icons', name))
 
 
 if __name__ == '__main__':
