@@ -59,6 +59,25 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
+QuickFilterSetup quickFilterSetup()
+{
+    return {.instance = 10,
+            .statusControl = Control::FilterStatus,
+            .prefixStrip = false,
+            .twoTabs = false,
+            .columns = {{1, "Fix:Title", "Song Title", "@s40"},
+                        {2, "Fix:Artist", "Original Artist", "@s40"},
+                        {3, "Fix:Vocalist", "Who performs the song", "@s20"},
+                        {4, "Fix:BPM", "Beats Per Minute", "@N6.2"},
+                        {5, "Fix:Key", "Original Key", "@s3"},
+                        {6, "Fix:NewKey", "Changed to Key", "@s3"},
+                        {7, "Fix:StepChanges", "Half Step Changes", "@n-3.0"},
+                        {9, "Fix:Status", "Current or To Be Fixed", "@s20"},
+                        {10, "Fix:ApprovedDate", "Date Approval Was Gived", "@d17"},
+                        {11, "Fix:RecordingStatus", "Recording Status", "@s20"},
+                        {12, "Fix:AlbumName", "Name of Album", "@s30"}}};
+}
+
 // A song transposed down shows red on white in every coloured column, also when selected.
 class ChangedSongsBrowse : public ColouredRowsBrowse {
 public:
@@ -76,7 +95,7 @@ class BrowseChangedSongsWindow : public ToolBrowseWindow {
 public:
     BrowseChangedSongsWindow()
         : ToolBrowseWindow(QStringLiteral("BrowseChangedSongs"), windowDecl(), browseSetup(),
-                               relate(Table::FixedSon), helpAddress(), &UpdateFixedSongs)
+                           relate(Table::FixedSon), helpAddress(), &UpdateFixedSongs, quickFilterSetup())
     {
         relate(Table::FixedSon).setOpenRelated(true);
     }

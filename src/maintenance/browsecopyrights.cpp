@@ -56,12 +56,35 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
+QuickFilterSetup quickFilterSetup()
+{
+    return {.instance = 7,
+            .statusControl = Control::FilterText,
+            .prefixStrip = true,
+            .twoTabs = false,
+            .columns = {{1, "cop:Song", "Song Title", "@s40"},
+                        {2, "cop:Cover", "Is This A Cover", "@s3"},
+                        {3, "cop:ReleaseID", "Release ID", "@s20"},
+                        {4, "cop:Artist", "Original Artist", "@s40"},
+                        {5, "cop:OriginalArtist", "Who Made This Popular", "@s40"},
+                        {6, "cop:Title", "Name of Album", "@s30"},
+                        {7, "cop:Format", "Type of Licenses", "@s40"},
+                        {8, "cop:ApplicationDate", "Date of Application", "@d17"},
+                        {9, "cop:Licensee", "Who Owns This License", "@s40"},
+                        {10, "cop:LicenseID", "License ID", "@s20"},
+                        {11, "cop:DistributedBy", "Distributor e.g. CD Baby, Routenote", "@s20"},
+                        {12, "cop:Published", "Has This Song Been Published", "@s3"},
+                        {13, "cop:Soundcloud", "Published to Soundcloud", "@s3"},
+                        {14, "cop:Youtube", "Published to Youtube", "@s3"}}};
+}
+
 } // namespace
 
 void BrowseCopyrights()
 {
     runProcedureWindow<ToolBrowseWindow>(QStringLiteral("BrowseCopyrights"), windowDecl(), browseSetup(),
-                                             relate(Table::Copyrights), helpAddress(), &Updatecopyrights);
+                                         relate(Table::Copyrights), helpAddress(), &Updatecopyrights,
+                                         quickFilterSetup());
 }
 
 } // namespace gig::system

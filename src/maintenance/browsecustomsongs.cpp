@@ -52,13 +52,29 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
+QuickFilterSetup quickFilterSetup()
+{
+    return {.instance = 9,
+            .statusControl = Control::FilterText,
+            .prefixStrip = true,
+            .twoTabs = false,
+            .columns = {{1, "Cus:SongTitle", "Song Title", "@s60"},
+                        {2, "Cus:Artist", "Original Artist", "@s40"},
+                        {3, "Cus:RequestFrom", "Requested From", "@s40"},
+                        {4, "Cus:Status", "Is this being Used", "@s20"},
+                        {5, "Cus:Received", "Has the song been received", "@s3"},
+                        {6, "Cus:Cost", "Price Paid", "@N$10.2"},
+                        {7, "Cus:DateRequested", "Date of Request", "@d17"},
+                        {8, "Cus:ReceivedDate", "Date Received", "@d17"}}};
+}
+
 } // namespace
 
 void BrowseCustomSongs()
 {
     runProcedureWindow<ToolBrowseWindow>(QStringLiteral("BrowseCustomSongs"), windowDecl(), browseSetup(),
-                                             relate(Table::Custom), helpAddress(QStringLiteral("custom-songs.htm")),
-                                             &UpdateCustom);
+                                         relate(Table::Custom), helpAddress(QStringLiteral("custom-songs.htm")),
+                                         &UpdateCustom, quickFilterSetup());
 }
 
 } // namespace gig::system

@@ -14,7 +14,7 @@ namespace {
 using platform::ControlKind;
 
 struct Control {
-    enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help, SendTo };
+    enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help, SendTo, FilterStatus };
 };
 
 } // namespace
@@ -42,6 +42,7 @@ const platform::WindowDecl &browsegigdatesWindow()
             closeButton(Control::Close),
             helpButton(Control::Help),
             sendToButton(Control::SendTo),
+            {.number = Control::FilterStatus, .use = "?XQFILTERSTRING", .kind = ControlKind::String},
         },
     };
     return decl;
@@ -65,11 +66,22 @@ platform::BrowseSetup browsegigdatesSetup()
     return setup;
 }
 
+QuickFilterSetup browsegigdatesFilter()
+{
+    return {.instance = 10,
+            .statusControl = Control::FilterStatus,
+            .prefixStrip = true,
+            .twoTabs = true,
+            .columns = {{2, "gig:Venue", "Location of Gigdate", "@s40"},
+                        {5, "gig:NetRevenue", "Profit or Loss", "@n$-10.2"}}};
+}
+
 void Browsegigdates()
 {
     runProcedureWindow<ToolBrowseWindow>(QStringLiteral("Browsegigdates"), browsegigdatesWindow(),
-                                             browsegigdatesSetup(), relate(Table::Gigdates),
-                                             helpAddress(QStringLiteral("browse.htm")), &Updategigdates);
+                                         browsegigdatesSetup(), relate(Table::Gigdates),
+                                         helpAddress(QStringLiteral("browse.htm")), &Updategigdates,
+                                         browsegigdatesFilter());
 }
 
 } // namespace gig::system

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/tool_browse_window.h"
 #include "platform/ui/browse_window.h"
 #include "platform/ui/window_decl.h"
 
@@ -12,5 +13,6 @@ void Browsegigdates();
 // The browse's window and list, as the procedure declares them.
 const platform::WindowDecl &browsegigdatesWindow();
 platform::BrowseSetup browsegigdatesSetup();
+QuickFilterSetup browsegigdatesFilter();
 
 } // namespace gig::system

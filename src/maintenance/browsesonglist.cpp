@@ -72,6 +72,23 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
+QuickFilterSetup quickFilterSetup()
+{
+    return {.instance = 9,
+            .statusControl = Control::FilterStatus,
+            .prefixStrip = true,
+            .twoTabs = true,
+            .columns = {{1, "Son:Title", "Song Title", "@s40"},
+                        {2, "Son:Artist", "Original Artist", "@s40"},
+                        {3, "Son:Genre", "Song Genre", "@s20"},
+                        {4, "Son:Vocalist", "Who performs the song", "@s20"},
+                        {5, "Son:Key", "Original Key", "@s5"},
+                        {6, "Son:Print", "Print This Song for SongList", "@s3"},
+                        {7, "Son:Status", "Current or To Be Learned", "@s20"},
+                        {8, "Son:RecordingStatus", "Recording Status", "@s20"},
+                        {9, "Son:AlbumName", "Name of Album", "@s30"}}};
+}
+
 // Songs marked for printing (Print exactly "Yes") show blue in every coloured column, also when
 // selected; the notes never change colour.
 class SongListBrowse : public ColouredRowsBrowse {
@@ -90,7 +107,7 @@ class BrowseSongListWindow : public ToolBrowseWindow {
 public:
     BrowseSongListWindow()
         : ToolBrowseWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
-                               helpAddress(), &UpdateSonglist)
+                           helpAddress(), &UpdateSonglist, quickFilterSetup())
     {
         relate(Table::Songlist).setOpenRelated(true);
     }

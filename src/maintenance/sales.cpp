@@ -73,6 +73,23 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
+QuickFilterSetup quickFilterSetup()
+{
+    return {.instance = 11,
+            .statusControl = Control::QuickFilter,
+            .prefixStrip = true,
+            .twoTabs = true,
+            .columns = {{1, "Cus3:FirstName", "First Name", "@s20"},
+                        {2, "Cus3:LastName", "Last Name", "@s40"},
+                        {5, "Cus3:City", "City", "@s20"},
+                        {6, "Cus3:State", "State", "@s2"},
+                        {7, "Cus3:Zip", "Zip", "@s20"},
+                        {9, "Cus3:PurchaseDate", "Purchase Date", "@d17"},
+                        {10, "Cus3:ItemsPurchased", "Items Purchased", "@s200"},
+                        {11, "Cus3:AmountPaid", "Amount Paid", "@n$-10.2"},
+                        {12, "Cus3:Refunded", "Has this been Refunded", "@s3"}}};
+}
+
 // Refunded sales show the customer's name (the list's coloured columns) in red, selected or not.
 class SalesBrowse : public ColouredRowsBrowse {
 public:
@@ -90,7 +107,7 @@ class SalesWindow : public ToolBrowseWindow {
 public:
     SalesWindow()
         : ToolBrowseWindow(QStringLiteral("Sales"), windowDecl(), browseSetup(), relate(Table::Customer),
-                               helpAddress(QStringLiteral("browse.htm")), &UpdateCustomer)
+                           helpAddress(QStringLiteral("browse.htm")), &UpdateCustomer, quickFilterSetup())
     {
     }
 

@@ -1,8 +1,13 @@
 #include "maintenance/tool_browse_window.h"
 
+#include "platform/ui/key_codes.h"
+#include "platform/ui/window_event.h"
+
 namespace gig::system {
 
 namespace {
+
+using namespace platform::KeyCode;
 
 // The browse's own part of the sort headers: a header order replaces the order of the sheet's
 // current tab, and no order gives that tab its key again.
@@ -14,14 +19,42 @@ public:
     }
 };
 
+// The browse's own part of the quick filter: the call at the end of Init (flag 1) composes
+// nothing, since no filter is on yet; every change of a column filter (flag 0) composes.
+class BrowseQuickFilter : public QuickFilterClass {
+public:
+    void applyQuickFilter(int flag) override
+    {
+        if (flag == 0)
+            QuickFilterClass::applyQuickFilter(flag);
+    }
+};
+
+// The keys of the browses' quick filters.
+const QuickFilterKeys kFilterKeys{
+    .global = Ctrl + 'Q',
+    .disableAll = Shift + Esc,
+    .disable = Esc,
+    .wildcard = Ctrl + Alt + MouseLeft2,
+    .instringText = Ctrl + MouseLeft2,
+    .instring = Shift + MouseLeft2,
+    .equate = Alt + MouseLeft2,
+};
+constexpr int kCancelLoadedKey = Ctrl + 'W';
+constexpr int kLoadFilterKey = Ctrl + 'L';
+constexpr int kSaveFilterKey = Ctrl + 'S';
+
 } // namespace
 
 ToolBrowseWindow::ToolBrowseWindow(const QString &procedureName, const platform::WindowDecl &decl,
                                    const platform::BrowseSetup &setup, platform::RelationManager &primary,
-                                   const QString &helpAddress, UpdateProcedure update)
+                                   const QString &helpAddress, UpdateProcedure update, const QuickFilterSetup &filter)
     : UpdatingBrowseWindow(procedureName, decl, setup, primary, helpAddress, update),
+      m_filterSetup(filter),
       m_sortHeader(std::make_unique<BrowseSortHeader>())
 {
+    if (filter.instance != 0)
+        m_quickFilter = std::make_unique<BrowseQuickFilter>();
 }
 
 ToolBrowseWindow::~ToolBrowseWindow() = default;
@@ -31,9 +64,30 @@ platform::Level ToolBrowseWindow::init()
     if (const platform::Level level = UpdatingBrowseWindow::init(); level != platform::Level::Ok)
         return level;
     browse().setSortListener([this](int order) { sortSelected(order); });
+    if (m_quickFilter)
+        attachQuickFilter();
     m_sortHeader->attach(browse());
     m_sortHeader->addClickAlerts();
     return platform::Level::Ok;
+}
+
+void ToolBrowseWindow::attachQuickFilter()
+{
+    const QuickFilterSetup &setup = m_filterSetup;
+    QuickFilterClass &filter = *m_quickFilter;
+    filter.attach(setup.instance, browse(), *this, false, false, false, true, setup.statusControl, kFilterKeys,
+                  1, QStringLiteral("xQFilter On"), QStringLiteral("xQFilter Off"));
+    filter.setFilterFileKeys(kCancelLoadedKey, kLoadFilterKey, kSaveFilterKey);
+    filter.setPrefixStrip(setup.prefixStrip, u':');
+    for (const QuickFilterColumnDecl &column : setup.columns) {
+        filter.addFilterColumn(QString::fromLatin1(column.label), QString::fromLatin1(column.caption),
+                               QString::fromLatin1(column.picture), QString(), column.column);
+    }
+    filter.buildColumnMenu();
+    if (setup.twoTabs)
+        filter.setSortGroupCount(2);
+    filter.applyQuickFilter(1);
+    browse().setRefillListener([this] { m_quickFilter->checkEmptyResult(); });
 }
 
 platform::Level ToolBrowseWindow::kill()
@@ -51,9 +105,23 @@ void ToolBrowseWindow::setAlerts()
 
 platform::Level ToolBrowseWindow::takeEvent(const platform::ThreadEvent &event)
 {
+    if (m_quickFilter)
+        m_quickFilter->handleEvent(event);
     if (m_sortHeader->handleEvent(event) != 0)
         return platform::Level::Notify;
     return UpdatingBrowseWindow::takeEvent(event);
+}
+
+platform::Level ToolBrowseWindow::takeFieldEvent(const platform::ThreadEvent &event)
+{
+    const platform::Level level = UpdatingBrowseWindow::takeFieldEvent(event);
+    // Esc with no filter left to cancel closes the browse.
+    if (m_quickFilter && event.code == platform::WindowEvent::AlertKey && event.payload.toInt() == 1
+        && m_quickFilter->handleListAlert(event.control) == 1) {
+        post(platform::WindowEvent::CloseWindow);
+        return platform::Level::Notify;
+    }
+    return level;
 }
 
 void ToolBrowseWindow::sortSelected(int order)
@@ -64,6 +132,8 @@ void ToolBrowseWindow::sortSelected(int order)
         if (m_lastSort != 0)
             browse().setOrderText(m_lastSort, QString());
     }
+    if (m_quickFilter && m_filterSetup.twoTabs)
+        m_quickFilter->noteCurrentSort(order);
     m_lastSort = order;
 }
 

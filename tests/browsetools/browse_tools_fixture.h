@@ -13,7 +13,6 @@
 #include "platform/ui/browse_list.h"
 #include "window_test_helpers.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTest>
 
@@ -21,21 +20,11 @@
 
 namespace gig::test {
 
-// Yields until `done` holds or the seconds have passed.
-inline bool waitFor(const std::function<bool()> &done, int seconds = 20)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < seconds * 1000)
-        threads().yield();
-    return done();
-}
-
 // Expects `actual` to equal `expected` once the windows' threads have handled what they were
 // given: waits for it, then compares (so a failure shows both).
 #define EXPECT_SOON_EQ(actual, expected)                                                            \
     do {                                                                                           \
-        ::gig::test::waitFor([&] { return (actual) == (expected); });                              \
+        ::gig::test::yieldUntil([&] { return (actual) == (expected); });                              \
         EXPECT_EQ(actual, expected);                                                               \
     } while (false)
 
@@ -80,8 +69,8 @@ protected:
     QWidget *startBrowse(int rows)
     {
         threads().start([] { system::Browsegigdates(); }, QStringLiteral("Browsegigdates"), 50000);
-        waitFor([&] { return (m_browse = shownWindow(QStringLiteral("Gigdates file"))) != nullptr; });
-        waitFor([&] { return m_browse && list()->model()->rowCount() == rows; });
+        yieldUntil([&] { return (m_browse = shownWindow(QStringLiteral("Gigdates file"))) != nullptr; });
+        yieldUntil([&] { return m_browse && list()->model()->rowCount() == rows; });
         return m_browse;
     }
     platform::BrowseList *list() const { return child<platform::BrowseList>(m_browse, "?BROWSE:1"); }
@@ -108,7 +97,7 @@ protected:
     {
         const std::size_t count = threads().threads().size();
         QTest::mouseClick(child<QWidget>(m_browse, "?CLOSE"), Qt::LeftButton);
-        return waitFor([&] { return threads().threads().size() < count; });
+        return yieldUntil([&] { return threads().threads().size() < count; });
     }
 
     std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();

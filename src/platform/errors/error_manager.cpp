@@ -103,6 +103,19 @@ ErrorStatus ErrorManager::status() const
     return m_status.local();
 }
 
+void ErrorManager::inform(const QString &title, const QString &text)
+{
+    PresentedMessage message;
+    std::shared_ptr<MessagePresenter> presenter;
+    {
+        std::lock_guard guard(m_lock);
+        message.title = title;
+        message.text = text;
+        presenter = m_presenter;
+    }
+    presenter->show(message);
+}
+
 Level ErrorManager::raise(Message message, const MessageTexts &texts)
 {
     const int number = int(message);

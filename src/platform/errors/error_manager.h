@@ -41,6 +41,9 @@ public:
     // runs the end-program handler and answers Fatal only when that handler returns. A message
     // missing from the table is shown as a notification that says so.
     Level raise(Message message, const MessageTexts &texts = {});
+    // Shows a text of a component's own (not a message of the table) with an information icon
+    // and an OK button, through the same presenter.
+    void inform(const QString &title, const QString &text);
 
 private:
     mutable std::mutex m_lock;
