@@ -25,7 +25,9 @@ constexpr qint32 kBlue = 0xFF0000;
 constexpr qint32 kWhite = 0xFFFFFF;
 constexpr qint32 kDefault = -1;
 
-const platform::WindowDecl &windowDecl()
+} // namespace
+
+const platform::WindowDecl &browseSongListWindow()
 {
     static const platform::WindowDecl decl{
         "The Songlist File",
@@ -55,7 +57,7 @@ const platform::WindowDecl &windowDecl()
     return decl;
 }
 
-platform::BrowseSetup browseSetup()
+platform::BrowseSetup browseSongListSetup()
 {
     using platform::Locator;
     using platform::ThumbStep;
@@ -72,7 +74,7 @@ platform::BrowseSetup browseSetup()
     return setup;
 }
 
-QuickFilterSetup quickFilterSetup()
+QuickFilterSetup browseSongListFilter()
 {
     return {.instance = 9,
             .statusControl = Control::FilterStatus,
@@ -88,6 +90,8 @@ QuickFilterSetup quickFilterSetup()
                         {8, "Son:RecordingStatus", "Recording Status", "@s20"},
                         {9, "Son:AlbumName", "Name of Album", "@s30"}}};
 }
+
+namespace {
 
 // Songs marked for printing (Print exactly "Yes") show blue in every coloured column, also when
 // selected; the notes never change colour.
@@ -106,8 +110,8 @@ public:
 class BrowseSongListWindow : public ToolBrowseWindow {
 public:
     BrowseSongListWindow()
-        : ToolBrowseWindow(QStringLiteral("BrowseSongList"), windowDecl(), browseSetup(), relate(Table::Songlist),
-                           helpAddress(), &UpdateSonglist, quickFilterSetup())
+        : ToolBrowseWindow(QStringLiteral("BrowseSongList"), browseSongListWindow(), browseSongListSetup(),
+                           relate(Table::Songlist), helpAddress(), &UpdateSonglist, browseSongListFilter())
     {
         relate(Table::Songlist).setOpenRelated(true);
     }
