@@ -24,7 +24,7 @@ using namespace gig::platform;
 
 namespace {
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 constexpr int Scale = 10;
 
 // Songs made up as they are read, as a table view hands them over: nothing is held but the
@@ -132,7 +132,7 @@ long peakKilobytes()
     return 0;
 }
 
-// One run in this process: prints "pages renderMs pdfMs peakKB".
+// One run in this process, as a user's run starts: prints "pages renderMs pdfMs peakKB".
 int runOnce(int records)
 {
     const ReportStructure report = songReport();
@@ -169,29 +169,30 @@ struct Figures {
     long peakKb = 0;
 };
 
-// The median of a few runs, each in its own process.
-Figures measure(const QString &program, int records)
+Figures runChild(const QString &program, int records)
 {
-    std::vector<Figures> runs;
-    for (int round = 0; round < Rounds; ++round) {
-        QProcess child;
-        child.start(program, {QStringLiteral("--once"), QString::number(records)});
-        child.waitForFinished(-1);
-        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-        if (parts.size() != 4) {
-            std::fprintf(stderr, "a run of %d records failed: %s\n", records, child.readAllStandardError().constData());
-            std::exit(1);
-        }
-        runs.push_back({parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()});
+    QProcess child;
+    child.start(program, {QStringLiteral("--once"), QString::number(records)});
+    child.waitForFinished(-1);
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 4) {
+        std::fprintf(stderr, "a run of %d records failed: %s\n", records, child.readAllStandardError().constData());
+        std::exit(1);
     }
-    const auto median = [&](auto member) {
+    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()};
+}
+
+// The median of the runs of one size.
+Figures median(const std::vector<Figures> &runs)
+{
+    const auto middle = [&](auto member) {
         std::vector<double> values;
         for (const Figures &run : runs)
             values.push_back(double(run.*member));
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    return {runs.front().pages, median(&Figures::renderMs), median(&Figures::pdfMs), long(median(&Figures::peakKb))};
+    return {runs.front().pages, middle(&Figures::renderMs), middle(&Figures::pdfMs), long(middle(&Figures::peakKb))};
 }
 
 } // namespace
@@ -205,8 +206,16 @@ int main(int argc, char **argv)
         return runOnce(arguments[2].toInt());
     const int cut = arguments.size() > 1 ? arguments[1].toInt() : 7000;
 
-    const Figures small = measure(app.applicationFilePath(), cut);
-    const Figures large = measure(app.applicationFilePath(), cut * Scale);
+    // The two sizes take turns, so that a machine whose load changes meanwhile weighs on both;
+    // the medians count.
+    std::vector<Figures> smallRuns;
+    std::vector<Figures> largeRuns;
+    for (int round = 0; round < Rounds; ++round) {
+        smallRuns.push_back(runChild(app.applicationFilePath(), cut));
+        largeRuns.push_back(runChild(app.applicationFilePath(), cut * Scale));
+    }
+    const Figures small = median(smallRuns);
+    const Figures large = median(largeRuns);
     std::printf("records  pages  render ms  pdf ms  peak MB\n");
     for (const auto &[records, f] : {std::pair{cut, small}, std::pair{cut * Scale, large}})
         std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f\n", records, f.pages, f.renderMs, f.pdfMs, f.peakKb / 1024.0);

@@ -120,6 +120,9 @@ void ReportRenderer::begin()
 void ReportRenderer::startPage()
 {
     m_page = Page();
+    // Pages of a report are alike: room for as many items as the last one had.
+    if (!m_document.pages.empty())
+        m_page.items.reserve(m_document.pages.back().items.size());
     m_pageOpen = true;
     m_pageCountSlots.emplace_back();
     m_y = m_bodyTop;
