@@ -94,6 +94,7 @@ void ReportRenderer::begin()
     m_pageOpen = false;
     m_pageCountSlots.clear();
     m_imageByFile.clear();
+    m_imageByKey.clear();
     m_evalError.clear();
     m_totals.clear();
     for (std::size_t g = 0; g < m_report.groups.size(); ++g) {
@@ -163,6 +164,14 @@ void ReportRenderer::newPage()
 {
     if (m_pageOpen)
         endPage();
+}
+
+void ReportRenderer::setImage(const QString &name, const QImage &image)
+{
+    auto found = m_imageByKey.constFind(image.cacheKey());
+    if (found == m_imageByKey.constEnd())
+        found = m_imageByKey.insert(image.cacheKey(), m_document.addImage(image));
+    m_imageByFile.insert(name, *found);
 }
 
 PageDocument ReportRenderer::finish()

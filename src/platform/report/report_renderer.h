@@ -55,6 +55,10 @@ public:
     void printBand(const ReportBand &band);
     // Ends the current page; the next band starts a new one.
     void newPage();
+    // From now on, Image controls whose text is `name` show `image` instead of a file of that
+    // name (a list printed from code draws its icons this way); call after begin(). The same
+    // image given again is kept once.
+    void setImage(const QString &name, const QImage &image);
     // Ends the last page and fills in the page counts; the document is then the caller's.
     PageDocument finish();
     // The number of the page being filled (1 for the first), 0 before the first band.
@@ -112,6 +116,7 @@ private:
     int m_firstBandY = 0;
     std::vector<std::vector<PageCountSlot>> m_pageCountSlots; // per page
     QHash<QString, int> m_imageByFile;
+    QHash<qint64, int> m_imageByKey;
     QString m_evalError;
     qint64 m_records = 0;
     bool m_cancelled = false;

@@ -119,9 +119,15 @@ TEST(ReportRenderer, ReportBuiltInCodeIsPrintedBandByBand)
     ReportBand row;
     row.height = 300;
     row.controls.push_back(textControl(ReportControlKind::Text, {}, 0));
+    row.controls.push_back(textControl(ReportControlKind::Image, QStringLiteral("icon"), 2000, 240));
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue = red.copy();
+    blue.fill(Qt::blue);
     ReportRenderer renderer(report);
     renderer.begin();
     for (const char *cell : {"a", "b", "c"}) {
+        renderer.setImage(QStringLiteral("icon"), *cell == 'b' ? blue : red);
         row.controls[0].text = QString::fromLatin1(cell);
         renderer.printBand(row);
         if (renderer.pageNumber() == 1 && row.controls[0].text == QLatin1String("b"))
@@ -131,4 +137,10 @@ TEST(ReportRenderer, ReportBuiltInCodeIsPrintedBandByBand)
     ASSERT_EQ(pages.pages.size(), 2u);
     EXPECT_EQ(pageTexts(pages, 0), (QStringList{"a", "b", "1"}));
     EXPECT_EQ(pageTexts(pages, 1), (QStringList{"c", "2"}));
+    // Icons given in memory, each kept once: red, blue, red again.
+    ASSERT_EQ(pages.images.size(), 2u);
+    EXPECT_EQ(std::get<PageImage>(pages.pages[0].items[1]).image, 0);
+    EXPECT_EQ(std::get<PageImage>(pages.pages[0].items[3]).image, 1);
+    EXPECT_EQ(std::get<PageImage>(pages.pages[1].items[1]).image, 0);
+    EXPECT_EQ(pages.images[1].pixelColor(0, 0), QColor(Qt::blue));
 }
