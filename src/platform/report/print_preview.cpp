@@ -2,6 +2,7 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/window_position.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -107,7 +108,12 @@ PrintPreview::PrintPreview(const PageDocument &pages, const Options &options, QW
 PrintPreview::Answer PrintPreview::run(const PageDocument &pages, const Options &options)
 {
     PrintPreview preview(pages, options);
-    return Answer(ThreadManager::instance().waitModal(&preview));
+    if (options.positionSettings)
+        WindowPosition::restore(*options.positionSettings, options.positionSection, &preview);
+    const Answer answer = Answer(ThreadManager::instance().waitModal(&preview));
+    if (options.positionSettings)
+        WindowPosition::save(*options.positionSettings, options.positionSection, &preview);
+    return answer;
 }
 
 void PrintPreview::showPage(int page)

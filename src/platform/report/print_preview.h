@@ -13,6 +13,8 @@ class QSpinBox;
 
 namespace gig::platform {
 
+class SettingsManager;
+
 // The print preview: one page at a time, page 1 first, with page navigation (buttons, page
 // number, Page Up / Page Down, Home / End), zoom (whole page, page width or a percentage) and
 // the buttons that ask for printing or for the chosen output.
@@ -31,6 +33,9 @@ public:
         int zoom = FitPage; // a percentage, or FitPage / FitWidth
         // The second button: the chosen generator's output ("&Output"); none when empty.
         QString outputText;
+        // Where the window's place is restored from and saved to, when given.
+        SettingsManager *positionSettings = nullptr;
+        QString positionSection;
     };
 
     PrintPreview(const PageDocument &pages, const Options &options, QWidget *parent = nullptr);

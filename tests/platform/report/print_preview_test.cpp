@@ -1,6 +1,7 @@
 #include "report_test_support.h"
 
 #include "platform/report/print_preview.h"
+#include "platform/settings/settings_manager.h"
 #include "window_test_helpers.h"
 
 #include <QPushButton>
@@ -22,8 +23,11 @@ TEST(PrintPreview, OpensMaximisedOnPageOneAndAnswersWhatTheUserAsked)
               std::pair{"?PRINT", PrintPreview::PrintRequested},
               std::pair{"?CLOSE", PrintPreview::Closed}}) {
             std::optional<PrintPreview::Answer> answer;
+            SettingsManager settings(QStringLiteral("Gigdates.INI"));
             PrintPreview::Options options;
             options.outputText = QStringLiteral("&Output");
+            options.positionSettings = &settings;
+            options.positionSection = QStringLiteral("SendTo_Printer");
             threads().start([&] { answer = PrintPreview::run(pages, options); },
                             QStringLiteral("Report"), 25000);
             auto *preview = qobject_cast<PrintPreview *>(awaitWindow(QStringLiteral("Print Preview")));
@@ -39,6 +43,7 @@ TEST(PrintPreview, OpensMaximisedOnPageOneAndAnswersWhatTheUserAsked)
             QTest::mouseClick(child<QPushButton>(preview, button), Qt::LeftButton);
             ASSERT_TRUE(yieldUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, expected);
+            EXPECT_EQ(settings.get(QStringLiteral("SendTo_Printer"), QStringLiteral("Maximize")), QStringLiteral("Yes"));
         }
     });
 }
