@@ -718,6 +718,17 @@ QString ReportDesigner::checkOrder(const QString &order) const
     return {};
 }
 
+std::function<void()> ReportDesigner::applied(std::function<void()> change)
+{
+    // The sheet already shows the new value: only the canvas follows.
+    return [this, change] {
+        change();
+        m_sheetEditing = true;
+        commit();
+        m_sheetEditing = false;
+    };
+}
+
 QLineEdit *ReportDesigner::checkedEdit(const QString &text, const char *name, QLabel *status,
                                        QString (ReportDesigner::*check)(const QString &) const)
 {
@@ -742,38 +753,33 @@ void ReportDesigner::rebuildHeader()
     for (QWidget *old : m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     auto *form = new QFormLayout(m_header);
-    const auto apply = [this](auto change) {
-        return [this, change] {
-            change();
-            m_sheetEditing = true;
-            commit();
-            m_sheetEditing = false;
-        };
-    };
 
     auto *name = new QLineEdit(m_report.name, m_header);
     name->setObjectName(QStringLiteral("?REPORTNAME"));
     name->setMaxLength(ReportFile::MaxNameLength);
-    connect(name, &QLineEdit::editingFinished, this, apply([this, name] { m_report.name = name->text(); }));
+    connect(name, &QLineEdit::editingFinished, this, applied([this, name] { m_report.name = name->text(); }));
     form->addRow(QStringLiteral("&Name"), name);
 
-    auto *filterStatus = new QLabel(m_header);
-    QLineEdit *filter = checkedEdit(m_report.filter, "?FILTER", filterStatus, &ReportDesigner::checkFilter);
-    filter->setParent(m_header);
-    connect(filter, &QLineEdit::editingFinished, this, apply([this, filter] { m_report.filter = filter->text(); }));
-    auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(filter, 2);
-    filterRow->addWidget(filterStatus, 1);
-    form->addRow(buddyLabel(QStringLiteral("&Filter"), filter), filterRow);
-
-    auto *orderStatus = new QLabel(m_header);
-    QLineEdit *order = checkedEdit(m_report.order, "?ORDER", orderStatus, &ReportDesigner::checkOrder);
-    order->setParent(m_header);
-    connect(order, &QLineEdit::editingFinished, this, apply([this, order] { m_report.order = order->text(); }));
-    auto *orderRow = new QHBoxLayout;
-    orderRow->addWidget(order, 2);
-    orderRow->addWidget(orderStatus, 1);
-    form->addRow(buddyLabel(QStringLiteral("&Order"), order), orderRow);
+    // The filter and the order: an entry and what its check says beside it.
+    const struct {
+        const char *label;
+        const char *name;
+        QString ReportStructure::*member;
+        QString (ReportDesigner::*check)(const QString &) const;
+    } checkedRows[] = {{"&Filter", "?FILTER", &ReportStructure::filter, &ReportDesigner::checkFilter},
+                       {"&Order", "?ORDER", &ReportStructure::order, &ReportDesigner::checkOrder}};
+    for (const auto &row : checkedRows) {
+        auto *status = new QLabel(m_header);
+        QLineEdit *edit = checkedEdit(m_report.*row.member, row.name, status, row.check);
+        edit->setParent(m_header);
+        const auto member = row.member;
+        connect(edit, &QLineEdit::editingFinished, this,
+                applied([this, edit, member] { m_report.*member = edit->text(); }));
+        auto *line = new QHBoxLayout;
+        line->addWidget(edit, 2);
+        line->addWidget(status, 1);
+        form->addRow(buddyLabel(QLatin1String(row.label), edit), line);
+    }
 
     auto *pageRow = new QHBoxLayout;
     auto *paper = new QComboBox(m_header);
@@ -781,7 +787,7 @@ void ReportDesigner::rebuildHeader()
     for (const PaperSize &size : Papers)
         paper->addItem(QLatin1String(size.name));
     paper->setCurrentText(m_report.page.paperName);
-    connect(paper, &QComboBox::currentIndexChanged, this, apply([this, paper] {
+    connect(paper, &QComboBox::currentIndexChanged, this, applied([this, paper] {
         const PaperSize &size = Papers[qMax(0, paper->currentIndex())];
         m_report.page.paperName = QLatin1String(size.name);
         m_report.page.paperWidth = size.width;
@@ -791,7 +797,7 @@ void ReportDesigner::rebuildHeader()
     auto *landscape = new QCheckBox(QStringLiteral("&Landscape"), m_header);
     landscape->setObjectName(QStringLiteral("?LANDSCAPE"));
     landscape->setChecked(m_report.page.landscape);
-    connect(landscape, &QCheckBox::toggled, this, apply([this, landscape] { m_report.page.landscape = landscape->isChecked(); }));
+    connect(landscape, &QCheckBox::toggled, this, applied([this, landscape] { m_report.page.landscape = landscape->isChecked(); }));
     pageRow->addWidget(landscape);
     const struct {
         const char *label;
@@ -807,7 +813,7 @@ void ReportDesigner::rebuildHeader()
         box->setSingleStep(50);
         box->setValue(m_report.page.*margin.member);
         const auto member = margin.member;
-        connect(box, &QSpinBox::valueChanged, this, apply([this, box, member] { m_report.page.*member = box->value(); }));
+        connect(box, &QSpinBox::valueChanged, this, applied([this, box, member] { m_report.page.*member = box->value(); }));
         pageRow->addWidget(box);
     }
     pageRow->addStretch();
@@ -818,21 +824,13 @@ void ReportDesigner::rebuildSheet()
 {
     while (m_sheetLayout->rowCount() > 0)
         m_sheetLayout->removeRow(0);
-    const auto apply = [this](auto change) {
-        return [this, change] {
-            change();
-            m_sheetEditing = true;
-            commit();
-            m_sheetEditing = false;
-        };
-    };
     const auto spin = [&](const char *name, int value, int low, int high, auto set) {
         auto *box = new QSpinBox;
         box->setObjectName(QLatin1String(name));
         box->setRange(low, high);
         box->setSingleStep(10);
         box->setValue(value);
-        connect(box, &QSpinBox::valueChanged, this, apply([box, set] { set(box->value()); }));
+        connect(box, &QSpinBox::valueChanged, this, applied([box, set] { set(box->value()); }));
         return box;
     };
 
@@ -847,7 +845,7 @@ void ReportDesigner::rebuildSheet()
         auto *visible = new QCheckBox(QStringLiteral("&Visible"));
         visible->setObjectName(QStringLiteral("?BANDVISIBLE"));
         visible->setChecked(currentBand->visible);
-        connect(visible, &QCheckBox::toggled, this, apply([this, visible] { band(m_band)->visible = visible->isChecked(); }));
+        connect(visible, &QCheckBox::toggled, this, applied([this, visible] { band(m_band)->visible = visible->isChecked(); }));
         m_sheetLayout->addRow(visible);
         for (ReportGroup &group : m_report.groups) {
             if (currentBand != &group.header && currentBand != &group.footer)
@@ -855,12 +853,12 @@ void ReportDesigner::rebuildSheet()
             const int index = int(&group - m_report.groups.data());
             auto *name = new QLineEdit(group.name);
             name->setObjectName(QStringLiteral("?GROUPNAME"));
-            connect(name, &QLineEdit::editingFinished, this, apply([this, index, name] { m_report.groups[index].name = name->text(); }));
+            connect(name, &QLineEdit::editingFinished, this, applied([this, index, name] { m_report.groups[index].name = name->text(); }));
             m_sheetLayout->addRow(QStringLiteral("Group &name"), name);
             auto *status = new QLabel;
             QLineEdit *breakEdit = checkedEdit(group.breakExpression, "?BREAK", status, &ReportDesigner::checkExpression);
             connect(breakEdit, &QLineEdit::editingFinished, this,
-                    apply([this, index, breakEdit] { m_report.groups[index].breakExpression = breakEdit->text(); }));
+                    applied([this, index, breakEdit] { m_report.groups[index].breakExpression = breakEdit->text(); }));
             m_sheetLayout->addRow(QStringLiteral("&Break on"), breakEdit);
             m_sheetLayout->addRow(status);
         }
@@ -872,7 +870,7 @@ void ReportDesigner::rebuildSheet()
     const auto edit = [&](const char *name, const QString &value, auto set) {
         auto *line = new QLineEdit(value);
         line->setObjectName(QLatin1String(name));
-        connect(line, &QLineEdit::editingFinished, this, apply([line, set] { set(line->text()); }));
+        connect(line, &QLineEdit::editingFinished, this, applied([line, set] { set(line->text()); }));
         return line;
     };
     m_sheetLayout->addRow(QStringLiteral("&Name"), edit("?CONTROLNAME", current->name, [this](const QString &v) { control()->name = v; }));
@@ -887,7 +885,7 @@ void ReportDesigner::rebuildSheet()
         if (expression) {
             auto *status = new QLabel;
             QLineEdit *line = checkedEdit(current->text, "?TEXT", status, &ReportDesigner::checkExpression);
-            connect(line, &QLineEdit::editingFinished, this, apply([this, line] { control()->text = line->text(); }));
+            connect(line, &QLineEdit::editingFinished, this, applied([this, line] { control()->text = line->text(); }));
             m_sheetLayout->addRow(label, line);
             m_sheetLayout->addRow(status);
         } else {
@@ -899,7 +897,7 @@ void ReportDesigner::rebuildSheet()
         total->setObjectName(QStringLiteral("?TOTAL"));
         total->addItems({QStringLiteral("Count of records"), QStringLiteral("Sum of an expression")});
         total->setCurrentIndex(current->total == ReportTotal::Sum ? 1 : 0);
-        connect(total, &QComboBox::currentIndexChanged, this, apply([this, total] {
+        connect(total, &QComboBox::currentIndexChanged, this, applied([this, total] {
             control()->total = total->currentIndex() == 1 ? ReportTotal::Sum : ReportTotal::Count;
             QTimer::singleShot(0, this, [this] { rebuildSheet(); });
         }));
@@ -918,18 +916,18 @@ void ReportDesigner::rebuildSheet()
         align->setObjectName(QStringLiteral("?ALIGN"));
         align->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
         align->setCurrentIndex(int(current->align));
-        connect(align, &QComboBox::currentIndexChanged, this, apply([this, align] { control()->align = ReportAlign(align->currentIndex()); }));
+        connect(align, &QComboBox::currentIndexChanged, this, applied([this, align] { control()->align = ReportAlign(align->currentIndex()); }));
         m_sheetLayout->addRow(QStringLiteral("&Alignment"), align);
         auto *family = new QFontComboBox;
         family->setObjectName(QStringLiteral("?FONT"));
         family->setCurrentFont(QFont(current->font.family));
-        connect(family, &QFontComboBox::currentFontChanged, this, apply([this, family] { control()->font.family = family->currentFont().family(); }));
+        connect(family, &QFontComboBox::currentFontChanged, this, applied([this, family] { control()->font.family = family->currentFont().family(); }));
         m_sheetLayout->addRow(QStringLiteral("&Font"), family);
         auto *size = new QDoubleSpinBox;
         size->setObjectName(QStringLiteral("?FONTSIZE"));
         size->setRange(1, 400);
         size->setValue(current->font.pointSize);
-        connect(size, &QDoubleSpinBox::valueChanged, this, apply([this, size] { control()->font.pointSize = size->value(); }));
+        connect(size, &QDoubleSpinBox::valueChanged, this, applied([this, size] { control()->font.pointSize = size->value(); }));
         m_sheetLayout->addRow(QStringLiteral("&Size"), size);
         auto *style = new QHBoxLayout;
         const struct {
@@ -944,7 +942,7 @@ void ReportDesigner::rebuildSheet()
             box->setObjectName(QLatin1String(flag.name));
             box->setChecked(current->font.*flag.member);
             const auto member = flag.member;
-            connect(box, &QCheckBox::toggled, this, apply([this, box, member] { control()->font.*member = box->isChecked(); }));
+            connect(box, &QCheckBox::toggled, this, applied([this, box, member] { control()->font.*member = box->isChecked(); }));
             style->addWidget(box);
         }
         m_sheetLayout->addRow(QStringLiteral("Style"), style);
@@ -955,7 +953,7 @@ void ReportDesigner::rebuildSheet()
         line->setObjectName(QLatin1String(name));
         line->setPlaceholderText(QStringLiteral("none (BBGGRR in hex)"));
         line->setInputMask(QString());
-        connect(line, &QLineEdit::editingFinished, this, apply([line, set] {
+        connect(line, &QLineEdit::editingFinished, this, applied([line, set] {
             bool ok = false;
             const int parsed = line->text().trimmed().toInt(&ok, 16);
             set(ok && parsed >= 0 && parsed <= 0xFFFFFF ? parsed : -1);
@@ -969,7 +967,7 @@ void ReportDesigner::rebuildSheet()
     auto *visible = new QCheckBox(QStringLiteral("&Visible"));
     visible->setObjectName(QStringLiteral("?VISIBLE"));
     visible->setChecked(current->visible);
-    connect(visible, &QCheckBox::toggled, this, apply([this, visible] { control()->visible = visible->isChecked(); }));
+    connect(visible, &QCheckBox::toggled, this, applied([this, visible] { control()->visible = visible->isChecked(); }));
     m_sheetLayout->addRow(visible);
 }
 

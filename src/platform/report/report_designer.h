@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QCloseEvent;
@@ -102,6 +103,8 @@ private:
     // Qt event handler: the handler posts it.
     void post(int command);
     void handle(int command);
+    // A change made from the header or the sheet, as one step of undo.
+    std::function<void()> applied(std::function<void()> change);
     QLineEdit *checkedEdit(const QString &text, const char *name, QLabel *status,
                            QString (ReportDesigner::*check)(const QString &) const);
 
