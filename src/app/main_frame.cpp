@@ -37,7 +37,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -163,6 +165,9 @@ MainFrame::MainFrame()
     setWindowTitle(QStringLiteral("Gigdates v12.02"));
     setWindowIcon(platform::ds_GetHIcon(QStringLiteral("~gigdates.ico")));
     m_area = new QMdiArea;
+    // Child windows that do not fit are scrolled to; they never stretch the frame.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
     m_date = new QLabel;
     m_date->setObjectName(QStringLiteral("StatusDate"));
@@ -184,6 +189,9 @@ void MainFrame::buildMenus()
         menus << menuBar()->addMenu(QString::fromLatin1(menu.text));
         menus.last()->setObjectName(QString::fromLatin1(menu.control));
     }
+    // The Window menu lists the open child windows under its own items.
+    QMenu *windowMenu = menus[3];
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { listChildren(windowMenu); });
     for (int index = 0; index < int(std::size(kItems)); ++index) {
         const MenuItem &item = kItems[index];
         if (!item.control) {
@@ -218,6 +226,10 @@ int MainFrame::run()
                 break;
             case platform::WindowEvent::CloseWindow:
                 open = !closeChildren();
+                break;
+            case platform::WindowEvent::EndSession:
+                awaitChildren();
+                open = false;
                 break;
             default:
                 break;
@@ -319,6 +331,37 @@ bool MainFrame::closeChildren()
     while (!m_area->subWindowList().isEmpty() && waited.elapsed() < kChildCloseWaitMs)
         threads.yield();
     return m_area->subWindowList().isEmpty();
+}
+
+void MainFrame::awaitChildren()
+{
+    // Each child window closes itself on its own thread, its forms first.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_area->subWindowList().isEmpty() && waited.elapsed() < kChildCloseWaitMs)
+        platform::ThreadManager::instance().yield();
+}
+
+void MainFrame::listChildren(QMenu *menu)
+{
+    for (QAction *action : std::as_const(m_childActions))
+        delete action;
+    m_childActions.clear();
+    const QList<QMdiSubWindow *> children = m_area->subWindowList();
+    if (!children.isEmpty())
+        m_childActions << menu->addSeparator();
+    for (int i = 0; i < children.size(); ++i) {
+        QMdiSubWindow *child = children[i];
+        const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QString();
+        QAction *action = menu->addAction(number + child->windowTitle());
+        action->setCheckable(true);
+        action->setChecked(child == m_area->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, child = QPointer<QMdiSubWindow>(child)] {
+            if (child)
+                m_area->setActiveSubWindow(child);
+        });
+        m_childActions << action;
+    }
 }
 
 void MainFrame::arrangeIcons()

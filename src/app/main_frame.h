@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QtGlobal>
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 
 namespace gig::platform {
 class WindowEventPoster;
@@ -45,11 +48,16 @@ private:
     void kill();
     void buildMenus();
     void arrangeIcons();
+    // Waits, for a while, until every child window has closed.
+    void awaitChildren();
+    // Puts one item per child window at the end of the Window menu; choosing one activates it.
+    void listChildren(QMenu *menu);
 
     std::unique_ptr<platform::WindowEventPoster> m_events;
     QMdiArea *m_area = nullptr;
     QLabel *m_date = nullptr;
     QLabel *m_time = nullptr;
+    QList<QAction *> m_childActions;
     bool m_opened = false;
 };
 

@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -267,4 +269,54 @@ TEST(MainFrame, ExitClosesTheChildWindowsFirstUnlessOneWaitsForItsForm)
     platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
     EXPECT_EQ(ini.get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize")), QStringLiteral("No"))
         << "each browse saved its place when it closed";
+}
+
+// Tile and Cascade arrange the child windows inside the frame, whatever their sizes, and the
+// Window menu lists them: choosing one brings it forward.
+TEST(MainFrame, ArrangingChildWindowsKeepsTheFrameItsSizeAndTheWindowMenuListsThem)
+{
+    withFrame([](MainFrame &frame) {
+        frame.showNormal();
+        frame.resize(700, 500);
+        ASSERT_TRUE(yieldUntil([&] { return frame.size() == QSize(700, 500); }));
+        for (const char *item : {"?BROWSEGIGDATES", "?BROWSESONGLIST", "?ALBUMS", "?COPYRIGHTS", "?CUSTOMSONG"})
+            choose(frame, item);
+        auto *area = frame.findChild<QMdiArea *>();
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 5; }));
+        area->subWindowList()[0]->showMaximized();
+        area->subWindowList()[1]->showMaximized();
+        for (const char *item : {"?TILE", "?CASCADE", "?TILE"}) {
+            choose(frame, item);
+            // The frame's thread arranges them meanwhile; the frame must not grow.
+            QElapsedTimer watched;
+            watched.start();
+            while (watched.elapsed() < 500 && frame.size() == QSize(700, 500))
+                threads().yield();
+            EXPECT_EQ(frame.size(), QSize(700, 500)) << item;
+        }
+
+        auto *menu = frame.findChild<QMenu *>(QStringLiteral("?WINDOWMENU"));
+        emit menu->aboutToShow();
+        QStringList listed;
+        QAction *songs = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(u'&') && action->text().at(1).isDigit())
+                listed << action->text().mid(3);
+            if (action->text().endsWith(area->subWindowList()[1]->windowTitle()))
+                songs = action;
+        }
+        QStringList titles;
+        for (const QMdiSubWindow *child : area->subWindowList())
+            titles << child->windowTitle();
+        EXPECT_EQ(listed, titles);
+        ASSERT_TRUE(songs);
+        songs->trigger();
+        EXPECT_EQ(area->activeSubWindow(), area->subWindowList()[1]);
+    });
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const char *section : {"Main", "Browsegigdates", "BrowseSongList", "BrowseAlbums"}) {
+        EXPECT_LE(ini.getInt(QString::fromLatin1(section), QStringLiteral("Width"), 0), screen.width()) << section;
+        EXPECT_LE(ini.getInt(QString::fromLatin1(section), QStringLiteral("Height"), 0), screen.height()) << section;
+    }
 }

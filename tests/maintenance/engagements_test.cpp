@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -287,6 +288,63 @@ TEST_F(EngagementTest, ComputedEntriesTakeTheirValueWhenAccepted)
         ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Added")); }));
         EXPECT_TRUE(closeBrowse(browse));
         EXPECT_TRUE(storedGigs().empty());
+    });
+}
+
+// Figures typed beyond what their fields hold are refused and the entries show again what the
+// fields hold, so the record saved is the one on screen; Alt+O is the OK button's own letter.
+TEST_F(EngagementTest, RefusedFiguresLeaveOnScreenWhatIsStoredAndAltOSaves)
+{
+    run([&] {
+        QWidget *browse = startBrowse();
+        click(browse, "?INSERT:3");
+        QWidget *form = awaitWindow(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        enter(form, "?GIG:DATE", QStringLiteral("6/20/2026"));
+        enter(form, "?GIG:REVENUE", QStringLiteral("99999999"));
+        EXPECT_EQ(shown(form, "?GIG:REVENUE"), QStringLiteral("$0.00"));
+        EXPECT_TRUE(child<QLineEdit>(form, "?GIG:REVENUE")->hasFocus());
+        enter(form, "?GIG:REVENUE", QStringLiteral("500"));
+        enter(form, "?GIG:BEGINNINGMILEAGE", QStringLiteral("99999999999999"));
+        EXPECT_EQ(shown(form, "?GIG:BEGINNINGMILEAGE"), QStringLiteral("0"));
+        enter(form, "?GIG:RENT", QStringLiteral("25.50"));
+        EXPECT_EQ(titles(), QStringList({"Range Error", "Range Error"}));
+
+        QTest::keyClick(child<QLineEdit>(form, "?GIG:RENT"), Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Added")); }));
+        settle();
+        EXPECT_EQ(currentCell(browse, RevenueColumn), QStringLiteral("$500.00"));
+        EXPECT_EQ(currentCell(browse, RentColumn), QStringLiteral("$25.50"));
+        const std::vector<platform::Record> gigs = storedGigs();
+        ASSERT_EQ(gigs.size(), 1u);
+        EXPECT_EQ(gigs[0].value(u"gig:Revenue").toDecimal(), Decimal::fromInteger(500));
+        EXPECT_EQ(gigs[0].value(u"gig:BeginningMileage").toDecimal(), Decimal());
+        EXPECT_EQ(gigs[0].value(u"gig:EndingMileage").toDecimal(), Decimal());
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+// An engagement without date and venue would be listed by no tab: it is not saved.
+TEST_F(EngagementTest, AnEngagementNoTabWouldListIsNotSaved)
+{
+    run([&] {
+        QWidget *browse = startBrowse();
+        click(browse, "?INSERT:3");
+        QWidget *form = awaitWindow(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        // Opened over the middle of the browse that called it, as far as the screen allows.
+        EXPECT_LE(std::abs(form->geometry().center().x() - browse->geometry().center().x()), 2);
+        EXPECT_TRUE(form->screen()->availableGeometry().contains(form->geometry()));
+        enter(form, "?GIG:REVENUE", QStringLiteral("100"));
+        click(form, "?OK");
+        EXPECT_EQ(titles(), QStringList({"Record Not Listed"}));
+        EXPECT_TRUE(m_messages->shown().last().text.contains(u"Date or Location"));
+        EXPECT_TRUE(form->isVisible());
+        enter(form, "?GIG:DATE", QStringLiteral("6/20/2026"));
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Added")); }));
+        EXPECT_EQ(storedGigs().size(), 1u);
+        EXPECT_TRUE(closeBrowse(browse));
     });
 }
 

@@ -261,11 +261,13 @@ TEST_F(SongsTest, HalfStepsOutsideTwelveKeepTheFormOpenSilently)
             int steps;
             bool saved;
         } cases[] = {{12, true}, {-12, true}, {13, false}, {-13, false}};
+        add(Table::Songlist, {{"Son:Title", "Crossroads"}, {"Son:Print", "Yes"}});
         QWidget *browse = startBrowse(&BrowseChangedSongs, "BrowseChangedSongs", kChanged);
         const QString title = kAdded + QStringLiteral("  (New)");
         for (const auto &c : cases) {
             QWidget *form = openForm(browse, "?INSERT:3", title);
             ASSERT_TRUE(form) << c.steps;
+            choose(form, "?FIX:TITLE", QStringLiteral("Crossroads")); // listed under its title
             auto *spin = child<QSpinBox>(form, "?FIX:STEPCHANGES");
             spin->selectAll();
             QTest::keyClicks(spin, QString::number(c.steps));

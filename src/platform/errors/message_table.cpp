@@ -39,6 +39,10 @@ constexpr std::array kMessages = {
     Entry{Message::ConfirmDelete, Level::Question, "Confirm Delete",
           "Are you sure you want to delete the highlighted record?"},
     Entry{Message::ConfirmCancel, Level::Question, "Changes will be lost!", "Are you sure you want to cancel?"},
+    // What the record forms refuse.
+    Entry{Message::InvalidDate, Level::Notify, "Invalid Date", "The value of %Field must be a date written as %Message."},
+    Entry{Message::NotListed, Level::Notify, "Record Not Listed",
+          "Please fill in %Field: a record without it would not be shown in any list."},
 };
 
 constexpr bool eachMessageOnce()

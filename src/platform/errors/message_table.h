@@ -24,6 +24,8 @@ enum class Message {
     AutoIncrementFailed = 35,
     ConfirmDelete = 36,
     ConfirmCancel = 37,
+    InvalidDate = 47,
+    NotListed = 48,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.

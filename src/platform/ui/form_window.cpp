@@ -13,10 +13,13 @@
 #include "platform/ui/window_event.h"
 
 #include <QCheckBox>
+#include <QStringList>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace gig::platform {
 
@@ -120,6 +123,8 @@ void FormWindow::setAlerts()
     WindowManager::setAlerts();
     if (!m_setup.history.empty())
         alertKey(KeyCode::CtrlH);
+    if (m_setup.cancel != 0)
+        alertKey(KeyCode::Esc);
 }
 
 Level FormWindow::takeAccepted(int control)
@@ -160,6 +165,10 @@ Level FormWindow::takeFieldEvent(const ThreadEvent &event)
 
 Level FormWindow::takeAlertKey(int keyCode, int control)
 {
+    if (keyCode == KeyCode::Esc) {
+        post(WindowEvent::Accepted, m_setup.cancel); // as the Cancel button
+        return Level::Notify;
+    }
     if (keyCode != KeyCode::CtrlH)
         return WindowManager::takeAlertKey(keyCode, control);
     for (const HistoryField &history : m_setup.history) {
@@ -168,6 +177,16 @@ Level FormWindow::takeAlertKey(int keyCode, int control)
             display(control);
         }
     }
+    return Level::Notify;
+}
+
+Level FormWindow::takeWindowEvent(const ThreadEvent &event)
+{
+    if (event.code != WindowEvent::EndSession)
+        return WindowManager::takeWindowEvent(event);
+    // The program is ending: nothing is asked and nothing half made is kept.
+    setResponse(RequestCancelled);
+    closeWindow();
     return Level::Notify;
 }
 
@@ -225,6 +244,8 @@ bool FormWindow::update(int control)
     const auto shown = m_shown.find(control);
     if (shown != m_shown.end() && shown->second == state)
         return true;
+    if (isUnreadableDate(control))
+        return false;
     Value value;
     switch (c->kind) {
     case ControlKind::Entry: value = Picture(QString::fromLatin1(c->picture)).deformat(state); break;
@@ -243,9 +264,27 @@ bool FormWindow::acceptValue(int control)
         return true;
     const TableDef &table = m_primary.file().table();
     const FieldDef &field = table.fields[std::size_t(table.fieldIndex(QString::fromLatin1(controlDecl(control)->field)))];
-    appErrors().raise(Message::ValueOutOfRange, {.field = field.description, .message = valueRange(field)});
+    if (isUnreadableDate(control)) {
+        const Picture picture(QString::fromLatin1(controlDecl(control)->picture));
+        appErrors().raise(Message::InvalidDate, {.field = field.description, .message = picture.format(today())});
+    } else {
+        appErrors().raise(Message::ValueOutOfRange, {.field = field.description, .message = valueRange(field)});
+    }
+    // The entry shows again what the field holds, so that what is on screen is what OK stores.
+    m_shown.erase(control);
+    display(control);
     select(control);
     return false;
+}
+
+bool FormWindow::isUnreadableDate(int control) const
+{
+    const ControlDecl *c = controlDecl(control);
+    if (c->kind != ControlKind::Entry)
+        return false;
+    const Picture picture(QString::fromLatin1(c->picture));
+    const QString text = controlState(control).trimmed();
+    return picture.kind() == Picture::Kind::Date && !text.isEmpty() && picture.deformat(text).toInteger() == 0;
 }
 
 Level FormWindow::prime()
@@ -309,6 +348,14 @@ void FormWindow::complete()
         select(controlOfField(failed));
         return;
     }
+    if (const std::vector<int> blank = unlistedBy(); !blank.empty()) {
+        QStringList names;
+        for (const int field : blank)
+            names << file.table().fields[std::size_t(field)].description;
+        appErrors().raise(Message::NotListed, {.field = names.join(QStringLiteral(" or "))});
+        select(controlOfField(blank.front()));
+        return;
+    }
     Level written = Level::Ok;
     if (request() == InsertRecord)
         written = m_primary.insert();
@@ -334,6 +381,28 @@ void FormWindow::cancel()
     }
     setResponse(RequestCancelled);
     closeWindow();
+}
+
+std::vector<int> FormWindow::unlistedBy() const
+{
+    // Every order of a table lists only the records with something in its key, so a record
+    // whose keys are all blank would be shown by no list.
+    const TableDef &table = m_primary.file().table();
+    const Record &buffer = m_primary.file().buffer();
+    std::vector<int> firstFields;
+    for (int key = 0; key < int(table.keys.size()); ++key) {
+        if (key == table.primaryKeyIndex())
+            continue;
+        for (const QString &component : table.keys[std::size_t(key)].components) {
+            const int field = table.fieldIndex(component);
+            if (field >= 0 && !buffer.isBlankOrZero(field))
+                return {};
+        }
+        const int first = table.fieldIndex(table.keys[std::size_t(key)].components.value(0));
+        if (first >= 0 && std::find(firstFields.begin(), firstFields.end(), first) == firstFields.end())
+            firstFields.push_back(first);
+    }
+    return firstFields;
 }
 
 bool FormWindow::acceptAll()

@@ -72,6 +72,7 @@ public:
     Level takeAccepted(int control) override;
     Level takeFieldEvent(const ThreadEvent &event) override;
     Level takeAlertKey(int keyCode, int control) override;
+    Level takeWindowEvent(const ThreadEvent &event) override;
     Level takeCloseWindow() override;
 
     // Shows a field's control again (0: every control).
@@ -95,6 +96,11 @@ private:
     void complete();
     void cancel();
     bool acceptAll();
+    // The first field of each order's key when the record has nothing in any of them: no list
+    // would show it. Empty when some order lists it.
+    std::vector<int> unlistedBy() const;
+    // A date entry holding text that is no date.
+    bool isUnreadableDate(int control) const;
     // update() for a control being accepted: a value its field cannot hold is refused with the
     // range message, and the control keeps the focus.
     bool acceptValue(int control);

@@ -37,9 +37,11 @@ constexpr int Insert = 45;
 constexpr int Delete = 46;
 constexpr int F1 = 112;
 constexpr int F2 = 113;
+constexpr int F4 = 115;
 
 constexpr int CtrlEnter = Ctrl + Enter;
 constexpr int CtrlH = Ctrl + 'H'; // 584: recall the field's history
+constexpr int CtrlF4 = Ctrl + F4; // close the window
 } // namespace KeyCode
 
 // The code of a key press; 0 for a key that has no code (a modifier alone, an unknown key).

@@ -7,7 +7,12 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -34,6 +39,44 @@ Session &session()
     return state;
 }
 
+// A termination signal only writes a byte to this socket; the main loop reads it and ends the
+// session there, where windows may be touched.
+int g_signalSocket[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(g_signalSocket[0], &byte, 1);
+}
+
+void watchTerminationSignals(QObject *app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+        char byte = 0;
+        (void)!::read(g_signalSocket[1], &byte, 1);
+        detail::endSession();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Every window that asked for the session's end closes on its own thread, asking nothing.
+void closeAlertedWindows()
+{
+    for (const Alert &alert : session().alerts) {
+        LogicalThread *thread = ThreadManager::instance().thread(alert.threadNumber);
+        if (alert.window && thread)
+            thread->post({WindowEvent::EndSession, 0, {}, alert.window.data()});
+    }
+}
+
 void connectToSessionManagement()
 {
     Session &state = session();
@@ -51,6 +94,7 @@ void connectToSessionManagement()
         if (session().ending)
             detail::endSession();
     });
+    watchTerminationSignals(app);
 }
 
 } // namespace
@@ -92,11 +136,14 @@ bool queryEndSession()
             thread->post({WindowEvent::EndSessionQuery, 0, {}, alert.window.data()});
     }
     state.ending = !state.okToEnd || state.okToEnd(0) != 0;
+    if (state.ending)
+        closeAlertedWindows();
     return state.ending;
 }
 
 void endSession()
 {
+    closeAlertedWindows();
     if (session().end)
         session().end(0);
 }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -108,7 +109,20 @@ QWidget *makeControl(const ControlDecl &decl, const QString &text)
     case ControlKind::Tab: return new QWidget;
     case ControlKind::Prompt:
     case ControlKind::String: return new QLabel(text);
-    case ControlKind::Entry: return new QLineEdit;
+    case ControlKind::Entry: {
+        // An entry takes only what its picture can read: a number its digits, sign and
+        // separators; a date its digits, separators and month names.
+        auto *entry = new QLineEdit;
+        const Picture picture(latin1(decl.picture));
+        QString allowed;
+        if (picture.kind() == Picture::Kind::Number)
+            allowed = QStringLiteral("[-+$0-9., ]*");
+        else if (picture.kind() == Picture::Kind::Date)
+            allowed = QStringLiteral("[-0-9A-Za-z/., ]*");
+        if (!allowed.isEmpty())
+            entry->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), entry));
+        return entry;
+    }
     case ControlKind::Button: return new QPushButton(text);
     case ControlKind::Check: return new QCheckBox(text);
     case ControlKind::List: return new BrowseList(ListFormat::parse(latin1(decl.format)));

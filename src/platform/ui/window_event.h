@@ -11,6 +11,7 @@ struct WindowEvent {
         LoseFocus,       // the window stopped being the active window
         AlertKey,        // an alerted key or mouse button; ThreadEvent::control is its key code
         EndSessionQuery, // the desktop session asks whether it may end
+        EndSession,      // the session ends or the program is told to stop: close, asking nothing
     };
 };
 

@@ -9,6 +9,7 @@
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/control_event.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/key_alert_filter.h"
 #include "platform/ui/mdi_host.h"
 #include "platform/ui/request_code.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QWidget>
@@ -209,6 +211,7 @@ void WindowManager::reset(bool)
 
 void WindowManager::setAlerts()
 {
+    alertKey(KeyCode::CtrlF4);
 }
 
 Level WindowManager::takeAccepted(int control)
@@ -227,6 +230,7 @@ Level WindowManager::takeEvent(const ThreadEvent &event)
     case WindowEvent::Timer:
     case WindowEvent::LoseFocus:
     case WindowEvent::EndSessionQuery:
+    case WindowEvent::EndSession:
     case ControlEvent::OpenWindow:
         return takeWindowEvent(event);
     default:
@@ -249,13 +253,21 @@ Level WindowManager::takeWindowEvent(const ThreadEvent &event)
     case WindowEvent::CloseWindow: return takeCloseWindow();
     case WindowEvent::Timer: m_poster->timerTaken(); return Level::Ok;
     case ControlEvent::OpenWindow: select(m_firstField); return Level::Ok;
+    case WindowEvent::EndSession: closeWindow(); return Level::Notify;
     default: return Level::Ok;
     }
 }
 
-Level WindowManager::takeAlertKey(int, int)
+Level WindowManager::takeAlertKey(int keyCode, int)
 {
-    return Level::Ok;
+    if (keyCode != KeyCode::CtrlF4)
+        return Level::Ok;
+    // As the window's Close button, or its close box when it has none.
+    if (m_closeControl != 0)
+        post(WindowEvent::Accepted, m_closeControl);
+    else
+        post(WindowEvent::CloseWindow);
+    return Level::Notify;
 }
 
 Level WindowManager::takeCloseWindow()
@@ -294,6 +306,7 @@ void WindowManager::openWindow()
     ThreadManager &threads = ThreadManager::instance();
     const LogicalThread *thread = threads.current();
     if (thread && !thread->windows().isEmpty()) {
+        centreOver(thread->windows().last());
         m_modal = std::make_unique<ModalScope>(m_window.get());
     } else {
         if (QMdiArea *area = mdiHost()) {
@@ -307,6 +320,22 @@ void WindowManager::openWindow()
     outerWindow()->show();
     m_windowOpened = true;
     post(ControlEvent::OpenWindow);
+}
+
+void WindowManager::centreOver(const QWidget *caller)
+{
+    m_window->adjustSize();
+    QRect place(QPoint(), m_window->size());
+    place.moveCenter(caller->mapToGlobal(caller->rect().center()));
+    if (const QScreen *screen = caller->screen()) {
+        // Wholly on the screen, the title bar first.
+        const QRect available = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), available.right()));
+        place.moveBottom(std::min(place.bottom(), available.bottom()));
+        place.moveLeft(std::max(place.left(), available.left()));
+        place.moveTop(std::max(place.top(), available.top()));
+    }
+    m_window->move(place.topLeft());
 }
 
 void WindowManager::alertEndSession()

@@ -122,6 +122,8 @@ protected:
 
 private:
     void connectControls();
+    // A window that another window of its thread opens appears over the middle of that one.
+    void centreOver(const QWidget *caller);
     // Column widths the user dragged are kept beside the window's position, one key per list.
     static QString columnWidthsKey(int control);
     void saveColumnWidths();

@@ -2,6 +2,7 @@
 
 #include "platform/settings/settings_manager.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace gig::platform {
@@ -26,6 +27,14 @@ QRect normalPlace(const QWidget *window)
     return window->geometry();
 }
 
+// No window is kept or made larger than the screen has room for.
+QSize withinScreen(QSize size, const QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        return size.boundedTo(screen->availableGeometry().size());
+    return size;
+}
+
 } // namespace
 
 bool WindowPosition::restore(const SettingsManager &settings, const QString &section, QWidget *window)
@@ -35,9 +44,10 @@ bool WindowPosition::restore(const SettingsManager &settings, const QString &sec
         return false;
     const QRect now = normalPlace(window);
     window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+    const QSize size = withinScreen(
+        {settings.getInt(section, kWidth, now.width()), settings.getInt(section, kHeight, now.height())}, window);
     window->setGeometry(settings.getInt(section, kXPos, now.x()), settings.getInt(section, kYPos, now.y()),
-                        settings.getInt(section, kWidth, now.width()),
-                        settings.getInt(section, kHeight, now.height()));
+                        size.width(), size.height());
     if (maximize == kYes)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return true;
@@ -45,7 +55,8 @@ bool WindowPosition::restore(const SettingsManager &settings, const QString &sec
 
 void WindowPosition::save(SettingsManager &settings, const QString &section, const QWidget *window)
 {
-    const QRect place = normalPlace(window);
+    QRect place = normalPlace(window);
+    place.setSize(withinScreen(place.size(), window));
     settings.put(section, kMaximize, window->isMaximized() ? kYes : kNo);
     settings.put(section, kMinimize, window->isMinimized() ? kYes : kNo);
     settings.putInt(section, kXPos, place.x());

@@ -1,7 +1,9 @@
 #include "window_test_support.h"
 
 #include "platform/core/date.h"
+#include "platform/core/picture.h"
 #include "platform/data/view.h"
+#include "platform/ui/win_alert.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCharFormat>
+
+#include <csignal>
 
 namespace gig::platform::test {
 namespace {
@@ -157,8 +161,8 @@ TEST_F(FormTest, InsertPrimesTheDefaultsAndOkWritesAfterAcceptingEveryControlAga
     EXPECT_TRUE(titles().isEmpty());
 }
 
-// A typed number its field cannot hold is refused, not lost: the entry keeps it with the focus
-// until it is put right, and OK writes nothing meanwhile.
+// A typed number its field cannot hold is refused: its entry keeps the focus and shows again
+// what the field holds, so that OK stores what is on screen.
 TEST_F(FormTest, AValueTheFieldCannotHoldIsRefusedWithTheRangeMessage)
 {
     threads().runMainThread([&] {
@@ -166,24 +170,88 @@ TEST_F(FormTest, AValueTheFieldCannotHoldIsRefusedWithTheRangeMessage)
         QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
         ASSERT_TRUE(form);
         typeInto(form, "?ACT:NAME", QStringLiteral("Big"), true);
-        typeInto(form, "?ACT:FEE", QStringLiteral("1234567"), true); // DECIMAL(7,2)
+        auto *fee = child<QLineEdit>(form, "?ACT:FEE");
+        fee->setFocus();
+        typeInto(form, "?ACT:FEE", QStringLiteral("1234567")); // DECIMAL(7,2)
+        QTest::keyClick(fee, Qt::Key_Tab);
+        settle();
         ASSERT_EQ(m_messages->shown().size(), 1);
         EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Range Error"));
         EXPECT_TRUE(m_messages->shown()[0].text.endsWith(u"must be in range -99999.99 .. 99999.99."));
-        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("1234567"));
-        EXPECT_TRUE(child<QLineEdit>(form, "?ACT:FEE")->hasFocus());
+        EXPECT_EQ(fee->text(), QStringLiteral("$0.30"));
+        EXPECT_TRUE(fee->hasFocus());
 
-        click(form, "?OK");
-        EXPECT_EQ(titles(), QStringList({"Range Error", "Range Error"}));
-        EXPECT_TRUE(form->isVisible());
-        typeInto(form, "?ACT:FEE", QStringLiteral("99999.99"));
         click(form, "?OK");
         ASSERT_TRUE(forms.done());
         EXPECT_EQ(forms.answers, std::vector<int>{RequestCompleted});
     });
     const std::vector<Record> stored = storedActs();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"99999.99"));
+    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"0.30"));
+}
+
+// A number entry takes digits, sign and separators only; a day that does not exist is refused
+// with the form a date is written in, and the entry keeps the focus.
+TEST_F(FormTest, EntriesTakeOnlyWhatTheirPictureReadsAndADayThatDoesNotExistIsRefused)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        typeInto(form, "?ACT:FEE", QStringLiteral("abc1x2.5"), true);
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("$12.50"));
+        EXPECT_TRUE(titles().isEmpty());
+
+        typeInto(form, "?ACT:DAY", QStringLiteral("13/45/2026"), true);
+        EXPECT_EQ(titles(), QStringList{QStringLiteral("Invalid Date")});
+        EXPECT_TRUE(m_messages->shown().last().text.contains(Picture(u"@d17").format(today())));
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:DAY")->text(), QString());
+        EXPECT_TRUE(child<QLineEdit>(form, "?ACT:DAY")->hasFocus());
+
+        typeInto(form, "?ACT:DAY", QStringLiteral("2/28/2026"), true);
+        EXPECT_EQ(titles().size(), 1);
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, std::vector<int>{RequestCompleted});
+    });
+}
+
+// Esc and Ctrl+F4 end a form as its Cancel button does.
+TEST_F(FormTest, EscAndCtrlF4ActAsCancel)
+{
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+        threads().runMainThread([&] {
+            FormThread forms({{InsertRecord}});
+            QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+            ASSERT_TRUE(form);
+            QTest::keyClick(child<QLineEdit>(form, "?ACT:NAME"), key.key(), key.keyboardModifiers());
+            ASSERT_TRUE(forms.done());
+            EXPECT_EQ(forms.answers, std::vector<int>{RequestCancelled});
+        });
+    }
+    EXPECT_TRUE(storedActs().empty());
+    EXPECT_TRUE(titles().isEmpty());
+}
+
+// Told to stop while an insert form is open, the program cancels the form without a question
+// and keeps nothing of the record it had begun.
+TEST_F(FormTest, AnInsertFormOpenWhenTheProgramIsToldToStopLeavesNoRecord)
+{
+    static bool ended = false;
+    ds_SetEndSessionHandler([](qint32) { ended = true; });
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        typeInto(form, "?ACT:NAME", QStringLiteral("Half made"));
+        ::raise(SIGTERM);
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, std::vector<int>{RequestCancelled});
+    });
+    ds_SetEndSessionHandler(nullptr);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(storedActs().empty());
+    EXPECT_TRUE(titles().isEmpty());
 }
 
 TEST_F(FormTest, ATextEntryTakesNoMoreThanItsFieldHolds)

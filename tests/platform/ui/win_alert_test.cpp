@@ -40,6 +40,7 @@ TEST(WinAlert, EndSessionQueryReachesTheAlertedWindowsThreadUntilWithdrawn)
                 browse = &window;
                 WinAlert::alertEndSession(&window);
                 received.push_back(threads.waitEvent());
+                received.push_back(threads.waitEvent());
                 WinAlert::withdraw(&window);
                 withdrawn = true;
                 received.push_back(threads.waitEvent());
@@ -50,15 +51,17 @@ TEST(WinAlert, EndSessionQueryReachesTheAlertedWindowsThreadUntilWithdrawn)
         g_answer = 1;
         EXPECT_TRUE(detail::queryEndSession());
         ASSERT_TRUE(yieldUntil([&] { return withdrawn; }));
-        ASSERT_EQ(received.size(), 1u);
+        // The query, then, as the session will end, the window is told to close.
+        ASSERT_EQ(received.size(), 2u);
         EXPECT_EQ(received[0].code, WindowEvent::EndSessionQuery);
         EXPECT_EQ(received[0].sender, browse);
+        EXPECT_EQ(received[1].code, WindowEvent::EndSession);
 
         g_answer = 0;
         EXPECT_FALSE(detail::queryEndSession());
         threads.thread(browseThread)->post({kMarker, 0, {}, nullptr});
-        ASSERT_TRUE(yieldUntil([&] { return received.size() == 2; }));
-        EXPECT_EQ(received[1].code, kMarker) << "a withdrawn window gets no query";
+        ASSERT_TRUE(yieldUntil([&] { return received.size() == 3; }));
+        EXPECT_EQ(received[2].code, kMarker) << "a withdrawn window gets no query";
 
         detail::endSession();
         EXPECT_EQ(g_ended, 1);
