@@ -14,6 +14,7 @@
 #include "maintenance/choice_tables.h"
 #include "maintenance/pccho.h"
 #include "maintenance/sales.h"
+#include "reports/report_manager.h"
 
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
@@ -133,7 +134,7 @@ const MenuItem kItems[] = {
     {3, "?CASCADE", "&Cascade", "Arrange multiple opened windows", Action::Cascade},
     {3, "?ARRANGE", "&Arrange Icons", "Arrange the icons for minimized windows", Action::ArrangeIcons},
 
-    {4, "?REPORTMANAGER", "Report Manager", nullptr, Action::Start, "ReportManager", kStack},
+    {4, "?REPORTMANAGER", "Report Manager", nullptr, Action::Start, "ReportManager", kStack, &ReportManager},
 
     {5, "?PROGRAMHELP", "Program Help", nullptr, Action::Help},
     separator(5),

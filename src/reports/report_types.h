@@ -21,6 +21,7 @@ struct ReportType {
     const char *datePromptText;       // the field dictionary's date prompt entry
     const char *datePromptExpression;
     const char *userPromptExpression;
+    void (*procedure)();
 
     QString typeName() const { return QString::fromLatin1(name); }
 };

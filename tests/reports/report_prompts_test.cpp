@@ -52,7 +52,7 @@ TEST_F(ReportPromptsTest, DatePromptOffersTodayThenTheLastAnswerForTheSameText)
         EXPECT_EQ(entryText(window, "?RETVALUE"), shortDate(platform::today()));
         typeInto(window, "?RETVALUE", QStringLiteral("3/15/2025"));
         click(window, "?CLOSE");
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result->toInteger(), platform::dateSerial(2025, 3, 15));
         // Stored under the prompt text as written, space and all.
         EXPECT_EQ(inventorySettings().get(QStringLiteral("InputDate"), QStringLiteral("From date")),
@@ -63,14 +63,14 @@ TEST_F(ReportPromptsTest, DatePromptOffersTodayThenTheLastAnswerForTheSameText)
         window = awaitWindow(kDateTitle);
         EXPECT_EQ(entryText(window, "?RETVALUE"), QStringLiteral("3/15/2025"));
         click(window, "?CLOSE");
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
 
         result.reset();
         start([] { return platform::Value(InputDate(QStringLiteral("To date"))); }, result);
         window = awaitWindow(kDateTitle);
         EXPECT_EQ(entryText(window, "?RETVALUE"), shortDate(platform::today()));
         click(window, "?CLOSE");
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result->toInteger(), platform::today());
         // Its window's place is kept with the program's other windows.
         EXPECT_EQ(platform::appSettings().get(QStringLiteral("InputDate"), QStringLiteral("Maximize")),
@@ -99,7 +99,7 @@ TEST_F(ReportPromptsTest, UserPromptGivesNumbersAsNumbersAndOtherTextAsText)
             ASSERT_TRUE(window);
             typeInto(window, "?USER", QString::fromLatin1(c.typed));
             click(window, "?CLOSE");
-            ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+            ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
             EXPECT_EQ(result->isNumber(), c.number);
             EXPECT_EQ(result->toString(), c.expected.toString());
             EXPECT_EQ(inventorySettings().get(QStringLiteral("InputUser"), QStringLiteral("Customer")),
@@ -121,7 +121,7 @@ TEST_F(ReportPromptsTest, CloseBoxKeepsTheAcceptedValueAsOkDoes)
         typeInto(window, "?USER", QStringLiteral("Blue Moon"));
         QTest::keyClick(child<QLineEdit>(window, "?USER"), Qt::Key_Return);
         window->close();
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result->toString(), QStringLiteral("Blue Moon"));
         EXPECT_EQ(inventorySettings().get(QStringLiteral("InputUser"), QStringLiteral("Venue")),
                   QStringLiteral("Blue Moon"));
@@ -146,7 +146,7 @@ TEST_F(ReportPromptsTest, LongPromptWidensTheWindowAndOkStaysCentred)
             EXPECT_LE(std::abs(ok->geometry().center().x() - window->width() / 2), 1);
             widths << window->width();
             click(window, "?CLOSE");
-            ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+            ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
         }
         EXPECT_GT(widths[1], widths[0]);
     });
@@ -183,7 +183,7 @@ TEST_F(ReportPromptsTest, BoundPromptsAskOncePerRunAndPromptText)
         ASSERT_TRUE(window);
         EXPECT_EQ(child<QLabel>(window, "?RETURNVALUE:PROMPT")->text(), QStringLiteral("Return Value"));
         click(window, "?CLOSE");
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result->toString(), QStringLiteral("Son:Title >= 'M'"));
         EXPECT_EQ(inventorySettings().keys(QStringLiteral("InputUser")), QStringList({"From title"}));
     });

@@ -161,4 +161,14 @@ ErrorManager &appErrors()
     return manager;
 }
 
+MessageAnswer ErrorManager::present(const PresentedMessage &message)
+{
+    std::shared_ptr<MessagePresenter> presenter;
+    {
+        std::lock_guard guard(m_lock);
+        presenter = m_presenter;
+    }
+    return presenter->show(message);
+}
+
 } // namespace gig::platform

@@ -45,6 +45,10 @@ public:
     // and an OK button, through the same presenter.
     void inform(const QString &title, const QString &text);
 
+    // Shows a message that the caller composed itself (its own caption and text) through the
+    // presenter, as raise() shows the table's.
+    MessageAnswer present(const PresentedMessage &message);
+
 private:
     mutable std::mutex m_lock;
     std::shared_ptr<MessagePresenter> m_presenter;

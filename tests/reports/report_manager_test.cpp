@@ -1,0 +1,237 @@
+#include "report_test_support.h"
+
+#include "reports/report_manager.h"
+#include "reports/report_types.h"
+#include "reports/sample_reports.h"
+
+#include "platform/report/rb_settings.h"
+#include "platform/report/report_file.h"
+#include "platform/report/report_structure.h"
+#include "platform/report/stored_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace gig::system::test {
+namespace {
+
+const QString kTitle = QStringLiteral("Report manager");
+const QString kSection = QStringLiteral("Gigdates");
+
+class ReportManagerTest : public ReportTest {
+protected:
+    static QWidget *openManager()
+    {
+        threads().start(&ReportManager, QStringLiteral("ReportManager"), 25000);
+        return awaitWindow(kTitle);
+    }
+    static bool closeManager(QWidget *manager)
+    {
+        click(manager, "?CLOSE");
+        return awaitClosed(kTitle) && yieldUntil([] { return threads().threads().size() == 1; });
+    }
+    static QTreeWidget *tree(QWidget *manager) { return child<QTreeWidget>(manager, "?TREECONTROL"); }
+    static QTreeWidgetItem *folder(QWidget *manager, const QString &text)
+    {
+        QTreeWidgetItem *root = tree(manager)->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text(0) == text)
+                return root->child(i);
+        }
+        return nullptr;
+    }
+    static void select(QWidget *manager, QTreeWidgetItem *item)
+    {
+        tree(manager)->setCurrentItem(item);
+        settle();
+    }
+    static bool enabled(QWidget *manager, const char *button) { return child<QPushButton>(manager, button)->isEnabled(); }
+    static void saveReport(const QString &file, const QString &type, const QString &name)
+    {
+        platform::ReportStructure report;
+        report.type = type;
+        report.name = name;
+        QString error;
+        ASSERT_TRUE(platform::ReportFile::save(QStringLiteral("REPORTS/") + file, report, &error)) << error.toStdString();
+    }
+};
+
+TEST_F(ReportManagerTest, NewDataFolderShowsEveryTypeWithItsSampleAndWritesNothingUnchanged)
+{
+    run([&] {
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        QTreeWidget *view = tree(manager);
+        QStringList headers;
+        for (int c = 0; c < view->columnCount(); ++c)
+            headers << view->headerItem()->text(c);
+        EXPECT_EQ(headers, QStringList({"Report", "File", "Date", "Time", "Printer"}));
+
+        ASSERT_EQ(view->topLevelItemCount(), 1);
+        QTreeWidgetItem *root = view->topLevelItem(0);
+        EXPECT_EQ(root->text(0), QStringLiteral("Reports"));
+        QStringList folders;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QTreeWidgetItem *item = root->child(i);
+            folders << item->text(0);
+            EXPECT_FALSE(item->isExpanded()) << item->text(0).toStdString();
+            ASSERT_EQ(item->childCount(), 1) << item->text(0).toStdString();
+            const ReportType &type = reportTypes()[std::size_t(i)];
+            EXPECT_EQ(item->child(0)->text(1), sampleFileName(type));
+            EXPECT_EQ(item->child(0)->text(0), sampleReport(type).name);
+        }
+        EXPECT_EQ(folders, QStringList({"Gigdates Reports", "Song List Reports", "Changed Fixed Songs", "Album Reports",
+                                        "Copyright Reports", "Custom Song Reports", "Sales Reports"}));
+        // The root is selected as the INI's default row 1: nothing to change or delete.
+        EXPECT_EQ(view->currentItem(), root);
+        EXPECT_FALSE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
+        EXPECT_FALSE(enabled(manager, "?RTREPORTDELETEBUTTON"));
+        EXPECT_TRUE(closeManager(manager));
+        EXPECT_TRUE(platform::appSettings().keys(kSection).isEmpty());
+        EXPECT_EQ(platform::appSettings().get(QStringLiteral("ReportManager"), QStringLiteral("Maximize")),
+                  QStringLiteral("No"));
+    });
+}
+
+TEST_F(ReportManagerTest, SelectionAndWidthsChangedAreWrittenAndBroughtBack)
+{
+    run([&] {
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        QTreeWidgetItem *songs = folder(manager, QStringLiteral("Song List Reports"));
+        select(manager, songs);
+        QTest::keyClick(tree(manager), Qt::Key_Return); // Enter on a folder opens it
+        settle();
+        EXPECT_TRUE(songs->isExpanded());
+        select(manager, songs->child(0));
+        EXPECT_TRUE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
+        EXPECT_TRUE(enabled(manager, "?RTREPORTDELETEBUTTON"));
+        tree(manager)->header()->resizeSection(1, tree(manager)->header()->sectionSize(1) + 40);
+        EXPECT_TRUE(closeManager(manager));
+
+        // Rows: the root, Gigdates Reports and its sample, then Song List Reports and its sample.
+        EXPECT_EQ(platform::appSettings().get(kSection, QStringLiteral("ReportManagerSelectedReport")), QStringLiteral("5"));
+        EXPECT_GT(platform::appSettings().getInt(kSection, QStringLiteral("ReportManagerFileColumnWidth"), 0), 60);
+        EXPECT_EQ(platform::appSettings().keys(kSection),
+                  QStringList({"ReportManagerFileColumnWidth", "ReportManagerSelectedReport"}));
+
+        manager = openManager();
+        ASSERT_TRUE(manager);
+        songs = folder(manager, QStringLiteral("Song List Reports"));
+        EXPECT_TRUE(songs->isExpanded());
+        EXPECT_FALSE(folder(manager, QStringLiteral("Gigdates Reports"))->isExpanded());
+        EXPECT_EQ(tree(manager)->currentItem(), songs->child(0));
+        EXPECT_TRUE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
+        // Enter on the folder closes it again.
+        select(manager, songs);
+        QTest::keyClick(tree(manager), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(songs->isExpanded());
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+// A folder that exists is the user's: no samples are added. A file that is no readable report is
+// listed on its own and cannot be run, changed or deleted.
+TEST_F(ReportManagerTest, UnreadableFilesAreListedButCannotBeRunOrChanged)
+{
+    run([&] {
+        ASSERT_TRUE(QDir().mkdir(QStringLiteral("REPORTS")));
+        saveReport(QStringLiteral("Fixed.json"), QStringLiteral("SongListRpt"), QStringLiteral("Fixed list"));
+        QFile broken(QStringLiteral("REPORTS/Broken.json"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{ not a report");
+        broken.close();
+
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        EXPECT_EQ(folder(manager, QStringLiteral("Gigdates Reports"))->childCount(), 0);
+        QTreeWidgetItem *fixed = folder(manager, QStringLiteral("Song List Reports"))->child(0);
+        ASSERT_TRUE(fixed);
+        EXPECT_EQ(fixed->text(0), QStringLiteral("Fixed list"));
+        select(manager, fixed);
+        EXPECT_TRUE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
+
+        QTreeWidgetItem *others = folder(manager, QStringLiteral("Other Files"));
+        ASSERT_TRUE(others);
+        ASSERT_EQ(others->childCount(), 1);
+        QTreeWidgetItem *unreadable = others->child(0);
+        EXPECT_TRUE(unreadable->text(0).startsWith(u"Broken.json ("));
+        select(manager, unreadable);
+        EXPECT_FALSE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
+        click(manager, "?RTREPORTSELECTBUTTON");
+        click(manager, "?RTREPORTDELETEBUTTON");
+        settle();
+        EXPECT_EQ(threads().threads().size(), 2u); // the test and the manager: nothing started
+        EXPECT_TRUE(m_messages->shown().isEmpty());
+        EXPECT_TRUE(QFile::exists(QStringLiteral("REPORTS/Broken.json")));
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+TEST_F(ReportManagerTest, DeleteAsksFirstAndDropsTheStoredPrinterToo)
+{
+    run([&] {
+        ensureSampleReports(QStringLiteral("REPORTS"));
+        platform::SettingsManager printers(QStringLiteral("REPORTS/printers.ini"));
+        printers.put(QStringLiteral("SongList.json"), QStringLiteral("Printer"), QStringLiteral("Office Laser"));
+
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        QTreeWidgetItem *songs = folder(manager, QStringLiteral("Song List Reports"));
+        QTreeWidgetItem *report = songs->child(0);
+        EXPECT_EQ(report->text(4), QStringLiteral("Office Laser"));
+        select(manager, report);
+
+        m_messages->answerNext(platform::MessageAnswer::No);
+        click(manager, "?RTREPORTDELETEBUTTON");
+        settle();
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_EQ(m_messages->shown().first().number, 36);
+        EXPECT_TRUE(QFile::exists(QStringLiteral("REPORTS/SongList.json")));
+
+        click(manager, "?RTREPORTDELETEBUTTON"); // answered Yes
+        settle();
+        EXPECT_EQ(m_messages->shown().size(), 2);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("REPORTS/SongList.json")));
+        EXPECT_TRUE(printers.sections().isEmpty());
+        EXPECT_EQ(folder(manager, QStringLiteral("Song List Reports"))->childCount(), 0);
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+// After a design was asked for, the window's next activation shows the file the designer saved,
+// selected; a design that added no file leaves the row selected before.
+TEST_F(ReportManagerTest, ActivationAfterADesignSelectsTheNewestFile)
+{
+    run([&] {
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        QTreeWidgetItem *songs = folder(manager, QStringLiteral("Song List Reports"));
+        select(manager, songs);
+        click(manager, "?RTREPORTINSERTBUTTON");
+        settle();
+        saveReport(QStringLiteral("Favourites.json"), QStringLiteral("SongListRpt"), QStringLiteral("Favourites"));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(manager, &activate);
+        settle();
+        QTreeWidgetItem *current = tree(manager)->currentItem();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->text(1), QStringLiteral("Favourites.json"));
+        EXPECT_TRUE(current->parent()->isExpanded());
+        EXPECT_EQ(current->parent()->text(0), QStringLiteral("Song List Reports"));
+
+        // Change on it, with nothing added: the same row stays selected.
+        click(manager, "?RTREPORTCHANGEBUTTON");
+        settle();
+        QApplication::sendEvent(manager, &activate);
+        settle();
+        EXPECT_EQ(tree(manager)->currentItem()->text(1), QStringLiteral("Favourites.json"));
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+} // namespace
+} // namespace gig::system::test

@@ -1,0 +1,247 @@
+#include "report_test_support.h"
+
+#include "reports/report_procedures.h"
+#include "reports/report_types.h"
+#include "reports/sample_reports.h"
+
+#include "platform/report/rb_settings.h"
+#include "platform/report/report_file.h"
+#include "platform/report/report_structure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace gig::system::test {
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Save PDF Output As");
+
+class ReportProcedureTest : public ReportTest {
+protected:
+    static void addSong(const char *title, const char *genre)
+    {
+        platform::FileManager &file = access(Table::Songlist);
+        ASSERT_EQ(file.open(), platform::Level::Ok);
+        file.buffer().clear();
+        file.buffer().set(u"Son:Title", QString::fromLatin1(title));
+        file.buffer().set(u"Son:Genre", QString::fromLatin1(genre));
+        EXPECT_EQ(file.insert(), platform::Level::Ok);
+        file.close();
+    }
+    static void addSongs()
+    {
+        addSong("Yesterday", "Pop");
+        addSong("Angie", "Rock");
+        addSong("bohemian Rhapsody", "Rock");
+    }
+    // The song-list sample with another filter or type.
+    static void writeSongList(const QString &filter, const QString &type = QStringLiteral("SongListRpt"))
+    {
+        ensureSampleReports(QStringLiteral("REPORTS"));
+        platform::ReportStructure report = sampleReport(*findReportType(u"SongListRpt"));
+        report.filter = filter;
+        report.type = type;
+        QString error;
+        ASSERT_TRUE(platform::ReportFile::save(QStringLiteral("REPORTS/SongList.json"), report, &error));
+    }
+    // Starts the song-list procedure as the report manager does, to run the sample.
+    static int startRun()
+    {
+        return threads().start(
+            [] {
+                platform::RbSettings &settings = platform::rbSettings();
+                settings.reportFileName = QStringLiteral("SongList.json");
+                settings.reportSearchPath = QStringLiteral("REPORTS");
+                settings.reportEditAction = 0;
+                SongListRpt();
+            },
+            QStringLiteral("SongListRpt"), 25000);
+    }
+    static bool ended(int thread)
+    {
+        return yieldUntil([thread] { return threads().thread(thread) == nullptr; });
+    }
+    // Answers the save dialog with a file of the test's folder.
+    static bool saveAs(const QString &file)
+    {
+        QWidget *window = awaitWindow(kSaveTitle);
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        if (!dialog)
+            return false;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return false;
+        name->setText(QDir::current().absoluteFilePath(file));
+        QTest::keyClick(name, Qt::Key_Return);
+        return true;
+    }
+    static QStringList pdfLines(const QString &file)
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        process.waitForFinished(60000);
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+        }
+        return lines;
+    }
+    static QStringList titlesIn(const QStringList &lines)
+    {
+        QStringList titles;
+        for (const QString &line : lines) {
+            for (const char *title : {"Angie", "bohemian Rhapsody", "Yesterday"}) {
+                if (line.startsWith(QLatin1StringView(title)))
+                    titles << QString::fromLatin1(title);
+            }
+        }
+        return titles;
+    }
+};
+
+TEST_F(ReportProcedureTest, SongListSampleWritesItsSongsInTheReportsOrder)
+{
+    run([&] {
+        addSongs();
+        writeSongList({});
+        const int thread = startRun();
+        ASSERT_TRUE(saveAs(QStringLiteral("songs.pdf")));
+        ASSERT_TRUE(ended(thread));
+        const QStringList lines = pdfLines(QStringLiteral("songs.pdf"));
+        EXPECT_EQ(titlesIn(lines), QStringList({"Angie", "bohemian Rhapsody", "Yesterday"}));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Records listed: 3"))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Page 1 of 1"))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(m_messages->shown().isEmpty());
+    });
+}
+
+// The filter as stored, or as the value of an expression, whose prompt asks once.
+TEST_F(ReportProcedureTest, FiltersChooseTheSongsPrinted)
+{
+    const struct {
+        const char *filter;
+        const char *answer; // to the "User Input" prompt, when the filter asks
+        const char *file;
+        QStringList titles;
+    } cases[] = {
+        {"Son:Genre = 'Rock'", nullptr, "rock.pdf", {"Angie", "bohemian Rhapsody"}},
+        {"='Son:Title >= ''' & InputUser('From title') & ''''", "B", "from.pdf", {"bohemian Rhapsody", "Yesterday"}},
+    };
+    run([&] {
+        addSongs();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.filter);
+            writeSongList(QString::fromLatin1(c.filter));
+            const int thread = startRun();
+            if (c.answer) {
+                QWidget *prompt = awaitWindow(QStringLiteral("User Input"));
+                ASSERT_TRUE(prompt);
+                QTest::keyClicks(child<QLineEdit>(prompt, "?USER"), QString::fromLatin1(c.answer));
+                click(prompt, "?CLOSE");
+            }
+            ASSERT_TRUE(saveAs(QString::fromLatin1(c.file)));
+            ASSERT_TRUE(ended(thread));
+            EXPECT_EQ(titlesIn(pdfLines(QString::fromLatin1(c.file))), c.titles);
+        }
+        EXPECT_EQ(platform::SettingsManager(QStringLiteral("invntory.ini")).get(QStringLiteral("InputUser"),
+                                                                                QStringLiteral("From title")),
+                  QStringLiteral("B"));
+        EXPECT_TRUE(m_messages->shown().isEmpty());
+    });
+}
+
+// Nothing passes, or the "=" expression fails (then nothing may pass): the user is told and no
+// output is asked for.
+TEST_F(ReportProcedureTest, NoRecordOrABadFilterExpressionSaysSoAndWritesNothing)
+{
+    const struct {
+        const char *filter;
+        bool expressionFails;
+    } cases[] = {
+        {"Son:Genre = 'Jazz'", false},
+        {"=Son:Genre = ", true},
+    };
+    run([&] {
+        addSongs();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.filter);
+            writeSongList(QString::fromLatin1(c.filter));
+            const int before = int(m_messages->shown().size());
+            const int thread = startRun();
+            ASSERT_TRUE(ended(thread));
+            EXPECT_EQ(shownWindow(kSaveTitle), nullptr);
+            const QList<platform::PresentedMessage> shown = m_messages->shown().mid(before);
+            ASSERT_EQ(shown.size(), c.expressionFails ? 2 : 1);
+            const platform::PresentedMessage &last = shown.last();
+            EXPECT_EQ(last.text, QStringLiteral("Song List\n\nNo records found!"));
+            EXPECT_EQ(last.title, QStringLiteral("Report"));
+            EXPECT_EQ(last.level, platform::Level::Question);
+            if (c.expressionFails) {
+                EXPECT_TRUE(shown.first().title.isEmpty());
+                EXPECT_TRUE(shown.first().text.endsWith(QStringLiteral(":\nSon:Genre = "))) << shown.first().text.toStdString();
+            }
+        }
+    });
+}
+
+TEST_F(ReportProcedureTest, AFilterOrOrderThatDoesNotCompileStopsTheRun)
+{
+    run([&] {
+        addSongs();
+        writeSongList(QStringLiteral("Son:Genre = = 'Rock'"));
+        int thread = startRun();
+        ASSERT_TRUE(ended(thread));
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_TRUE(m_messages->shown().first().text.startsWith(QStringLiteral("Song List\n\n")));
+
+        platform::ReportStructure report = sampleReport(*findReportType(u"SongListRpt"));
+        report.order = QStringLiteral("+Son:NoSuchField");
+        QString error;
+        ASSERT_TRUE(platform::ReportFile::save(QStringLiteral("REPORTS/SongList.json"), report, &error));
+        thread = startRun();
+        ASSERT_TRUE(ended(thread));
+        ASSERT_EQ(m_messages->shown().size(), 2);
+        EXPECT_TRUE(m_messages->shown().last().text.contains(QStringLiteral("Son:NoSuchField")));
+        EXPECT_EQ(shownWindow(kSaveTitle), nullptr);
+    });
+}
+
+TEST_F(ReportProcedureTest, AFileOfAnotherTypeIsRefusedByName)
+{
+    run([&] {
+        addSongs();
+        writeSongList({}, QStringLiteral("AlbumRPT"));
+        const int thread = startRun();
+        ASSERT_TRUE(ended(thread));
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        const platform::PresentedMessage &message = m_messages->shown().first();
+        EXPECT_EQ(message.title, QStringLiteral("Different report type"));
+        EXPECT_EQ(message.text, QStringLiteral("REPORTS\\SongList.json File contain report of type \"AlbumRPT\". "
+                                               "Required report type: \"SongListRpt\"!"));
+        EXPECT_EQ(message.level, platform::Level::Question);
+        EXPECT_EQ(shownWindow(kSaveTitle), nullptr);
+    });
+}
+
+TEST(ReportFileNameTest, FolderAndFileMeetAtOneBackslash)
+{
+    const struct {
+        const char *folder;
+        const char *file;
+        const char *expected;
+    } cases[] = {
+        {".\\REPORTS", "Songs.json", ".\\REPORTS\\Songs.json"},
+        {".\\REPORTS\\  ", "Songs.json", ".\\REPORTS\\Songs.json"},
+        {"", "Songs.json", "Songs.json"},
+        {".\\REPORTS", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reportFileName(QString::fromLatin1(c.folder), QString::fromLatin1(c.file)), QString::fromLatin1(c.expected));
+}
+
+} // namespace
+} // namespace gig::system::test
