@@ -504,7 +504,7 @@ private:
     void remove()
     {
         const ReportTreeRow *row = selected();
-        if (!changeable(row) || platform::appErrors().raise(36) != Level::Ok)
+        if (!changeable(row) || platform::appErrors().raise(platform::Message::ConfirmDelete) != Level::Ok)
             return;
         const int at = selectedRow();
         m_tree.removeEntry(*row);

@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionary.h"
 #include "reports/field_dictionary.h"
+#include "reports/plugin_choice_window.h"
 #include "reports/report_prompts.h"
 #include "reports/report_types.h"
 #include "reports/table_report.h"
@@ -10,22 +11,27 @@
 #include "platform/data/file_manager.h"
 #include "platform/data/relation_manager.h"
 #include "platform/expr/bound_names.h"
+#include "platform/report/default_printer.h"
+#include "platform/report/html_generator.h"
 #include "platform/report/pdf_generator.h"
+#include "platform/report/print_preview.h"
 #include "platform/report/rb_settings.h"
+#include "platform/report/report_designer.h"
 #include "platform/report/report_file.h"
 #include "platform/report/report_print.h"
 #include "platform/report/report_renderer.h"
+#include "platform/report/report_target_chooser.h"
 #include "platform/report/stored_printers.h"
+#include "platform/report/text_generator.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/threads/yield_pacer.h"
 #include "platform/ui/response_code.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPrinter>
-#include <QUrl>
 
 #include <cstdint>
 
@@ -84,10 +90,37 @@ private:
         m_prompts.bind(*m_scope);
     }
 
+    // The generators offered, in order, each set up as this report type wants it.
+    void setUpGenerators()
+    {
+        m_pdf.onSetUp = [this](platform::OutputGenerator &) {
+            m_pdf.title = QStringLiteral("VL Report");
+            m_pdf.appName = QStringLiteral("Gigdates");
+            m_pdf.progName = typeName();
+            m_pdf.subject = typeName();
+        };
+        m_html.onSetUp = [this](platform::OutputGenerator &) {
+            m_html.documentName = QStringLiteral("Vantrel Report");
+            m_html.createSubdirectory = true;
+        };
+        for (platform::OutputGenerator *generator : {static_cast<platform::OutputGenerator *>(&m_text),
+                                                     static_cast<platform::OutputGenerator *>(&m_pdf),
+                                                     static_cast<platform::OutputGenerator *>(&m_html)}) {
+            generator->setUp();
+            m_chooser.addPlugin(generator);
+        }
+        m_chooser.iniManager = &platform::appSettings();
+    }
+
     // Answers false when the procedure ends without its close step (output choice cancelled).
     bool runPath()
     {
         const platform::RbSettings &rb = platform::rbSettings();
+        setUpGenerators();
+        if (rb.useSavedDevMode)
+            m_chooser.printSelected = true;
+        else if (!PluginChoiceWindow(m_chooser, true, typeName()))
+            return false;
         m_fileName = reportFileName(rb.reportSearchPath, rb.reportFileName);
         if (relate(m_type.table).open() != platform::Level::Ok)
             return true;
@@ -116,6 +149,11 @@ private:
         m_data.filter = m_report.filter;
         m_data.order = m_report.order;
         platform::ReportRenderer renderer(m_report);
+        platform::YieldPacer pacer;
+        renderer.setProgress([&pacer](qint64) {
+            pacer.tick();
+            return true;
+        });
         platform::PageDocument pages;
         QString error;
         if (!renderer.run(m_data, &pages, &error)) {
@@ -130,13 +168,55 @@ private:
 
     void produceOutput(const platform::PageDocument &pages)
     {
-        platform::PdfGenerator pdf;
-        pdf.setUp();
-        if (pages.pages.empty() || !pdf.ask(nullptr))
+        const platform::RbSettings &rb = platform::rbSettings();
+        bool print = m_chooser.pluginSelected == nullptr;
+        if (!rb.skipPreview) {
+            platform::PrintPreview::Options options;
+            options.title = m_report.name;
+            if (!print)
+                options.outputText = QStringLiteral("&Output");
+            const platform::PrintPreview::Answer answer = platform::PrintPreview::run(pages, options);
+            if (answer == platform::PrintPreview::Closed)
+                return;
+            print = answer == platform::PrintPreview::PrintRequested;
+        }
+        if (print)
+            printOutput(pages);
+        else
+            writeOutput(*m_chooser.pluginSelected, pages);
+    }
+
+    void printOutput(const platform::PageDocument &pages)
+    {
+        const platform::RbSettings &rb = platform::rbSettings();
+        QPrinter &printer = platform::defaultPrinter();
+        std::vector<platform::PageRange> ranges;
+        if (rb.useSavedDevMode) {
+            platform::StoredPrinters(rb.reportSearchPath).apply(rb.reportFileName, &printer);
+            ranges.push_back({1, int(pages.pages.size())});
+        } else if (!platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr)) {
+            return;
+        }
+        QString error;
+        if (platform::printPages(pages, printer, ranges, &error))
+            m_response = platform::RequestCompleted;
+        else
+            reportMessage(error, QStringLiteral("Report"));
+    }
+
+    void writeOutput(platform::OutputGenerator &generator, const platform::PageDocument &pages)
+    {
+        if (pages.pages.empty() || !generator.ask(nullptr))
             return;
         QString error;
-        if (pdf.convert(pages, &error))
-            m_response = platform::RequestCompleted;
+        if (!generator.convert(pages, &error)) {
+            reportMessage(error, QStringLiteral("Report"));
+            return;
+        }
+        m_response = platform::RequestCompleted;
+        m_chooser.outputFileName = generator.outputFileName;
+        if (m_chooser.openFile)
+            platform::shellOpenFile(m_chooser.outputFileName);
     }
 
     // Answers whether the close step follows (it always does).
@@ -148,14 +228,22 @@ private:
         rb.desktopThread = platform::ThreadManager::instance().current()->number();
         bindNames();
         m_fileName = reportFileName(rb.reportSearchPath, rb.reportFileName);
+        QString file;
         if (!m_fileName.trimmed().isEmpty()) {
+            file = localFile();
             QString error;
-            if (!platform::ReportFile::load(localFile(), &m_report, &error))
+            if (!platform::ReportFile::load(file, &m_report, &error)) {
                 reportMessage(platform::clip(m_fileName) + QStringLiteral("\n\n") + error, QStringLiteral("Report"));
+                rb.desktopThread = 0;
+                return true;
+            }
         } else {
             m_report.type = typeName();
             m_report.name = kNewReportName;
         }
+        const QString folder = QString(rb.reportSearchPath).replace(u'\\', u'/');
+        if (platform::ReportDesigner::edit(&m_report, &file, folder, m_levelString))
+            m_response = platform::RequestCompleted;
         rb.desktopThread = 0;
         return true;
     }
@@ -172,6 +260,10 @@ private:
     TableReport m_data;
     const QString m_levelString;
     RunPrompts m_prompts;
+    platform::TextGenerator m_text;
+    platform::PdfGenerator m_pdf;
+    platform::HtmlGenerator m_html;
+    platform::ReportTargetChooser m_chooser;
     platform::NameScope *m_scope = nullptr;
     platform::ReportStructure m_report;
     QString m_fileName;

@@ -212,7 +212,10 @@ TEST_F(ReportManagerTest, ActivationAfterADesignSelectsTheNewestFile)
         QTreeWidgetItem *songs = folder(manager, QStringLiteral("Song List Reports"));
         select(manager, songs);
         click(manager, "?RTREPORTINSERTBUTTON");
-        settle();
+        QWidget *designer = awaitWindow(QStringLiteral("Report Designer - New report"));
+        ASSERT_TRUE(designer);
+        designer->close();
+        ASSERT_TRUE(awaitClosed(QStringLiteral("Report Designer - New report")));
         saveReport(QStringLiteral("Favourites.json"), QStringLiteral("SongListRpt"), QStringLiteral("Favourites"));
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(manager, &activate);
@@ -225,7 +228,10 @@ TEST_F(ReportManagerTest, ActivationAfterADesignSelectsTheNewestFile)
 
         // Change on it, with nothing added: the same row stays selected.
         click(manager, "?RTREPORTCHANGEBUTTON");
-        settle();
+        designer = awaitWindow(QStringLiteral("Report Designer - Favourites"));
+        ASSERT_TRUE(designer);
+        designer->close();
+        ASSERT_TRUE(awaitClosed(QStringLiteral("Report Designer - Favourites")));
         QApplication::sendEvent(manager, &activate);
         settle();
         EXPECT_EQ(tree(manager)->currentItem()->text(1), QStringLiteral("Favourites.json"));

@@ -8,6 +8,8 @@
 #include "platform/report/report_file.h"
 #include "platform/report/report_structure.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -47,22 +49,22 @@ protected:
         QString error;
         ASSERT_TRUE(platform::ReportFile::save(QStringLiteral("REPORTS/SongList.json"), report, &error));
     }
-    // Starts the song-list procedure as the report manager does, to run the sample.
-    static int startRun()
-    {
-        return threads().start(
-            [] {
-                platform::RbSettings &settings = platform::rbSettings();
-                settings.reportFileName = QStringLiteral("SongList.json");
-                settings.reportSearchPath = QStringLiteral("REPORTS");
-                settings.reportEditAction = 0;
-                SongListRpt();
-            },
-            QStringLiteral("SongListRpt"), 25000);
-    }
     static bool ended(int thread)
     {
         return yieldUntil([thread] { return threads().thread(thread) == nullptr; });
+    }
+    // Chooses an output button (Print 1, TEXT 2, PDF 3, HTML 4), without preview.
+    static bool chooseOutput(int button)
+    {
+        QWidget *window = awaitWindow(QStringLiteral("Select an Output"));
+        if (!window)
+            return false;
+        window->findChild<QAbstractButton *>(QStringLiteral("?LPLUGINCHOICE:%1").arg(button))->click();
+        auto *preview = child<QCheckBox>(window, "?LPREVIEW");
+        if (preview->isChecked())
+            preview->click();
+        click(window, "?BOK");
+        return true;
     }
     // Answers the save dialog with a file of the test's folder.
     static bool saveAs(const QString &file)
@@ -77,6 +79,21 @@ protected:
         name->setText(QDir::current().absoluteFilePath(file));
         QTest::keyClick(name, Qt::Key_Return);
         return true;
+    }
+    // Starts the song-list procedure as the report manager does, to run the sample to PDF.
+    static int startRun()
+    {
+        const int thread = threads().start(
+            [] {
+                platform::RbSettings &settings = platform::rbSettings();
+                settings.reportFileName = QStringLiteral("SongList.json");
+                settings.reportSearchPath = QStringLiteral("REPORTS");
+                settings.reportEditAction = 0;
+                SongListRpt();
+            },
+            QStringLiteral("SongListRpt"), 25000);
+        EXPECT_TRUE(chooseOutput(3));
+        return thread;
     }
     static QStringList pdfLines(const QString &file)
     {
