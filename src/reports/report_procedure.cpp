@@ -242,7 +242,7 @@ private:
             m_report.name = kNewReportName;
         }
         const QString folder = QString(rb.reportSearchPath).replace(u'\\', u'/');
-        if (platform::ReportDesigner::edit(&m_report, &file, folder, m_levelString))
+        if (platform::ReportDesigner::edit(&m_report, &file, folder, m_levelString, m_scope))
             m_response = platform::RequestCompleted;
         rb.desktopThread = 0;
         return true;
