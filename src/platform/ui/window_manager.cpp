@@ -128,7 +128,12 @@ void WindowManager::select(int control)
     for (auto at = m_controls.lower_bound(control); at != m_controls.end(); ++at) {
         QWidget *widget = at->second;
         if (widget->focusPolicy() != Qt::NoFocus && widget->isEnabled() && widget->isVisibleTo(m_window.get())) {
+            // The window comes forward again (a message box may have taken the activation with
+            // it), and what the entry holds is selected, so that typing replaces it.
+            widget->activateWindow();
             widget->setFocus(Qt::OtherFocusReason);
+            if (auto *entry = qobject_cast<QLineEdit *>(widget))
+                entry->selectAll();
             return;
         }
     }
