@@ -1,6 +1,10 @@
 #include "platform/data/sqlite_database.h"
 
 #include "platform/expr/sql_functions.h"
+#include "platform/threads/thread_manager.h"
+#include "platform/threads/yield_pacer.h"
+
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -10,7 +14,11 @@ namespace gig::platform::detail {
 
 namespace {
 constexpr std::size_t MaxCachedStatements = 100;
-}
+// Virtual-machine steps between looks at the clock, and the most a statement runs without
+// letting the other logical threads run.
+constexpr int kProgressSteps = 2000;
+constexpr int kYieldIntervalMs = 20;
+} // namespace
 
 SqliteDatabase::~SqliteDatabase()
 {
@@ -33,6 +41,19 @@ int SqliteDatabase::open(const QString &path, bool create, bool readOnly)
         return rc;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // A statement that reads many rows (a filter few of a million pass, a sort on a column
+    // without an index) lets the windows and the other logical threads run every few
+    // milliseconds instead of freezing them until it is done.
+    sqlite3_progress_handler(
+        m_db, kProgressSteps,
+        [](void *db) {
+            static YieldPacer pacer(kYieldIntervalMs);
+            // Never inside a transaction: no transaction is held across a yield.
+            if (ThreadManager::instance().isOnFiber() && sqlite3_get_autocommit(static_cast<sqlite3 *>(db)))
+                pacer.tick();
+            return 0;
+        },
+        m_db);
     // A rollback journal keeps a commit over attached files atomic, and a full sync makes a
     // write durable before the call that made it returns.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -57,7 +78,22 @@ bool SqliteDatabase::isReadOnly() const
 
 void SqliteDatabase::setBusyTimeout(int milliseconds)
 {
-    sqlite3_busy_timeout(m_db, milliseconds);
+    m_busyTimeout = milliseconds;
+    sqlite3_busy_handler(m_db, milliseconds > 0 ? &SqliteDatabase::busy : nullptr, this);
+}
+
+int SqliteDatabase::busy(void *database, int count)
+{
+    auto *self = static_cast<SqliteDatabase *>(database);
+    if (count == 0)
+        self->m_busySince.start();
+    if (self->m_busySince.elapsed() >= self->m_busyTimeout)
+        return 0;
+    if (ThreadManager::instance().isOnFiber())
+        ThreadManager::instance().yield();
+    else
+        QThread::msleep(1);
+    return 1;
 }
 
 int SqliteDatabase::exec(const QString &sql)

@@ -2,6 +2,7 @@
 
 #include "platform/data/sqlite_statement.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <map>
@@ -27,6 +28,9 @@ public:
     bool isReadOnly() const;
     sqlite3 *handle() const { return m_db; }
 
+    // How long a statement that finds the file locked waits for it. On a logical thread the
+    // wait yields, so that the thread holding the lock (perhaps one whose long read yields too)
+    // can finish meanwhile.
     void setBusyTimeout(int milliseconds);
     int exec(const QString &sql);
     // The statement for this SQL text, prepared on first use and reset before it is handed out;
@@ -47,8 +51,12 @@ public:
 private:
     void finalizeStatements();
 
+    static int busy(void *database, int count);
+
     sqlite3 *m_db = nullptr;
     QString m_openError;
+    int m_busyTimeout = 0;
+    QElapsedTimer m_busySince;
     struct Cached {
         std::unique_ptr<SqliteStatement> statement;
         quint64 lastUse = 0;

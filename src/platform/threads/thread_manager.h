@@ -65,6 +65,8 @@ public:
     std::vector<LogicalThread *> threads() const;
     // True while some logical thread other than the running one waits for its turn to run.
     bool hasReadyThreads() const { return !m_ready.empty(); }
+    // True on a logical thread's fiber, where yield() and the waits may be called.
+    bool isOnFiber() const { return m_running != nullptr; }
 
     // Hooks run on every thread, the main thread included, at its start and at its end.
     int addStartHook(std::function<void()> hook);
