@@ -32,7 +32,7 @@ platform::ControlDecl changeButton(int number, const char *use);
 platform::ControlDecl deleteButton(int number, const char *use);
 platform::ControlDecl closeButton(int number);
 platform::ControlDecl helpButton(int number);
-// Shown greyed out: the browse sends nothing anywhere.
+// The Send To button: greyed until the list shows rows (see BrowseSendTo).
 platform::ControlDecl sendToButton(int number);
 
 } // namespace gig::system

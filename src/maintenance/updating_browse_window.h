@@ -1,12 +1,13 @@
 #pragma once
 
+#include "export/browse_send_to.h"
 #include "maintenance/styled_window.h"
 #include "platform/ui/browse_window.h"
 
 namespace gig::system {
 
 // A browse over one table whose View, Insert, Change and Delete all run the table's update
-// procedure.
+// procedure. A browse that declares a "?SENDTO" button sends its rows with it.
 class UpdatingBrowseWindow : public StyledWindow<platform::BrowseWindow> {
 public:
     using UpdateProcedure = void (*)();
@@ -15,11 +16,16 @@ public:
                          const platform::BrowseSetup &setup, platform::RelationManager &primary,
                          const QString &helpAddress, UpdateProcedure update);
 
+    platform::Level init() override;
+    platform::Level takeEvent(const platform::ThreadEvent &event) override;
+    platform::Level takeAccepted(int control) override;
+
 protected:
     void callProcedure(int) override;
 
 private:
     UpdateProcedure m_update;
+    BrowseSendTo m_sendTo;
 };
 
 } // namespace gig::system

@@ -57,7 +57,7 @@ TEST_F(CopyrightsTest, ListsBySongTitleWithTheAlbumApartAndLocatesAsTyped)
 
         auto *sendTo = child<QPushButton>(browse, "?SENDTO");
         ASSERT_TRUE(sendTo);
-        EXPECT_FALSE(sendTo->isEnabled());
+        EXPECT_TRUE(sendTo->isEnabled()); // the list has rows
         EXPECT_TRUE(child<QWidget>(browse, "?XQFILTERSTRING"));
         EXPECT_TRUE(closeBrowse(browse));
     });

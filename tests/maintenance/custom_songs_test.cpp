@@ -43,7 +43,7 @@ TEST_F(CustomSongsTest, ListsEveryRequestBySongTitleCaseBlind)
         type(browse, QStringLiteral("B"));
         EXPECT_EQ(currentCell(browse, TitleColumn), QStringLiteral("blue"));
 
-        EXPECT_FALSE(child<QPushButton>(browse, "?SENDTO")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(browse, "?SENDTO")->isEnabled()); // the list has rows
         EXPECT_TRUE(child<QPushButton>(browse, "?HELP")->toolTip().endsWith(u"/documents/gigdatehelp/custom-songs.htm"));
         EXPECT_TRUE(closeBrowse(browse));
     });

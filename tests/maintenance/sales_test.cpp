@@ -67,7 +67,7 @@ TEST_F(SalesTest, ListsByCustomerOrItemsAndShowsRefundedNamesInRed)
         QWidget *browse = startBrowse(&Sales, "Sales", kSales);
         ASSERT_TRUE(browse);
         EXPECT_EQ(headers(browse).size(), 12);
-        EXPECT_FALSE(child<QPushButton>(browse, "?SENDTO")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(browse, "?SENDTO")->isEnabled()); // the list has rows
         EXPECT_EQ(columnTexts(browse, LastName), QStringList({"adams", "Moss", "Moss", "Zorn"}));
         EXPECT_EQ(columnTexts(browse, FirstName), QStringList({"Bob", "Al", "Cy", "Ann"}));
 

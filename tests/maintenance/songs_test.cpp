@@ -76,7 +76,7 @@ TEST_F(SongsTest, SongListShowsPrintYesInBlueAndLocatesByTitleOrGenre)
         EXPECT_EQ(headers(browse), QStringList({"Title", "Artist", "Genre", "Vocalist", "Key", "Print", "Status",
                                                 "Recording Status", "Album Name", "Notes"}));
         EXPECT_EQ(child<QLabel>(browse, "?STRING1")->text(), QStringLiteral("Blue is Print = Yes"));
-        EXPECT_FALSE(child<QPushButton>(browse, "?SENDTO")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(browse, "?SENDTO")->isEnabled()); // the list has rows
         click(browse, "?MASSUPDATE"); // inert for now
         EXPECT_TRUE(browse->isVisible());
 
@@ -188,7 +188,7 @@ TEST_F(SongsTest, ChangedSongsTransposedDownShowRed)
         add(Table::FixedSon, {{"Fix:Title", "Mango"}, {"Fix:StepChanges", 2}});
         QWidget *browse = startBrowse(&BrowseChangedSongs, "BrowseChangedSongs", kChanged);
         ASSERT_TRUE(browse);
-        EXPECT_FALSE(child<QPushButton>(browse, "?SENDTO")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(browse, "?SENDTO")->isEnabled()); // the list has rows
         EXPECT_EQ(columnTexts(browse, TitleColumn), QStringList({"apple", "Mango", "Zoo"}));
         EXPECT_EQ(columnTexts(browse, StepsColumn), QStringList({"0", "2", "-1"}));
         const CellColours red{kRed, kWhite, kRed, kWhite};

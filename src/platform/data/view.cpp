@@ -315,6 +315,36 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
     return result;
 }
 
+qint64 View::count()
+{
+    if (!m_file.isOpen())
+        return 0;
+    if (m_filter.isValid() && !m_sqlFilter.complete) {
+        qint64 total = 0;
+        for (std::vector<ViewRow> page = firstPage(Batch * 16); !page.empty();
+             page = pageAfter(page.back().position, Batch * 16))
+            total += qint64(page.size());
+        return total;
+    }
+    QStringList where;
+    if (!m_sqlFilter.where.isEmpty())
+        where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
+    if (m_key >= 0)
+        where << m_file.schema().keyPresentCondition(m_key);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                            .arg(m_file.schema().tableName(),
+                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+    detail::SqliteStatement *statement = m_file.database().statement(sql);
+    if (!statement) {
+        m_error = m_file.database().errorText();
+        return 0;
+    }
+    m_sqlFilter.bind(statement->handle(), 1);
+    const qint64 total = statement->step() == SQLITE_ROW ? statement->integer(0) : 0;
+    statement->reset();
+    return total;
+}
+
 std::vector<ViewRow> View::firstPage(int rows)
 {
     return read(nullptr, false, rows);

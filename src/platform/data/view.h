@@ -72,6 +72,10 @@ public:
     // (a text compares as the order's term does: case-blind for a case-blind key or UPPER term).
     std::vector<ViewRow> pageAt(const std::vector<Value> &leading, int rows);
 
+    // The number of records in the view: counted by the engine when the whole filter translates
+    // to SQL, else by reading the rows through the filter.
+    qint64 count();
+
     // Where a record stands in this order.
     ViewPosition positionOf(const Record &record, qint64 filePosition) const;
 

@@ -616,6 +616,11 @@ bool BrowseManager::fetchCurrent()
     return false;
 }
 
+void BrowseManager::addPopupItem(int control, const QString &text)
+{
+    m_popupItems.emplace_back(control, text);
+}
+
 void BrowseManager::popupMenu(const QPoint &at)
 {
     if (!m_menu)
@@ -625,16 +630,21 @@ void BrowseManager::popupMenu(const QPoint &at)
         {m_selectControl, "&Select"}, {m_insertControl, "&Insert"}, {m_changeControl, "&Change"},
         {m_deleteControl, "&Delete"}, {m_viewControl, "&View"},
     };
-    for (const auto &[control, text] : items) {
+    const auto addItem = [this](int control, const QString &text) {
         const QWidget *button = m_window.control(control);
         if (!button)
-            continue;
-        QAction *action = m_menu->addAction(QString::fromLatin1(text));
+            return;
+        QAction *action = m_menu->addAction(text);
         action->setEnabled(button->isEnabled());
-        const int accepted = control;
         QObject::connect(action, &QAction::triggered, m_menu.get(),
-                         [this, accepted] { m_window.post(WindowEvent::Accepted, accepted); });
-    }
+                         [this, control] { m_window.post(WindowEvent::Accepted, control); });
+    };
+    for (const auto &[control, text] : items)
+        addItem(control, QString::fromLatin1(text));
+    if (!m_popupItems.empty() && !m_menu->isEmpty())
+        m_menu->addSeparator();
+    for (const auto &[control, text] : m_popupItems)
+        addItem(control, text);
     m_menu->popup(at);
 }
 

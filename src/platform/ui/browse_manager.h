@@ -60,6 +60,9 @@ public:
     void setSheet(int control) { m_sheet = control; }
     // The window's procedure number of the form.
     void setFormProcedure(int number) { m_formProcedure = number; }
+    // An item of the list's popup menu after the standard ones (a separator comes first when
+    // there are any): enabled with `control` and accepted as it.
+    void addPopupItem(int control, const QString &text);
 
     // The table fields shown by the queue, in queue order: the data field of each list column,
     // then the fields the browse needs but does not show. Colour fields follow their column's
@@ -188,6 +191,7 @@ private:
     int m_formProcedure = 1;
     bool m_filled = false;
     std::unique_ptr<QMenu> m_menu;
+    std::vector<std::pair<int, QString>> m_popupItems;
 };
 
 } // namespace gig::platform

@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSet>
@@ -33,7 +36,7 @@ QString latin1(const char *text)
 bool takesLetter(ControlKind kind)
 {
     return kind == ControlKind::Prompt || kind == ControlKind::Button || kind == ControlKind::Check
-           || kind == ControlKind::Tab;
+           || kind == ControlKind::Tab || kind == ControlKind::Radio;
 }
 
 // The letter after a text's "&", upper case; a null character when it has none.
@@ -141,6 +144,14 @@ QWidget *makeControl(const ControlDecl &decl, const QString &text)
         box->setTabChangesFocus(true);
         return box;
     }
+    case ControlKind::Group: return new QGroupBox(text);
+    case ControlKind::Radio: return new QRadioButton(text);
+    case ControlKind::Progress: {
+        auto *bar = new QProgressBar;
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        return bar;
+    }
     }
     return new QWidget;
 }
@@ -238,6 +249,11 @@ BuiltWindow buildWindow(const WindowDecl &decl)
             grids.try_emplace(c.number, control);
         } else if (inGrid) {
             grids.at(c.parent).place(c, control);
+            if (c.kind == ControlKind::Group)
+                grids.try_emplace(c.number, control);
+        } else if (c.kind == ControlKind::Group) {
+            grids.try_emplace(c.number, control);
+            others.push_back(control);
         } else if (c.kind == ControlKind::Sheet) {
             sheet = static_cast<QTabWidget *>(control);
             sheets.push_back(control);

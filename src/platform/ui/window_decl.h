@@ -16,6 +16,9 @@ enum class ControlKind {
     DropList, // a drop list of a form; `format` is its list format
     Spin,     // a spin box of a whole-number field
     Text,     // a multi-line text box of a field
+    Group,    // a framed box titled by `text`; controls name it as their parent as they do a tab
+    Radio,    // one choice of the group that holds it; the choices of one group exclude each other
+    Progress, // a thermometer from 0 to 100
 };
 
 // One control of a window, as the window's table declares it. Texts are Latin-1.

@@ -396,6 +396,7 @@ void WindowManager::connectControls()
         switch (controlDecl(number)->kind) {
         case ControlKind::Button:
         case ControlKind::Check:
+        case ControlKind::Radio:
             QObject::connect(static_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, context, accepted);
             break;
         case ControlKind::Entry: {

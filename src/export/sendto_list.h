@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/ui/list_format.h"
+#include "platform/ui/list_queue.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace gig::platform {
+class BrowseList;
+class BrowseManager;
+} // namespace gig::platform
+
+namespace gig::system {
+
+// One entry of a list's style table.
+struct ListStyle {
+    QString fontName;
+    int fontSize = 0;
+    int fontStyle = 0; // weight, plus 4096 for italic
+    int charSet = 0;
+    qint32 colorFg = 0;
+    qint32 colorBg = 0;
+    QString picture;
+};
+
+// What an exporter reads from a list control at run time: its format, its default font and
+// colours (the window's where the list has none of its own), its style table and its icon
+// table (entry n is number n + 1).
+struct ListBoxProperties {
+    int control = 0;
+    platform::ListFormat format;
+    QString fontName;
+    int fontSize = 0;
+    int fontStyle = 0;
+    int fontCharSet = 0;
+    qint32 fontColorFg = -1;
+    qint32 fontColorBg = -1;
+    std::vector<ListStyle> styles;
+    std::vector<QString> icons;
+};
+
+// The properties of a browse's list as it is shown now (the columns as wide as the user left them).
+ListBoxProperties readListBox(const platform::BrowseList &list, int control);
+
+// The records an exporter walks, in order, one queue row each.
+class SendToRows {
+public:
+    virtual ~SendToRows() = default;
+    virtual qint64 count() = 0;
+    // Back before the first record.
+    virtual void rewind() = 0;
+    // The next record into `row`; false after the last.
+    virtual bool next(platform::QueueRow &row) = 0;
+};
+
+// The rows of a list queue held in memory.
+class QueueRows : public SendToRows {
+public:
+    explicit QueueRows(const platform::ListQueue &queue) : m_queue(queue) {}
+    qint64 count() override { return qint64(m_queue.size()); }
+    void rewind() override { m_next = 0; }
+    bool next(platform::QueueRow &row) override;
+
+private:
+    const platform::ListQueue &m_queue;
+    std::size_t m_next = 0;
+};
+
+// The whole result set of a browse's view in its current order and filter, read a page at a
+// time and turned into queue rows as the browse fills its own (colours included), so that an
+// export of any size holds one page in memory and the browse's list stays as it is.
+class ViewRows : public SendToRows {
+public:
+    explicit ViewRows(platform::BrowseManager &browse, int pageRows = 2048);
+    qint64 count() override;
+    void rewind() override;
+    bool next(platform::QueueRow &row) override;
+
+private:
+    platform::BrowseManager &m_browse;
+    int m_pageRows;
+    std::vector<platform::ViewRow> m_page;
+    std::size_t m_next = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    qint64 m_count = -1;
+};
+
+} // namespace gig::system

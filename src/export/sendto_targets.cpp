@@ -1,0 +1,37 @@
+#include "export/sendto_targets.h"
+
+#include "export/sendto_csv.h"
+#include "export/sendto_html.h"
+
+namespace gig::system {
+
+const std::vector<SendToFormat> &sendToFormats()
+{
+    static const std::vector<SendToFormat> formats{
+        {FormatText, "txt", "Text File (*.txt);;All Files (*)", {}},
+        {FormatPdf, "pdf", "PDF File (*.pdf);;All Files (*)", {}},
+        {FormatHtml, "htm", "Web Page (*.htm);;All Files (*)", [] { return std::make_unique<SendToHTML>(); }},
+        {FormatExcel, "", "Excel Workbook (*.xls *.xlsx);;All Files (*)", {}},
+        {FormatWord, "doc", "Word Document (*.doc);;All Files (*)", {}},
+        {FormatCsv, "csv", "CSV File (*.csv);;All Files (*)", [] { return std::make_unique<SendToCSV>(); }},
+        {FormatXml, "xml", "XML File (*.xml);;All Files (*)", {}},
+    };
+    return formats;
+}
+
+const SendToFormat *sendToFormat(int format)
+{
+    for (const SendToFormat &entry : sendToFormats()) {
+        if (entry.format == format)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const SendToTargets &sendToTargets()
+{
+    static const SendToTargets targets{};
+    return targets;
+}
+
+} // namespace gig::system
