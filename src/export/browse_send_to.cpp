@@ -46,7 +46,9 @@ bool BrowseSendTo::takeAccepted(int control)
     loc.listControl = browse.list() ? m_window.controlOf(browse.list()) : 0;
     loc.header = platform::clip(m_window.window()->windowTitle()).left(512);
     loc.options = 0;
-    ViewRows rows(browse);
+    ViewRows rows(browse.view(), [&browse](platform::QueueRow &row, const platform::Record &record) {
+        browse.setQueueRecord(row, record);
+    });
     SendTo_Window(rows, readListBox(*browse.list(), loc.listControl), loc);
     return true;
 }

@@ -1,15 +1,8 @@
 #include "export/sendto_file.h"
 
-#include "maintenance/styled_window.h"
+#include "export/sendto_process.h"
 
 #include "platform/threads/handover.h"
-#include "platform/threads/yield_pacer.h"
-#include "platform/ui/response_code.h"
-#include "platform/ui/window_manager.h"
-
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 
 namespace gig::system {
 
@@ -53,32 +46,11 @@ void SendToFile::kill()
 
 namespace {
 
-struct Control {
-    enum : int { Thermometer = 1, UserText, PercentText, Cancel };
-};
-
-const platform::WindowDecl &progressDecl()
-{
-    using platform::ControlKind;
-    static const platform::WindowDecl decl{
-        "Processing Records",
-        {
-            {.number = Control::Thermometer, .use = "?PROGRESS:THERMOMETER", .kind = ControlKind::Progress},
-            {.number = Control::UserText, .use = "?PROGRESS:USERSTRING", .kind = ControlKind::String},
-            {.number = Control::PercentText, .use = "?PROGRESS:PCTTEXT", .kind = ControlKind::String},
-            {.number = Control::Cancel, .use = "?PROGRESS:CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
-        },
-    };
-    return decl;
-}
-
-// The progress window: the records are processed while the window is up, yielding every few
-// milliseconds so that it repaints and Cancel is heard.
-class SendToFileWindow : public StyledWindow<platform::WindowManager> {
+class SendToFileWindow : public ProcessWindow {
 public:
     SendToFileWindow(SendToBase &exporter, SendToRows &rows, const ListBoxProperties &list, int preview,
                      const QString &fileName, const SendToOptions &options)
-        : StyledWindow(QStringLiteral("SendTo_File"), progressDecl())
+        : ProcessWindow(QStringLiteral("SendTo_File"), "Processing Records")
         , m_exporter(exporter)
         , m_rows(rows)
         , m_list(list)
@@ -88,47 +60,19 @@ public:
     {
     }
 
-    platform::Level init() override
+protected:
+    bool prepare() override
     {
-        nameProcedure();
-        setResponse(platform::RequestCancelled);
-        if (m_driver.init(m_exporter, m_fileName, m_rows, m_list, m_preview, m_options) != 0)
-            return platform::Level::Notify;
-        openWindow();
-        alertEndSession();
-        applyStyle();
-        restorePosition();
-        control<QLabel>(Control::PercentText)->setText(QStringLiteral("0% Completed"));
-        control<QLabel>(Control::UserText)->clear();
-        // Heard between two batches of records, while the loop yields.
-        QObject::connect(control<QPushButton>(Control::Cancel), &QPushButton::clicked, window(),
-                         [this] { m_cancelled = true; });
-        return platform::Level::Ok;
+        return m_driver.init(m_exporter, m_fileName, m_rows, m_list, m_preview, m_options) == 0;
     }
-
-    void ask() override
+    bool step() override
     {
-        platform::YieldPacer pacer;
-        qint64 done = 0;
-        int progress = 0;
-        auto *thermometer = control<QProgressBar>(Control::Thermometer);
-        auto *percent = control<QLabel>(Control::PercentText);
-        while (!m_cancelled) {
-            if (m_driver.next(done, progress, thermometer, percent) != 0) {
-                setResponse(platform::RequestCompleted);
-                return;
-            }
-            m_exporter.setDetail();
-            pacer.tick();
-        }
+        if (m_driver.next(m_done, m_progress, thermometer(), percentText()) != 0)
+            return false;
+        m_exporter.setDetail();
+        return true;
     }
-
-    platform::Level kill() override
-    {
-        const platform::Level level = StyledWindow::kill();
-        m_driver.kill();
-        return level;
-    }
+    void finish() override { m_driver.kill(); }
 
 private:
     SendToBase &m_exporter;
@@ -138,7 +82,8 @@ private:
     QString m_fileName;
     const SendToOptions &m_options;
     SendToFile m_driver;
-    bool m_cancelled = false;
+    qint64 m_done = 0;
+    int m_progress = 0;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "export/sendto_list.h"
 
 #include "platform/ui/browse_list.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/data/view.h"
 
 #include <QColor>
 #include <QFont>
@@ -41,8 +41,9 @@ bool QueueRows::next(platform::QueueRow &row)
     return true;
 }
 
-ViewRows::ViewRows(platform::BrowseManager &browse, int pageRows)
-    : m_browse(browse)
+ViewRows::ViewRows(platform::View &view, Fill fill, int pageRows)
+    : m_view(view)
+    , m_fill(std::move(fill))
     , m_pageRows(pageRows)
 {
 }
@@ -50,7 +51,7 @@ ViewRows::ViewRows(platform::BrowseManager &browse, int pageRows)
 qint64 ViewRows::count()
 {
     if (m_count < 0)
-        m_count = m_browse.view().count();
+        m_count = m_view.count();
     return m_count;
 }
 
@@ -67,8 +68,7 @@ bool ViewRows::next(platform::QueueRow &row)
     if (m_next >= m_page.size()) {
         if (m_ended)
             return false;
-        platform::View &view = m_browse.view();
-        m_page = m_started ? view.pageAfter(m_page.back().position, m_pageRows) : view.firstPage(m_pageRows);
+        m_page = m_started ? m_view.pageAfter(m_page.back().position, m_pageRows) : m_view.firstPage(m_pageRows);
         m_started = true;
         m_next = 0;
         if (int(m_page.size()) < m_pageRows)
@@ -77,7 +77,7 @@ bool ViewRows::next(platform::QueueRow &row)
             return false;
     }
     const platform::ViewRow &record = m_page[m_next++];
-    m_browse.setQueueRecord(row, record.record);
+    m_fill(row, record.record);
     row.position = record.position;
     return true;
 }

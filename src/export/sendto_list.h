@@ -6,11 +6,13 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 namespace gig::platform {
 class BrowseList;
-class BrowseManager;
+class Record;
+class View;
 } // namespace gig::platform
 
 namespace gig::system {
@@ -69,18 +71,21 @@ private:
     std::size_t m_next = 0;
 };
 
-// The whole result set of a browse's view in its current order and filter, read a page at a
-// time and turned into queue rows as the browse fills its own (colours included), so that an
-// export of any size holds one page in memory and the browse's list stays as it is.
+// The whole result set of a view in its current order and filter, read a page at a time and
+// turned into queue rows by `fill` (a browse fills them as it fills its own list, colours
+// included), so that an export of any size holds one page in memory and a browse's list stays
+// as it is.
 class ViewRows : public SendToRows {
 public:
-    explicit ViewRows(platform::BrowseManager &browse, int pageRows = 2048);
+    using Fill = std::function<void(platform::QueueRow &, const platform::Record &)>;
+    ViewRows(platform::View &view, Fill fill, int pageRows = 2048);
     qint64 count() override;
     void rewind() override;
     bool next(platform::QueueRow &row) override;
 
 private:
-    platform::BrowseManager &m_browse;
+    platform::View &m_view;
+    Fill m_fill;
     int m_pageRows;
     std::vector<platform::ViewRow> m_page;
     std::size_t m_next = 0;

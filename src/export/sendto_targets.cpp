@@ -2,6 +2,7 @@
 
 #include "export/sendto_csv.h"
 #include "export/sendto_html.h"
+#include "export/sendto_printer.h"
 
 namespace gig::system {
 
@@ -28,9 +29,13 @@ const SendToFormat *sendToFormat(int format)
     return nullptr;
 }
 
-const SendToTargets &sendToTargets()
+SendToTargets &sendToTargets()
 {
-    static const SendToTargets targets{};
+    static SendToTargets targets{
+        .email = {},
+        .ftp = {},
+        .printer = SendTo_Printer,
+    };
     return targets;
 }
 

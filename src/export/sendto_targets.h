@@ -29,8 +29,9 @@ struct SendToFormat {
 const std::vector<SendToFormat> &sendToFormats();
 const SendToFormat *sendToFormat(int format);
 
-// A transfer target's hand-over: the written file, which the dialog deletes once the target
-// returns, whatever its outcome.
+// A transfer target's hand-over: the written file. The target answers true once it delivered
+// the file: the dialog then deletes it. On false the file is kept where it is (the target says
+// where in its own message).
 struct SendToTransfer {
     bool configure = false;  // always show the server settings window first
     QString fileName;        // the written file; its name part is the name the peer must see
@@ -38,14 +39,14 @@ struct SendToTransfer {
     QString address;         // the e-mail's recipient
 };
 
-// The procedures behind the e-mail and FTP targets, and the printer target's; an empty one
-// leaves its target greyed.
+// The procedures behind the e-mail, FTP and printer targets; an empty one leaves its target
+// greyed. Filled in sendto_targets.cpp.
 struct SendToTargets {
-    std::function<void(const SendToTransfer &)> email;
-    std::function<void(const SendToTransfer &)> ftp;
+    std::function<bool(const SendToTransfer &)> email;
+    std::function<bool(const SendToTransfer &)> ftp;
     // (queue, list, preview, suppress green bar, pages wide (0 = automatic), header)
     std::function<void(SendToRows &, const ListBoxProperties &, int, bool, int, const QString &)> printer;
 };
-const SendToTargets &sendToTargets();
+SendToTargets &sendToTargets();
 
 } // namespace gig::system

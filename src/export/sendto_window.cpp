@@ -515,9 +515,10 @@ QString exportTo(SendToRows &rows, const ListBoxProperties &list, const LocSendT
 }
 
 // Sends a transient export to a transfer target. It is written in a folder of its own under the
-// name the peer is to see, so that no file of the user's is overwritten or deleted.
+// name the peer is to see, so that no file of the user's is overwritten or deleted; the folder
+// goes once the target has delivered the file, and stays when it has not.
 void transfer(SendToRows &rows, const ListBoxProperties &list, const LocSendTo &loc, LocSt &st, const QString &name,
-              const std::function<void(const SendToTransfer &)> &target, bool configure)
+              const std::function<bool(const SendToTransfer &)> &target, bool configure)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -525,7 +526,7 @@ void transfer(SendToRows &rows, const ListBoxProperties &list, const LocSendTo &
     const QString written = exportTo(rows, list, loc, st, folder.filePath(bareName(name)));
     if (platform::lastResponse() != platform::RequestCompleted || written.isEmpty())
         return;
-    target(SendToTransfer{configure, written, loc.header, st.email});
+    folder.setAutoRemove(target(SendToTransfer{configure, written, loc.header, st.email}));
 }
 
 void dispatch(SendToRows &rows, const ListBoxProperties &list, const LocSendTo &loc, LocSt &st)

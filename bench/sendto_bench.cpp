@@ -1,0 +1,206 @@
+// Send To over the song list: 1,000,000 songs (or the number given as the first argument), all
+// the list's columns in the order of its title tab.
+//   - CSV written through the exporter, against `sqlite3 -csv` writing the same columns of the
+//     same rows in the same order (target: within 1.5 times);
+//   - HTML written through the exporter, against the same (target: within 2 times);
+//   - peak memory of a CSV export of all the songs against one of a tenth of them, each in a
+//     process of its own (target: within 1.2 times: the rows are streamed, never all held).
+#include "dictionary/dictionary.h"
+#include "export/sendto_csv.h"
+#include "export/sendto_html.h"
+#include "export/sendto_list.h"
+#include "platform/data/view.h"
+#include "platform/settings/settings_manager.h"
+#include "platform/threads/thread_manager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace gig;
+
+namespace {
+
+// The song list's list format (its browse's), every column shown.
+const char *const kFormat = "80L(2)|M*~Title~@s40@60L(2)|M*~Artist~@s40@38L(2)|M*~Genre~@s20@"
+                            "46L(2)|M*~Vocalist~@s20@20C(2)|M*~Key~L(0)@s5@15L(2)|M*~Print~L(0)@s3@"
+                            "57L(2)|M*~Status~L(0)@s20@57L(2)|M*~Recording Status~L(0)@s20@"
+                            "54L(2)|M*~Album Name~L(0)@s30@80L(2)|M~Notes~@s80@";
+const char *const kColumns[] = {"Title", "Artist", "Genre", "Vocalist", "Key", "Print", "Status",
+                                "RecordingStatus", "AlbumName", "Notes"};
+
+void fillSongs(int songs)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open("SONGLIST.db", &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, Key, Print, Status, RecordingStatus, "
+                       "AlbumName, Notes) VALUES (?1, ?2, ?3, ?4, 'C#', ?5, 'Current', 'Recorded', ?6, ?7)",
+                       -1, &insert, nullptr);
+    QRandomGenerator random(16);
+    const char *genres[] = {"Rock", "Pop", "Blues", "Jazz", "Country"};
+    for (int i = 0; i < songs; ++i) {
+        const QByteArray title = QByteArray(1, char('A' + random.bounded(26))) + "song \"" +
+                                 QByteArray::number(random.bounded(1'000'000)) + "\"";
+        const QByteArray artist = "Artist " + QByteArray::number(random.bounded(20000));
+        const QByteArray album = "Album " + QByteArray::number(random.bounded(3000));
+        const QByteArray notes = "Notes, with a comma " + QByteArray::number(i);
+        sqlite3_bind_text(insert, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, artist.constData(), int(artist.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, genres[i % 5], -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, i % 2 ? "Ann" : "Bob", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, i % 3 ? "No" : "Yes", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 6, album.constData(), int(album.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 7, notes.constData(), int(notes.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Exports the songs of the current folder in title order; answers the seconds taken.
+double exportSongs(system::SendToBase &exporter, const QString &fileName)
+{
+    platform::FileManager &file = system::access(system::Table::Songlist);
+    file.open();
+    platform::View view(file);
+    view.setOrderKey(system::tableDef(system::Table::Songlist).keyIndex(u"Son:SongSort"));
+    std::vector<int> fields;
+    for (const char *column : kColumns)
+        fields.push_back(file.table().fieldIndex(QStringLiteral("Son:") + QLatin1String(column)));
+    // The queue row as the browse fills it: each coloured column's four colours after its field.
+    system::ViewRows rows(view, [&fields](platform::QueueRow &row, const platform::Record &record) {
+        row.fields.assign(46, platform::Value(-1));
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            row.fields[i * 5] = record.value(fields[i]);
+    });
+    system::ListBoxProperties list;
+    list.format = platform::ListFormat::parse(QString::fromLatin1(kFormat));
+    list.fontName = QStringLiteral("Tahoma");
+    list.fontSize = 8;
+    system::SendToOptions options;
+    options.header = QStringLiteral("The Songlist File");
+    options.delimiter = QStringLiteral(",");
+    QElapsedTimer clock;
+    clock.start();
+    exporter.init(rows, list, &options);
+    exporter.fileName = fileName;
+    exporter.header = options.header;
+    exporter.open();
+    exporter.createHeader();
+    while (exporter.next() == 0)
+        exporter.setDetail();
+    exporter.kill();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    file.close();
+    return seconds;
+}
+
+double sqliteCsv(const QString &fileName)
+{
+    QStringList columns;
+    for (const char *column : kColumns)
+        columns << QString::fromLatin1(column);
+    const QString sql = QStringLiteral("SELECT %1 FROM Songlist WHERE (Title <> '' OR Artist <> '') "
+                                       "ORDER BY Title COLLATE NOCASE, Artist COLLATE NOCASE, rowid")
+                            .arg(columns.join(QStringLiteral(", ")));
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(fileName);
+    QElapsedTimer clock;
+    clock.start();
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-header"),
+                                             QStringLiteral("SONGLIST.db"), sql});
+    sqlite.waitForFinished(-1);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// A child process: exports the songs of `folder` as CSV and prints its peak memory.
+int measureMemory(const QString &folder)
+{
+    QDir::setCurrent(folder);
+    int result = 0;
+    platform::ThreadManager::instance().runMainThread([&] {
+        system::SetupDictionary();
+        system::SendToCSV csv;
+        exportSongs(csv, QStringLiteral("memory.csv"));
+        std::printf("%ld\n", peakKilobytes());
+    });
+    return result;
+}
+
+long childPeak(const QString &folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), folder});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+    system::installDictionaryHook();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 2 && arguments[1] == QStringLiteral("--memory"))
+        return measureMemory(arguments[2]);
+
+    const int songs = arguments.size() > 1 ? arguments[1].toInt() : 1'000'000;
+    QTemporaryDir all, tenth;
+    for (const auto &[folder, count] : {std::pair{&tenth, songs / 10}, std::pair{&all, songs}}) {
+        QDir::setCurrent(folder->path());
+        platform::ThreadManager::instance().runMainThread([&] {
+            system::SetupDictionary();
+            system::access(system::Table::Songlist).open();
+            system::access(system::Table::Songlist).close();
+        });
+        fillSongs(count);
+    }
+
+    QDir::setCurrent(all.path());
+    double csvSeconds = 0, htmlSeconds = 0;
+    platform::ThreadManager::instance().runMainThread([&] {
+        system::SetupDictionary();
+        system::SendToCSV csv;
+        csvSeconds = exportSongs(csv, QStringLiteral("songs.csv"));
+        system::SendToHTML html;
+        htmlSeconds = exportSongs(html, QStringLiteral("songs.htm"));
+    });
+    const double sqliteSeconds = sqliteCsv(QStringLiteral("sqlite.csv"));
+    std::printf("songs: %d\n", songs);
+    std::printf("sqlite3 -csv: %.3f s\n", sqliteSeconds);
+    std::printf("CSV export:   %.3f s  ratio %.2f (target <= 1.5)\n", csvSeconds, csvSeconds / sqliteSeconds);
+    std::printf("HTML export:  %.3f s  ratio %.2f (target <= 2)\n", htmlSeconds, htmlSeconds / sqliteSeconds);
+
+    const long peakAll = childPeak(all.path());
+    const long peakTenth = childPeak(tenth.path());
+    std::printf("peak memory: %d songs %ld kB, %d songs %ld kB, ratio %.2f (target <= 1.2)\n", songs, peakAll,
+                songs / 10, peakTenth, double(peakAll) / double(peakTenth));
+    return 0;
+}

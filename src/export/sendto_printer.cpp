@@ -1,0 +1,518 @@
+#include "export/sendto_printer.h"
+
+#include "export/sendto_process.h"
+
+#include "platform/core/text.h"
+#include "platform/errors/error_manager.h"
+#include "platform/report/default_printer.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_print.h"
+#include "platform/report/report_renderer.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/response_code.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gig::system {
+
+namespace {
+
+using platform::ReportAlign;
+using platform::ReportControl;
+using platform::ReportControlKind;
+
+// Where the bands stand on the paper, and the heading and footer boxes.
+constexpr int kReportX = 406;
+constexpr int kHeaderY = 406;
+constexpr int kBottomMargin = 300;
+constexpr int kHeaderBoxY = 156;
+constexpr int kFooterHeight = 300;
+constexpr qint32 kHeadingFill = 0xE3DFE0; // E0DFE3 as red, green, blue
+constexpr qint32 kShadeFill = 0xF8F8F8;
+// Below this many thousandths of an inch per list unit, the list is printed across the paper.
+constexpr double kSmallest = 16.0;
+
+// Printer paper codes 1 to 41: width and height in thousandths of an inch.
+constexpr int kPaper[41][2] = {
+    {8500, 11000},  {8500, 11000},  {11000, 17000}, {17000, 11000}, {8500, 14000}, {5500, 8500},
+    {7250, 10500},  {11688, 16500}, {8250, 11688},  {8250, 11688},  {5844, 8250},  {9842, 13937},
+    {7165, 10118},  {8500, 13000},  {8464, 10826},  {14000, 10000}, {17000, 11000}, {8500, 11000},
+    {3875, 8875},   {4125, 9500},   {4500, 10375},  {4500, 11000},  {5000, 11500}, {10000, 10000},
+    {10000, 10000}, {10000, 10000}, {4330, 8660},   {6377, 9015},   {12755, 18031}, {9015, 12755},
+    {4488, 6377},   {4488, 9015},   {9842, 13897},  {6929, 9842},   {6929, 4921},  {4300, 9055},
+    {3875, 7500},   {3625, 6500},   {14875, 11000}, {8500, 12000},  {8500, 13000},
+};
+
+// The paper code of a printer's paper; 0 when it has none of the codes.
+int paperCode(const QPrinter &printer)
+{
+    static const std::pair<QPageSize::PageSizeId, int> codes[] = {
+        {QPageSize::Letter, 1},   {QPageSize::Tabloid, 3},  {QPageSize::Ledger, 4},    {QPageSize::Legal, 5},
+        {QPageSize::Executive, 7}, {QPageSize::A3, 8},      {QPageSize::A4, 9},        {QPageSize::A5, 11},
+        {QPageSize::B4, 12},      {QPageSize::B5, 13},      {QPageSize::Folio, 14},    {QPageSize::Comm10E, 20},
+        {QPageSize::DLE, 27},     {QPageSize::C5E, 28},
+    };
+    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+    for (const auto &[size, code] : codes) {
+        if (size == id)
+            return code;
+    }
+    return 0;
+}
+
+ReportAlign alignOf(const QString &word)
+{
+    return word == QStringLiteral("right")    ? ReportAlign::Right
+           : word == QStringLiteral("center") ? ReportAlign::Center
+                                              : ReportAlign::Left;
+}
+
+ReportControl textControl(const QString &text, const QRect &rect, ReportAlign align, double points)
+{
+    ReportControl control;
+    control.kind = ReportControlKind::Text;
+    control.text = text;
+    control.rect = rect;
+    control.align = align;
+    control.font.family = QStringLiteral("Tahoma");
+    control.font.pointSize = points;
+    return control;
+}
+
+ReportControl box(const QRect &rect, qint32 fill)
+{
+    ReportControl control;
+    control.kind = ReportControlKind::Box;
+    control.rect = rect;
+    control.fillColour = fill;
+    control.lineWidth = 0;
+    return control;
+}
+
+} // namespace
+
+SendToPrinter::SendToPrinter() = default;
+
+SendToPrinter::~SendToPrinter() = default;
+
+void SendToPrinter::init(SendToRows &rows, const ListBoxProperties &list)
+{
+    SendToBase::init(rows, list, nullptr);
+    if (traceProcedures())
+        trace(QStringLiteral("SendToPrinter.Init"));
+    recIndex = 0;
+    pagesWideCount = 0;
+    pageCount = 1;
+}
+
+void SendToPrinter::setPageSize(int code)
+{
+    if (code < 1 || code > 41)
+        return;
+    paperWidth = kPaper[code - 1][0];
+    paperHeight = kPaper[code - 1][1];
+}
+
+int SendToPrinter::reportWidth() const
+{
+    return report.page.pageWidth() - 2 * kReportX;
+}
+
+void SendToPrinter::openReport(int code)
+{
+    if (code != 0) {
+        setPageSize(code);
+    } else {
+        paperWidth = 8500;
+        paperHeight = 11000;
+    }
+    maxCols = std::min(maxCols, MaxColumns);
+    if (runningColumns < pagesWide)
+        pagesWide = runningColumns;
+    const int total = std::max(totalWidth, 1);
+    const int usable = paperWidth - 2 * kReportX - 2 * lineSpacing;
+    widthFactor = pagesWide < 2 ? double(usable) / total : double(usable) * pagesWide / total;
+
+    platform::ReportPageSetup &page = report.page;
+    page.paperWidth = paperWidth;
+    page.paperHeight = paperHeight;
+    page.landscape = widthFactor < kSmallest;
+    page.marginLeft = page.marginRight = kReportX;
+    page.marginTop = kHeaderY;
+    page.marginBottom = kBottomMargin;
+    widthFactor = double(reportWidth() - 2 * lineSpacing) / total;
+
+    if (pagesWide == 0) {
+        if (widthFactor >= kSmallest) {
+            pagesWide = 1;
+        } else {
+            int sum = 0;
+            for (int i = 1; i <= maxCols; ++i) {
+                if (!clm[i].exists)
+                    continue;
+                sum += clm[i].width;
+                if (double(reportWidth() - 2 * lineSpacing) / sum < kSmallest) {
+                    ++pagesWide;
+                    sum = 0;
+                }
+            }
+            if (sum != 0)
+                ++pagesWide;
+        }
+    }
+    pagesWide = std::clamp(pagesWide, 1, 255);
+    if (debugOutput)
+        trace(QStringLiteral("SendToPrinter.OpenReport: paper %1 x %2, pages wide %3, factor %4")
+                  .arg(paperWidth)
+                  .arg(paperHeight)
+                  .arg(pagesWide)
+                  .arg(widthFactor));
+
+    const int headerBoxHeight = (lineHeight - cellSpacing) * headerRows + cellSpacing;
+    report.name = header;
+    report.pageHeader.height = kHeaderBoxY + headerBoxHeight + cellSpacing;
+    report.detail.height = lineHeight * std::max(linesPerDetail, 1);
+    report.pageFooter.height = kFooterHeight;
+    const int body = report.page.bodyRect().height();
+    linesPerPage = std::max(1, (body - report.pageHeader.height - report.pageFooter.height) / report.detail.height);
+    if (runningRows == 1)
+        linesPerPage -= linesPerPage / 15;
+    else if (runningRows == 2)
+        linesPerPage -= 1;
+    linesPerPage = std::max(linesPerPage, 1);
+    totalPages = int((std::max<qint64>(records(), 1) - 1) / linesPerPage + 1) * pagesWide;
+
+    report.pageFooter.controls = {box(QRect(0, 31, reportWidth(), 208), kHeadingFill),
+                                  textControl({}, QRect(0, 31, reportWidth(), 208), ReportAlign::Center, 8)};
+    m_pageText = 1;
+    createHeader(true);
+}
+
+bool SendToPrinter::inStrip(int column) const
+{
+    return clm[column].exists && clm[column].runningColumn >= firstRunningColumn &&
+           clm[column].runningColumn <= lastRunningColumn;
+}
+
+// Picks the columns of the current strip: whole groups, about an equal share of the list's
+// width each, and at least one grid column left for every strip still to come.
+void SendToPrinter::chooseStrip()
+{
+    const int total = std::max(totalWidth, 1);
+    const int stripsLeft = pagesWide - pagesWideCount;
+    const int rightEdge = int(qint64(total) * pagesWideCount / pagesWide);
+    pageWidth = 0;
+    lastRunningColumn = firstRunningColumn;
+    int i = firstColumn;
+    while (i <= maxCols) {
+        if (!clm[i].exists || clm[i].runningColumn < firstRunningColumn) {
+            ++i;
+            continue;
+        }
+        // A group goes whole: its width is its widest line.
+        const int group = clm[i].groupNo;
+        int last = i;
+        int width = clm[i].width;
+        if (group != 0) {
+            width = grp[group].width;
+            while (last + 1 <= maxCols && clm[last + 1].groupNo == group)
+                ++last;
+        }
+        int lastGrid = lastRunningColumn;
+        for (int j = i; j <= last; ++j) {
+            if (clm[j].exists)
+                lastGrid = std::max(lastGrid, clm[j].runningColumn);
+        }
+        const bool taken = pageWidth > 0;
+        const bool tooWide = clm[i].runningWidth + width > rightEdge + total / (2 * pagesWide);
+        const bool leavesTooFew = runningColumns - lastGrid < stripsLeft;
+        if (taken && stripsLeft > 0 && (tooWide || leavesTooFew))
+            break;
+        pageWidth += width;
+        lastRunningColumn = lastGrid;
+        lastStripColumn = last;
+        i = last + 1;
+        if (stripsLeft > 0 && clm[i - 1].runningWidth + width >= rightEdge)
+            break;
+    }
+    widthFactor = double(reportWidth() - 2 * lineSpacing) / std::max(pageWidth, 1);
+}
+
+void SendToPrinter::createHeader(bool firstStrip)
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToPrinter.CreateHeader"));
+    if (!firstStrip) {
+        if (m_renderer)
+            m_renderer->newPage();
+        firstColumn = lastStripColumn + 1;
+        firstRunningColumn = lastRunningColumn + 1;
+    }
+    maxCols = std::min(maxCols, MaxColumns);
+    ++pagesWideCount;
+    if (pagesWide <= 1) {
+        lastStripColumn = maxCols;
+        lastRunningColumn = MaxColumns + 1;
+        pageWidth = totalWidth;
+    } else {
+        chooseStrip();
+    }
+    linesOnThisPage = 0;
+    totalLinesPrinted = 0;
+    pageCount = pagesWideCount - pagesWide;
+    startWidth = clm[std::max(firstColumn, 1)].runningWidth;
+    for (int i = firstColumn; i <= maxCols; ++i) {
+        if (clm[i].exists) {
+            startWidth = clm[i].runningWidth;
+            break;
+        }
+    }
+
+    const int width = reportWidth();
+    const int headerBoxHeight = (lineHeight - cellSpacing) * headerRows + cellSpacing;
+    std::vector<ReportControl> &controls = report.pageHeader.controls;
+    controls = {textControl(platform::clip(header), QRect(0, 0, width, 240), ReportAlign::Center, 14),
+                box(QRect(0, kHeaderBoxY, width, headerBoxHeight), kHeadingFill)};
+    std::array<bool, MaxColumns + 1> groupPlaced{};
+    for (int i = 1; i <= maxCols; ++i) {
+        if (!inStrip(i))
+            continue;
+        const Column &c = clm[i];
+        const int x = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing;
+        const bool titled = c.groupNo != 0 && !platform::clip(grp[c.groupNo].header).isEmpty();
+        const int row = titled ? c.runningRow : c.runningRow - 1;
+        const int y = headerYPos + (lineHeight - cellSpacing) * row + cellSpacing;
+        controls.push_back(textControl(platform::clip(c.header), QRect(x, y, int(c.width * widthFactor), lineHeight),
+                                       alignOf(c.headerAlign), 8));
+        if (titled && !groupPlaced[std::size_t(c.groupNo)]) {
+            groupPlaced[std::size_t(c.groupNo)] = true;
+            const Group &g = grp[c.groupNo];
+            controls.push_back(textControl(platform::clip(g.header),
+                                           QRect(x, headerYPos + cellSpacing, int(g.width * widthFactor), lineHeight),
+                                           alignOf(g.headerAlign), 8));
+        }
+    }
+}
+
+void SendToPrinter::createDetail()
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToPrinter.CreateDetail"));
+    std::vector<ReportControl> &controls = report.detail.controls;
+    controls = {box(QRect(0, 0, reportWidth(), report.detail.height), kShadeFill)};
+    m_detailBox = 0;
+    m_detailControl.assign(std::size_t(MaxColumns + 2), -1);
+    for (int i = 1; i <= maxCols; ++i) {
+        if (!inStrip(i))
+            continue;
+        const Column &c = clm[i];
+        const int x = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing + cellSpacing;
+        const int y = cellSpacing + lineHeight * (c.runningRow - 1);
+        m_detailControl[std::size_t(i)] = int(controls.size());
+        controls.push_back(textControl({}, QRect(x, y, std::max(int(c.width * widthFactor) - 2 * cellSpacing, 1),
+                                                 lineHeight - cellSpacing),
+                                       alignOf(c.align), 8));
+    }
+}
+
+void SendToPrinter::shadeRecord()
+{
+    ReportControl &shade = report.detail.controls[m_detailBox];
+    shade.visible = greenBar == 0;
+    if (greenBar != 2)
+        greenBar = greenBar == 0 ? 1 : 0;
+}
+
+void SendToPrinter::updatePageText()
+{
+    report.pageFooter.controls[m_pageText].text = QStringLiteral("Page %1/%2").arg(pageCount).arg(totalPages);
+}
+
+void SendToPrinter::setDetail()
+{
+    if (linesOnThisPage == linesPerPage)
+        linesOnThisPage = 0;
+    ++linesOnThisPage;
+    ++totalLinesPrinted;
+    if (linesOnThisPage == 1) {
+        pageCount += pagesWide;
+        updatePageText();
+    }
+    for (int i = 1; i <= maxCols; ++i) {
+        const int index = m_detailControl[std::size_t(i)];
+        if (index < 0)
+            continue;
+        ReportControl &cell = report.detail.controls[std::size_t(index)];
+        cell.text = cellText(i);
+        const int style = fontStyle(i);
+        cell.font.bold = (style % 4096) >= 700;
+        cell.font.italic = style >= 4096;
+        cell.font.pointSize = fontSize(i) > 0 ? fontSize(i) : 8;
+        const qint32 colour = fontColor(i);
+        cell.font.colour = colour == -1 ? 0 : colour;
+        qint32 fill = greenBar == 2 ? fontBackGroundColor(i) : -1;
+        if (fill == 0xFFFFFF)
+            fill = -1;
+        cell.fillColour = fill;
+    }
+}
+
+int SendToPrinter::next()
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToPrinter.Next Top"));
+    int answer = SendToBase::next();
+    if (answer == 5 && pagesWideCount < pagesWide) {
+        recIndex = 0;
+        createHeader(false);
+        createDetail();
+        if (greenBar != 2)
+            greenBar = 0;
+        answer = SendToBase::next();
+    }
+    return answer;
+}
+
+void SendToPrinter::endPage()
+{
+    if (linesOnThisPage >= linesPerPage && totalLinesPrinted < records()) {
+        if (debugOutput)
+            trace(QStringLiteral("SendToPrinter.EndPage: Ending. LPP: %1").arg(linesPerPage));
+        if (m_renderer)
+            m_renderer->newPage();
+    }
+}
+
+int SendToPrinter::getProgress()
+{
+    const qint64 all = records() * pagesWide;
+    return all > 0 ? int((recIndex + records() * (pagesWideCount - 1)) * 100 / all) : 0;
+}
+
+void SendToPrinter::arrangePages(std::vector<platform::Page> &pages)
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToPrinter.ArrangePages"));
+    const int count = int(pages.size());
+    if (pagesWide <= 1 || pagesWide >= count) {
+        trace(QStringLiteral("In Arrange Pages: Report only %1 pages wide and %2 in total - no arranging necessary")
+                  .arg(pagesWide)
+                  .arg(count));
+        return;
+    }
+    if (count % pagesWide != 0) {
+        trace(QStringLiteral("Error in Arranging Pages: TotalPages is not a multiple of PagesWide: %1/%2")
+                  .arg(count)
+                  .arg(pagesWide));
+        return;
+    }
+    const int rows = count / pagesWide;
+    std::vector<platform::Page> arranged;
+    arranged.reserve(pages.size());
+    for (int i = 1; i <= rows; ++i) {
+        for (int j = 1; j <= pagesWide; ++j)
+            arranged.push_back(std::move(pages[std::size_t(rows * (j - 1) + i - 1)]));
+    }
+    pages = std::move(arranged);
+}
+
+namespace {
+
+class PrinterWindow : public ProcessWindow {
+public:
+    PrinterWindow(SendToPrinter &printer)
+        : ProcessWindow(QStringLiteral("SendTo_Printer"), "Progress...")
+        , m_printer(printer)
+        , m_renderer(printer.report)
+    {
+    }
+
+    platform::PageDocument pages() { return m_renderer.finish(); }
+
+protected:
+    bool prepare() override
+    {
+        m_printer.setRenderer(&m_renderer);
+        m_renderer.begin();
+        return true;
+    }
+    bool step() override
+    {
+        if (m_printer.next() != 0)
+            return false;
+        m_printer.shadeRecord();
+        m_printer.setDetail();
+        m_renderer.printBand(m_printer.report.detail);
+        m_printer.endPage();
+        m_printer.displayProgress(m_progress, thermometer(), percentText());
+        return true;
+    }
+    void finish() override { m_printer.setRenderer(nullptr); }
+
+private:
+    SendToPrinter &m_printer;
+    platform::ReportRenderer m_renderer;
+    int m_progress = 0;
+};
+
+} // namespace
+
+void SendTo_Printer(SendToRows &rows, const ListBoxProperties &list, int preview, bool suppressGreenBar,
+                    int pagesWide, const QString &header)
+{
+    QPrinter &printer = platform::defaultPrinter();
+    int code = paperCode(printer);
+    if (code == 0) {
+        code = 9;
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    }
+    SendToPrinter exporter;
+    exporter.pagesWide = pagesWide;
+    if (suppressGreenBar) {
+        exporter.greenBar = 2;
+    } else {
+        exporter.forceColorFg = -1;
+        exporter.maxBrightness = 0;
+    }
+    exporter.init(rows, list);
+    exporter.lineSpacing = 20;
+    exporter.header = header;
+    exporter.preview = preview;
+    exporter.openReport(code);
+    exporter.createDetail();
+
+    int response = platform::RequestCancelled;
+    platform::PageDocument pages;
+    {
+        PrinterWindow window(exporter);
+        response = window.run();
+        pages = window.pages();
+    }
+    platform::lastResponse() = std::uint8_t(response);
+    if (response != platform::RequestCompleted)
+        return;
+    exporter.arrangePages(pages.pages);
+    if (preview == 1) {
+        platform::PrintPreview::Options options;
+        options.zoom = 100;
+        if (platform::PrintPreview::run(pages, options) != platform::PrintPreview::PrintRequested)
+            return;
+    }
+    // With no printer to print on, the user picks one (a PDF file will do).
+    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        std::vector<platform::PageRange> ranges;
+        if (!platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr))
+            return;
+    }
+    QString error;
+    if (!platform::printPages(pages, printer, {}, &error))
+        exporter.showError(error, 0);
+}
+
+} // namespace gig::system

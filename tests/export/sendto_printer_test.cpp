@@ -1,0 +1,99 @@
+#include "export_fixture.h"
+
+#include "export/sendto_printer.h"
+
+#include "platform/report/default_printer.h"
+#include "platform/threads/handover.h"
+#include "platform/threads/thread_manager.h"
+#include "platform/ui/response_code.h"
+
+#include <QDir>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+
+namespace gig::system::test {
+namespace {
+
+// The text of each page of a PDF file.
+QStringList pdfPages(const QString &file)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    tool.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+class PrintedListTest : public ExportTest {
+protected:
+    // Prints to a PDF file in the current folder on the printing thread, as the dialog does.
+    static QString printToPdf(SendToRows &rows, const ListBoxProperties &list, int pagesWide, const QPageSize &paper,
+                              int *response = nullptr)
+    {
+        const QString file = QDir::current().filePath(QStringLiteral("list.pdf"));
+        QPrinter &printer = platform::defaultPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(paper);
+        platform::ThreadManager::instance().runMainThread([&] {
+            SendTo_Printer(rows, list, 0, false, pagesWide, QStringLiteral("The Songlist File"));
+            if (response)
+                *response = platform::lastResponse();
+        });
+        return file;
+    }
+};
+
+TEST_F(PrintedListTest, EveryRowIsPrintedWithItsHeadingsAndPageNumbers)
+{
+    std::vector<std::vector<platform::Value>> songs;
+    for (int i = 1; i <= 100; ++i)
+        songs.push_back({QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Artist %1").arg(i)});
+    const platform::ListQueue queue = queueOf(songs);
+    QueueRows rows(queue);
+    int response = 0;
+    const QString file = printToPdf(rows, listBox("100L(2)~Title~@s40@100L(2)~Artist~@s40@"), 0,
+                                    QPageSize(QPageSize::Letter), &response);
+    const QStringList pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 3); // 36 records a page on letter paper
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/3").arg(p + 1))) << pages[p].toStdString();
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("The Songlist File")));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Title")));
+    }
+    const QString all = pages.join(QString());
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Song 036")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Song 037")));
+    EXPECT_EQ(response, platform::RequestCompleted);
+}
+
+TEST_F(PrintedListTest, AWideListPrintsInStripsReadInRowOrderOnA4WhenThePaperHasNoCode)
+{
+    std::vector<std::vector<platform::Value>> songs;
+    for (int i = 1; i <= 40; ++i)
+        songs.push_back({QStringLiteral("T%1").arg(i), QStringLiteral("A%1").arg(i), QStringLiteral("G%1").arg(i),
+                         QStringLiteral("N%1").arg(i)});
+    const platform::ListQueue queue = queueOf(songs);
+    QueueRows rows(queue);
+    const QString file = printToPdf(rows, listBox("200L~Title~@s9@200L~Artist~@s9@200L~Genre~@s9@200L~Notes~@s9@"), 2,
+                                    QPageSize(QSizeF(100, 120), QPageSize::Millimeter));
+    EXPECT_EQ(platform::defaultPrinter().pageLayout().pageSize().id(), QPageSize::A4);
+    const QStringList pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 4); // two rows of pages, two strips each
+    // Reading order: the first rows in strip 1, then the same rows in strip 2.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Title")) && pages[0].contains(QStringLiteral("T1 ")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Genre")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Genre")) && pages[1].contains(QStringLiteral("G1 ")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("T40")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("N40")));
+    for (int p = 0; p < 4; ++p)
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/4").arg(p + 1))) << p;
+}
+
+} // namespace
+} // namespace gig::system::test

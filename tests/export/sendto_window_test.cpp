@@ -1,0 +1,134 @@
+#include "catalog_fixture.h"
+
+#include "export/sendto_targets.h"
+#include "export/sendto_window.h"
+#include "maintenance/browsesonglist.h"
+#include "platform/ui/window_events.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRadioButton>
+
+namespace gig::system::test {
+namespace {
+
+const QString kSongs = QStringLiteral("The Songlist File");
+const QString kDialog = QStringLiteral("Send To....");
+
+class SendToDialogTest : public CatalogTest {
+protected:
+    static void choose(QWidget *dialog, const char *radio)
+    {
+        QTest::mouseClick(child<QRadioButton>(dialog, radio), Qt::LeftButton, {}, QPoint(6, 6));
+        settle();
+    }
+    static bool checked(QWidget *dialog, const char *radio) { return child<QRadioButton>(dialog, radio)->isChecked(); }
+    static QWidget *openDialog(QWidget *browse)
+    {
+        click(browse, "?SENDTO");
+        return awaitWindow(kDialog);
+    }
+    static QStringList lastSendToKeys()
+    {
+        QStringList pairs;
+        const platform::SettingsManager &ini = platform::appSettings();
+        for (const QString &key : ini.keys(QStringLiteral("LastSendTo")))
+            pairs << key + u'=' + ini.get(QStringLiteral("LastSendTo"), key);
+        return pairs;
+    }
+    static QString lastSendTo(const char *key)
+    {
+        return platform::appSettings().get(QStringLiteral("LastSendTo"), QString::fromLatin1(key));
+    }
+};
+
+TEST(SendToNames, DefaultNamesAndExtensions)
+{
+    struct Case {
+        QString remembered, header;
+        int format;
+        QString expected;
+    };
+    const QString docs = platform::ds_GetFolderPath() + u'/';
+    const Case cases[] = {
+        {{}, {}, FormatHtml, docs + QStringLiteral("SendToOutput.htm")},
+        {QStringLiteral("/tmp/x/old.csv"), QStringLiteral("Songs & Albums (2024)"), FormatCsv,
+         QStringLiteral("/tmp/x/Songs   Albums  2024.csv")},
+        {QStringLiteral("/tmp/x/old.csv"), QStringLiteral("(&)"), FormatWord, QStringLiteral("/tmp/x/.doc")},
+        {QStringLiteral("/tmp/x/"), QStringLiteral("Caf\u00e9-List"), FormatExcel, QStringLiteral("/tmp/x/Caf -List.")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sendToDefaultFileName(c.remembered, c.header, c.format), c.expected) << c.header.toStdString();
+    EXPECT_EQ(sendToSwapExtension(QStringLiteral("/a.b/report.htm"), FormatCsv), QStringLiteral("/a.b/report.csv"));
+    EXPECT_EQ(sendToSwapExtension(QStringLiteral("/a.b/report"), FormatCsv), QStringLiteral("/a.b/report"));
+    EXPECT_EQ(sendToSwapExtension(QStringLiteral("report.htm"), FormatExcel), QStringLiteral("report."));
+}
+
+TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRemembers)
+{
+    run([&] {
+        for (const char *title : {"Zoo", "apple", "Say \"Hi\"", "Mango"})
+            add(Table::Songlist, {{"Son:Title", title}, {"Son:Genre", "Pop"}});
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        QWidget *dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(child<QWidget>(dialog, "?LOCST:FILEFORMAT:PDF")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(dialog, "?LOCST:FILEFORMAT:XML")->isVisible());
+        EXPECT_FALSE(child<QWidget>(dialog, "?START")->isEnabled()); // no target yet
+
+        choose(dialog, "?LOCST:SENDTOWHAT:FILE");
+        choose(dialog, "?LOCST:FILEFORMAT:CSV");
+        EXPECT_TRUE(child<QWidget>(dialog, "?LOCST:DELIMITERGROUP")->isVisible());
+        EXPECT_EQ(child<QPushButton>(dialog, "?START")->text(), QStringLiteral("&Save"));
+        const QString target = QDir::current().filePath(QStringLiteral("songs.csv"));
+        enter(dialog, "?LOCST:FILENAME", target);
+        click(dialog, "?START");
+        ASSERT_TRUE(yieldUntil([&] { return QFile::exists(target) && !shownWindow(QStringLiteral("Processing Records")); }));
+        const QByteArray csv = [&] {
+            QFile file(target);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const QList<QByteArray> lines = csv.split('\n');
+        ASSERT_EQ(lines.size(), 6);
+        EXPECT_EQ(lines[0], QByteArray("\"Title\",\"Artist\",\"Genre\",\"Vocalist\",\"Key\",\"Print\",\"Status\","
+                                       "\"Recording Status\",\"Album Name\",\"Notes\"\r"));
+        EXPECT_TRUE(lines[1].startsWith("\"apple\",,\"Pop\""));
+        EXPECT_TRUE(lines[2].startsWith("\"Mango\""));
+        EXPECT_TRUE(lines[3].startsWith("\"Say \"\"Hi\"\"\""));
+        EXPECT_TRUE(lines[4].startsWith("\"Zoo\""));
+        EXPECT_EQ(lastSendTo("SendToWhat"), QStringLiteral("2"));
+        EXPECT_EQ(lastSendTo("FileFormat"), QStringLiteral("6"));
+        EXPECT_EQ(lastSendTo("FileName"), target);
+        EXPECT_EQ(lastSendTo("Delimiter"), QStringLiteral(","));
+
+        // Opened again, the dialog offers the same choices and the title under the same folder.
+        dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(checked(dialog, "?LOCST:SENDTOWHAT:FILE"));
+        EXPECT_TRUE(checked(dialog, "?LOCST:FILEFORMAT:CSV"));
+        EXPECT_EQ(shown(dialog, "?LOCST:FILENAME"), QDir::current().filePath(kSongs + QStringLiteral(".csv")));
+        // Cancel after changing the choices writes nothing.
+        const QStringList remembered = lastSendToKeys();
+        choose(dialog, "?LOCST:SENDTOWHAT:CLIPBOARD");
+        choose(dialog, "?LOCST:FILEFORMAT:HTML");
+        tick(dialog, "?LOCST:SUPPRESSGREENBAR");
+        click(dialog, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+        EXPECT_EQ(lastSendToKeys(), remembered);
+
+        // The clipboard takes the same text.
+        dialog = openDialog(browse);
+        choose(dialog, "?LOCST:SENDTOWHAT:CLIPBOARD");
+        QGuiApplication::clipboard()->clear();
+        click(dialog, "?START");
+        ASSERT_TRUE(yieldUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
+        EXPECT_EQ(list(browse)->model()->rowCount(), 4);
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+} // namespace
+} // namespace gig::system::test

@@ -1,0 +1,172 @@
+#include "export_fixture.h"
+
+#include "export/sendto_csv.h"
+#include "export/sendto_html.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+namespace gig::system::test {
+namespace {
+
+const char *const kSongs = "80L(2)~Title~@s40@60L(2)~Artist~@s40@40R(2)~Cost~@n$10.2@";
+
+platform::ListQueue songs()
+{
+    return queueOf({
+        {"Say \"Hi\", friend", "", platform::Decimal::fromString(QStringLiteral("12.5"))},
+        {"Caf\u00e9   ", "   ", platform::Decimal::fromString(QStringLiteral("-3"))},
+        {"Line\nbreak", "<b>Bold</b> & co", 0},
+    });
+}
+
+using CsvTest = ExportTest;
+
+TEST_F(CsvTest, QuotesEveryValueDoublesInnerQuotesAndWritesUtf8)
+{
+    const platform::ListQueue queue = songs();
+    QueueRows rows(queue);
+    SendToCSV csv;
+    SendToOptions options;
+    options.delimiter = QStringLiteral(",");
+    exportAll(csv, rows, listBox(kSongs), QStringLiteral("songs.csv"), options);
+    EXPECT_EQ(contents(QStringLiteral("songs.csv")),
+              QByteArray("\"Title\",\"Artist\",\"Cost\"\r\n"
+                         "\"Say \"\"Hi\"\", friend\",,\"$12.50\"\r\n"
+                         "\"Caf\xc3\xa9\",,\"-$3.00\"\r\n"
+                         "\"Line\nbreak\",\"<b>Bold</b> & co\",\"$0.00\"\r\n"));
+    EXPECT_TRUE(m_messages->shown().isEmpty());
+}
+
+TEST_F(CsvTest, SeparatorsAndSuppressedHeadings)
+{
+    struct Case {
+        QString delimiter;
+        bool noHeadings;
+        QByteArray first; // the file's first line
+    };
+    const Case cases[] = {
+        {QStringLiteral("\t"), false, "\"Title\"\t\"Artist\"\t\"Cost\"\r\n"},
+        {QStringLiteral(" "), false, "\"Title\"\"Artist\"\"Cost\"\r\n"}, // a blank separator vanishes
+        {QStringLiteral(";"), true, "\"Say \"\"Hi\"\", friend\";;\"$12.50\"\r\n"},
+    };
+    for (const Case &c : cases) {
+        const platform::ListQueue queue = songs();
+        QueueRows rows(queue);
+        SendToCSV csv;
+        csv.noColumnHeadings = c.noHeadings;
+        SendToOptions options;
+        options.delimiter = c.delimiter;
+        exportAll(csv, rows, listBox(kSongs), QStringLiteral("out.csv"), options);
+        const QByteArray written = contents(QStringLiteral("out.csv"));
+        EXPECT_EQ(written.left(written.indexOf("\r\n") + 2), c.first) << c.delimiter.toStdString();
+    }
+}
+
+TEST_F(CsvTest, ClipboardTakesTheTextAndNoFileIsWritten)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const platform::ListQueue queue = songs();
+    QueueRows rows(queue);
+    SendToCSV csv;
+    SendToOptions options;
+    options.delimiter = QStringLiteral(",");
+    options.toClipboard = true;
+    exportAll(csv, rows, listBox(kSongs), QString(), options);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("\"Title\",\"Artist\",\"Cost\"\r\n\"Say \"\"Hi\"\", friend\",,\"$12.50\"\r\n")));
+    EXPECT_TRUE(QDir::current().entryList(QDir::Files).isEmpty());
+
+    // Nothing written, nothing put on the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    const platform::ListQueue none;
+    QueueRows empty(none);
+    SendToCSV quiet;
+    quiet.noColumnHeadings = true;
+    exportAll(quiet, empty, listBox(kSongs), QString(), options);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+TEST_F(CsvTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
+{
+    const platform::ListQueue queue = songs();
+    QueueRows rows(queue);
+    SendToCSV csv;
+    csv.init(rows, listBox(kSongs), nullptr);
+    csv.fileName = QStringLiteral("missing/folder/out.csv");
+    csv.open();
+    EXPECT_FALSE(csv.hasOutput());
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Error: 0"));
+    EXPECT_EQ(m_messages->shown()[0].text,
+              QStringLiteral("Unable to create file (missing/folder/out.csv).\nCheck that the directory exists and "
+                             "that you have create rights enabled."));
+
+    // Until the export completes, the user's name holds what it held before.
+    QFile old(QStringLiteral("keep.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    SendToCSV writing;
+    writing.init(rows, listBox(kSongs), nullptr);
+    writing.fileName = QStringLiteral("keep.csv");
+    writing.open();
+    writing.createHeader();
+    EXPECT_EQ(contents(QStringLiteral("keep.csv")), QByteArray("old"));
+    writing.kill();
+    EXPECT_TRUE(contents(QStringLiteral("keep.csv")).startsWith("\"Title\""));
+}
+
+using HtmlTest = ExportTest;
+
+TEST_F(HtmlTest, PageEscapesTextShadesEverySecondRecordAndDeclaresUtf8)
+{
+    const platform::ListQueue queue = songs();
+    QueueRows rows(queue);
+    SendToHTML html;
+    SendToOptions options;
+    options.header = QStringLiteral("Songs & More");
+    exportAll(html, rows, listBox(kSongs), QStringLiteral("songs.htm"), options);
+    const QString page = QString::fromUtf8(contents(QStringLiteral("songs.htm")));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<html>\r\n<head>\r\n<title>Songs &amp; More</title>\r\n"
+                                               "<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                               "charset=utf-8\">\r\n")));
+    EXPECT_FALSE(page.contains(QStringLiteral("DOCTYPE")));
+    EXPECT_TRUE(page.contains(QStringLiteral("\tfont-family: Tahoma,Arial, Helvetica;\r\n\tfont-size: 8pt;\r\n")));
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "<tr class=\"columnheading\">\r\n<td>Title</td>\r\n<td>Artist</td>\r\n"
+        "<td style=\"text-align: right;\">Cost</td>\r\n</tr>\r\n")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr>\r\n<td>Say &quot;Hi&quot;, friend</td>\r\n<td></td>\r\n"
+                                             "<td style=\"text-align: right;\">$12.50</td>\r\n</tr>\r\n"
+                                             "<tr class=\"greenbar\">\r\n<td>Caf\u00e9</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("</tr>\r\n<tr>\r\n<td>Line\nbreak</td>\r\n"
+                                             "<td>&lt;b&gt;Bold&lt;/b&gt; &amp; co</td>")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</tr>\r\n</table>\r\n</div>\r\n</body>\r\n</html>\r\n")));
+    EXPECT_EQ(page.count(QStringLiteral("<tr")), 4);
+}
+
+TEST_F(HtmlTest, SuppressedShadingKeepsStyleColoursAndGroupsSpanTheirColumns)
+{
+    ListBoxProperties list = listBox("40L~Name~@s5@[30LZ(3)~Street~@s5@20L~City~@s5@]~Address~");
+    list.styles.resize(3);
+    list.styles[2].colorFg = 0x0000FF;
+    list.styles[2].colorBg = 0x00FFFF;
+    const platform::ListQueue queue = queueOf({{"n", "s", "c"}, {"m", "t", "d"}});
+    for (const bool suppressed : {false, true}) {
+        QueueRows rows(queue);
+        SendToHTML html;
+        SendToOptions options;
+        options.suppressGreenBar = suppressed;
+        exportAll(html, rows, list, QStringLiteral("g.htm"), options);
+        const QString page = QString::fromUtf8(contents(QStringLiteral("g.htm")));
+        EXPECT_TRUE(page.contains(suppressed ? QStringLiteral(".Style3 {color: #FF0000 ; background-color: #FFFF00}")
+                                             : QStringLiteral(".Style3 {color: #000000}")));
+        EXPECT_TRUE(page.contains(QStringLiteral("<td colspan=\"2\">Address</td>")));
+        EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"style3\">s</td>")));
+        EXPECT_EQ(page.contains(QStringLiteral("greenbar\">\r\n<td>m")), !suppressed);
+    }
+}
+
+} // namespace
+} // namespace gig::system::test
