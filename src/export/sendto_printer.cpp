@@ -504,8 +504,12 @@ void SendTo_Printer(SendToRows &rows, const ListBoxProperties &list, int preview
         if (platform::PrintPreview::run(pages, options) != platform::PrintPreview::PrintRequested)
             return;
     }
-    // With no printer to print on, the user picks one (a PDF file will do).
-    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // With nothing to print on (no printer installed, or a PDF printer without its file), the user
+    // picks where the pages go; a PDF file will do.
+    const bool nowhere = printer.outputFormat() == QPrinter::PdfFormat
+                             ? printer.outputFileName().isEmpty()
+                             : QPrinterInfo::availablePrinterNames().isEmpty();
+    if (nowhere) {
         std::vector<platform::PageRange> ranges;
         if (!platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr))
             return;
