@@ -2,9 +2,12 @@
 
 #include "platform/core/text.h"
 #include "platform/errors/error_manager.h"
+#include "platform/data/view.h"
 #include "platform/threads/thread_event.h"
 #include "platform/threads/thread_manager.h"
 #include "browsetools/quick_filter_input.h"
+#include "browsetools/saved_filter_files.h"
+#include "browsetools/saved_filter_windows.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/browse_manager.h"
 #include "platform/ui/window_event.h"
@@ -326,6 +329,12 @@ void QuickFilterClass::cancelAll()
 
 bool QuickFilterClass::loadFilter(const QString &name, const QString &text, bool withOr)
 {
+    // The saved text must stand as one expression on its own, so that joining it in parentheses
+    // cannot change what the filters already on mean.
+    if (platform::View alone(m_browse->view().file()); alone.setFilter(text) != platform::Level::Ok) {
+        refuse(QStringLiteral("The saved filter %1 cannot be applied: %2").arg(name, alone.errorText()));
+        return false;
+    }
     const State before = state();
     m_loaded = text;
     m_loadedName = name;
@@ -341,6 +350,40 @@ bool QuickFilterClass::loadFilter(const QString &name, const QString &text, bool
     }
     refill();
     return true;
+}
+
+void QuickFilterClass::openSaveWindow()
+{
+    if (!m_browse || (m_filterNum == 0 && !m_filterLoaded))
+        return;
+    if (!m_savedFilters)
+        m_savedFilters = std::make_unique<SavedFilterFiles>();
+    if (m_savedFilters->open()) {
+        SaveFilterWindow window(*m_savedFilters, m_window->procedureName(), m_instance, m_filter, m_window->window());
+        platform::ThreadManager::instance().waitModal(&window);
+    }
+    m_savedFilters->close();
+}
+
+void QuickFilterClass::openLoadWindow()
+{
+    if (!m_browse)
+        return;
+    if (!m_savedFilters)
+        m_savedFilters = std::make_unique<SavedFilterFiles>();
+    if (!m_savedFilters->open()) {
+        m_savedFilters->close();
+        return;
+    }
+    LoadFilterWindow window(*m_savedFilters, m_window->procedureName(), m_instance, m_filterNum > 0,
+                            m_window->window());
+    platform::ThreadManager::instance().waitModal(&window);
+    m_savedFilters->close();
+    if (!window.loaded())
+        return;
+    if (window.clearAll())
+        cancelAll();
+    loadFilter(window.filterName(), window.filterText(), window.withOr());
 }
 
 QString QuickFilterClass::statusText() const

@@ -19,6 +19,8 @@ struct ThreadEvent;
 
 namespace gig::system {
 
+class SavedFilterFiles;
+
 // The key codes that drive a quick filter (0: none).
 struct QuickFilterKeys {
     int global = 0;      // opens the filter menu
@@ -117,10 +119,10 @@ public:
     const QString &typedLow() const { return m_typedLow; }
     const QString &typedHigh() const { return m_typedHigh; }
 
-protected:
-    // The saved-filter windows of the load and save keys; none here.
-    virtual void openLoadWindow() {}
-    virtual void openSaveWindow() {}
+    // The saved-filter windows of the load and save keys. Filters are kept under the browse
+    // procedure's name and the instance; saving needs a column filter or a loaded filter on.
+    void openLoadWindow();
+    void openSaveWindow();
 
 private:
     Column *find(int number);
@@ -150,6 +152,7 @@ private:
     platform::WindowManager *m_window = nullptr;
     std::vector<Column> m_columns;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<SavedFilterFiles> m_savedFilters;
     int m_instance = 0;
     int m_listControl = 0;
     int m_statusControl = 0;

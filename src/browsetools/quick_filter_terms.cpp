@@ -104,7 +104,8 @@ ComposedQuickFilter composeQuickFilter(const std::vector<QuickFilterTermRow> &ac
     const QString load = platform::clip(loaded);
     if (!load.isEmpty())
         filter = filter.isEmpty() ? load
-                                  : filter + u' ' + (loadedWithOr ? QStringLiteral("OR") : QStringLiteral("AND")) + u'('
+                                  : u'(' + filter + QStringLiteral(") ")
+                                        + (loadedWithOr ? QStringLiteral("OR") : QStringLiteral("AND")) + QStringLiteral(" (")
                                         + load + u')';
     if (filter.size() > kMaxFilterText) {
         result.fault = ComposedQuickFilter::Fault::FilterTooLong;

@@ -57,7 +57,7 @@ struct ComposedQuickFilter {
 
 // Joins the active terms: the terms without a group in the order given, with " AND ", then each
 // group's terms with " OR " in parentheses (A AND B AND (C OR D)); then a loaded filter X with
-// AND or OR: "A AND B OR(X)", or X alone.
+// AND or OR: "(A AND B) OR (X)", or X alone.
 ComposedQuickFilter composeQuickFilter(const std::vector<QuickFilterTermRow> &active, const QString &loaded,
                                        bool loadedWithOr);
 

@@ -87,8 +87,8 @@ TEST(QuickFilterTermsTest, ComposesTermsGroupsAndALoadedFilter)
     EXPECT_EQ(composeQuickFilter(rows, {}, false).text, QStringLiteral("A AND B AND C AND (D OR E)"));
     EXPECT_EQ(composeQuickFilter({{QStringLiteral("D"), QStringLiteral("g")}}, {}, false).text, QStringLiteral("(D)"));
     const std::vector<QuickFilterTermRow> two = {{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}};
-    EXPECT_EQ(composeQuickFilter(two, QStringLiteral("X "), true).text, QStringLiteral("A AND B OR(X)"));
-    EXPECT_EQ(composeQuickFilter(two, QStringLiteral("X"), false).text, QStringLiteral("A AND B AND(X)"));
+    EXPECT_EQ(composeQuickFilter(two, QStringLiteral("X "), true).text, QStringLiteral("(A AND B) OR (X)"));
+    EXPECT_EQ(composeQuickFilter(two, QStringLiteral("X"), false).text, QStringLiteral("(A AND B) AND (X)"));
     EXPECT_EQ(composeQuickFilter({}, QStringLiteral("X"), true).text, QStringLiteral("X"));
     EXPECT_EQ(composeQuickFilter({}, {}, false).text, QString());
 }

@@ -121,6 +121,31 @@ void FileManager::close()
     }
 }
 
+bool FileManager::fileHasOtherLayout() const
+{
+    const QString path = m_table.filePath();
+    if (!QFileInfo::exists(path))
+        return false;
+    detail::SqliteDatabase db;
+    if (db.open(path, false, true) != SQLITE_OK)
+        return true;
+    detail::SqliteStatement *tables = db.statement(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
+    if (!tables)
+        return true;
+    bool anyTable = false;
+    bool declared = false;
+    int rc;
+    while ((rc = tables->step()) == SQLITE_ROW) {
+        anyTable = true;
+        if (tables->text(0) == m_table.label)
+            declared = tables->text(1) == m_schema.createTableSql();
+    }
+    tables->reset();
+    // An empty file gets the table when it is opened; a file that is not a database at all
+    // fails here.
+    return rc != SQLITE_DONE || (anyTable && !declared);
+}
+
 Level FileManager::openFile()
 {
     const QString path = m_table.filePath();

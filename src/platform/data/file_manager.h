@@ -94,6 +94,10 @@ public:
     // Fields in order, stopping at the first that fails; its number goes to *failedField.
     Level validateRecord(bool showMessages, int *failedField = nullptr);
 
+    // Whether the data file exists and holds something other than this table as declared: its
+    // table in another layout, only other tables, or no data at all. Opens nothing for use.
+    bool fileHasOtherLayout() const;
+
     // The storage engine's text for the last failure.
     QString lastErrorText() const { return m_lastError; }
 

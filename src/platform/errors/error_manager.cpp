@@ -116,6 +116,21 @@ void ErrorManager::inform(const QString &title, const QString &text)
     presenter->show(message);
 }
 
+bool ErrorManager::confirm(const QString &title, const QString &text)
+{
+    PresentedMessage message;
+    message.level = Level::Question;
+    message.buttons = MessageButtons::YesNo;
+    std::shared_ptr<MessagePresenter> presenter;
+    {
+        std::lock_guard guard(m_lock);
+        message.title = title;
+        message.text = text;
+        presenter = m_presenter;
+    }
+    return presenter->show(message) == MessageAnswer::Yes;
+}
+
 Level ErrorManager::raise(Message message, const MessageTexts &texts)
 {
     const int number = int(message);

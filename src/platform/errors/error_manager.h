@@ -44,6 +44,8 @@ public:
     // Shows a text of a component's own (not a message of the table) with an information icon
     // and an OK button, through the same presenter.
     void inform(const QString &title, const QString &text);
+    // Asks a question of a component's own with Yes and No; true for Yes.
+    bool confirm(const QString &title, const QString &text);
 
     // Shows a message that the caller composed itself (its own caption and text) through the
     // presenter, as raise() shows the table's.
