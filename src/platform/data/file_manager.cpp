@@ -187,13 +187,13 @@ Level FileManager::openFile()
         m_readOnly = true;
     }
     m_db.setBusyTimeout(m_lockRecovery * 1000);
+    // The file is still read when its journal cannot be set; each write then fails the same way.
+    if (!m_readOnly) {
+        if (const QString journal = m_db.useRollbackJournal(); !journal.isEmpty())
+            failure(journal);
+    }
 
-    detail::SqliteStatement *table = m_db.statement(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
-    table->bindText(1, m_table.label);
-    const bool hasTable = table->step() == SQLITE_ROW;
-    table->reset();
-    if (!hasTable) {
+    if (!hasTable()) {
         if (!m_create || m_readOnly) {
             m_lastError = QStringLiteral("no such table: %1").arg(m_table.label);
             return raise(Message::FileAccessError, {.errorText = m_lastError});
@@ -203,9 +203,22 @@ Level FileManager::openFile()
     return checkKeys();
 }
 
+bool FileManager::hasTable()
+{
+    detail::SqliteStatement *table = m_db.statement(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    table->bindText(1, m_table.label);
+    const bool found = table->step() == SQLITE_ROW;
+    table->reset();
+    return found;
+}
+
 Level FileManager::createTable()
 {
     Transaction transaction(*this, m_lockRecovery);
+    // Another program may have created it since it was looked for: seen inside the transaction.
+    if (transaction.status() == Level::Ok && hasTable())
+        return transaction.commit() == Level::Ok ? checkKeys() : raise(Message::FileCreationError, {.errorText = m_lastError});
     int rc = transaction.status() == Level::Ok ? m_db.exec(m_schema.createTableSql()) : m_db.errorCode();
     for (int key = 0; rc == SQLITE_OK && key < int(m_table.keys.size()); ++key) {
         if (m_table.keys[std::size_t(key)].kind != KeyKind::Primary)

@@ -110,6 +110,7 @@ private:
     const detail::TableSchema &schema() const { return m_schema; }
 
     Level openFile();
+    bool hasTable();
     Level createTable();
     Level checkKeys();
     // Raises a message of the table naming this table as its file.

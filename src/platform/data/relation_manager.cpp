@@ -133,6 +133,8 @@ Level RelationManager::prepareChildren(bool forUpdate, std::vector<FileManager *
         attach->reset();
         if (rc != SQLITE_DONE)
             return m_file.failure(db.errorText());
+        if (const QString journal = db.useRollbackJournal(); !journal.isEmpty())
+            return m_file.failure(journal);
     }
     return Level::Ok;
 }

@@ -6,9 +6,13 @@
 
 #include <QThread>
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace gig::platform::detail {
 
@@ -54,8 +58,7 @@ int SqliteDatabase::open(const QString &path, bool create, bool readOnly)
             return 0;
         },
         m_db);
-    // A rollback journal keeps a commit over attached files atomic, and a full sync makes a
-    // write durable before the call that made it returns.
+    // A full sync makes a write durable before the call that made it returns.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     // Filters translated from expressions call the evaluator's comparison and case folding.
     return installSqlFunctions(m_db);
@@ -94,6 +97,29 @@ int SqliteDatabase::busy(void *database, int count)
     else
         QThread::msleep(1);
     return 1;
+}
+
+QString SqliteDatabase::useRollbackJournal()
+{
+    std::vector<std::pair<QString, QString>> schemas; // name, file
+    SqliteStatement list(m_db, QStringLiteral("SELECT name, file FROM pragma_database_list WHERE name <> 'temp'"));
+    if (!list.isPrepared())
+        return errorText();
+    int rc;
+    while ((rc = list.step()) == SQLITE_ROW)
+        schemas.emplace_back(list.text(0), list.text(1));
+    if (rc != SQLITE_DONE)
+        return errorText();
+    for (const auto &[schema, file] : schemas) {
+        SqliteStatement mode(m_db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(quoted(schema)));
+        rc = mode.isPrepared() ? mode.step() : SQLITE_ERROR;
+        if (rc != SQLITE_ROW)
+            return errorText();
+        // The engine answers the mode it kept when it could not change it.
+        if (mode.text(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            return QStringLiteral("%1 keeps a %2 journal").arg(QFileInfo(file).fileName(), mode.text(0));
+    }
+    return {};
 }
 
 int SqliteDatabase::exec(const QString &sql)

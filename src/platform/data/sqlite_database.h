@@ -32,6 +32,10 @@ public:
     // wait yields, so that the thread holding the lock (perhaps one whose long read yields too)
     // can finish meanwhile.
     void setBusyTimeout(int milliseconds);
+    // Puts every file of the connection (main and attached) in rollback-journal mode, which keeps
+    // a commit over several files atomic; a write-ahead log is kept in the file, so another tool
+    // may have left one. Empty when every file is in that mode, else the reason it is not.
+    QString useRollbackJournal();
     int exec(const QString &sql);
     // The statement for this SQL text, prepared on first use and reset before it is handed out;
     // nullptr when it does not prepare (errorText() says why). The least recently used ones are
@@ -45,6 +49,7 @@ public:
 
     // Transactions nest; each begin() must be ended by commit() or rollback(). A result code.
     int begin();
+    bool inTransaction() const { return m_depth > 0; }
     int commit();
     int rollback();
 

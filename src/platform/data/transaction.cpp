@@ -15,8 +15,11 @@ Transaction::Transaction(FileManager &file, int waitSeconds)
     }
     detail::SqliteDatabase &db = file.database();
     db.setBusyTimeout((waitSeconds >= 0 ? waitSeconds : file.lockRecoverySeconds()) * 1000);
-    m_active = db.begin() == SQLITE_OK;
-    if (!m_active)
+    // Checked before each outermost transaction: another tool may have changed a file since.
+    const QString journal = db.inTransaction() ? QString() : db.useRollbackJournal();
+    if (!journal.isEmpty())
+        file.m_lastError = journal;
+    else if (!(m_active = db.begin() == SQLITE_OK))
         file.m_lastError = db.errorText();
     db.setBusyTimeout(file.lockRecoverySeconds() * 1000);
 }

@@ -5,12 +5,15 @@
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QString>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -168,5 +171,30 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
+
+#ifdef GIG_DATA_HELPER
+// The second program (data_helper.cpp) in `mode`, started in the test's folder.
+inline std::unique_ptr<QProcess> startHelper(const QString &mode)
+{
+    auto helper = std::make_unique<QProcess>();
+    helper->start(QStringLiteral(GIG_DATA_HELPER), {mode});
+    EXPECT_TRUE(helper->waitForStarted(30000)) << helper->errorString().toStdString();
+    return helper;
+}
+
+// Waits until the helper has printed `lines` more lines; answers how many it printed.
+inline int awaitLines(QProcess &helper, int lines)
+{
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    int read = 0;
+    while (read < lines && !deadline.hasExpired()) {
+        if (helper.canReadLine())
+            read += !helper.readLine().isEmpty();
+        else if (!helper.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+    }
+    return read;
+}
+#endif
 
 } // namespace gig::platform::test

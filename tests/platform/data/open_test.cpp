@@ -139,5 +139,64 @@ TEST_F(OpenTest, ALockReleasedWithinTheRecoveryTimeIsWaitedFor)
     EXPECT_FALSE(file.isReadOnly());
 }
 
+TEST_F(OpenTest, ProgramsCreatingAMissingFileAtOnceAllOpenIt)
+{
+    for (int round = 0; round < 30; ++round) {
+        QFile::remove("TUNES.db");
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 3; ++i)
+            programs.push_back(test::startHelper("open"));
+        for (const auto &program : programs)
+            ASSERT_EQ(test::awaitLines(*program, 1), 1) << "round " << round;
+        for (const auto &program : programs) {
+            program->write("go\n");
+            ASSERT_TRUE(program->waitForBytesWritten(30000));
+        }
+        for (const auto &program : programs) {
+            ASSERT_TRUE(program->waitForFinished(30000)) << "round " << round;
+            EXPECT_EQ(program->exitCode(), 0) << "round " << round << ": " << program->readAllStandardError().toStdString();
+        }
+    }
+    RawFile file("TUNES.db");
+    EXPECT_EQ(file.column("SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList({"4"}));
+}
+
+TEST_F(OpenTest, EveryOpenPutsTheFileBackInRollbackJournalMode)
+{
+    {
+        FileManager file(tunes(), m_errors);
+        ASSERT_EQ(file.open(), Level::Ok);
+    }
+    // Another tool switched the file to a write-ahead log, which a commit over two files does
+    // not keep atomic.
+    ASSERT_EQ(RawFile("TUNES.db").column("PRAGMA journal_mode = WAL"), QStringList({"wal"}));
+    {
+        FileManager file(tunes(), m_errors);
+        ASSERT_EQ(file.open(), Level::Ok);
+        EXPECT_EQ(RawFile("TUNES.db").column("PRAGMA journal_mode"), QStringList({"delete"}));
+        // Switched again while open: the next write puts it back before it begins.
+        ASSERT_EQ(RawFile("TUNES.db").column("PRAGMA journal_mode = WAL"), QStringList({"wal"}));
+        addTune(file, "Blue");
+        EXPECT_EQ(RawFile("TUNES.db").column("PRAGMA journal_mode"), QStringList({"delete"}));
+    }
+    EXPECT_TRUE(m_presenter->shown().isEmpty());
+
+    // While another connection keeps the log open the mode cannot change: the file is still
+    // read, and writing is refused with the engine's reason.
+    ASSERT_EQ(RawFile("TUNES.db").column("PRAGMA journal_mode = WAL"), QStringList({"wal"}));
+    RawFile keeper("TUNES.db");
+    ASSERT_EQ(keeper.column("SELECT count(*) FROM Tunes"), QStringList({"1"}));
+    FileManager file(tunes(), m_errors);
+    file.setLockRecoverySeconds(0);
+    ASSERT_EQ(file.open(), Level::Ok);
+    EXPECT_EQ(shownNumbers(), std::vector<int>{24});
+    EXPECT_EQ(lastShown().text, "Error: (database is locked) attempting to frame the transaction on Tunes.");
+    EXPECT_EQ(file.first(), Level::Ok);
+    file.buffer().set(u"Tun:Title", "Green");
+    EXPECT_EQ(file.update(), Level::Notify);
+    EXPECT_EQ(shownNumbers(), (std::vector<int>{24, 24}));
+    EXPECT_EQ(keeper.column("SELECT Title FROM Tunes"), QStringList({"Blue"}));
+}
+
 } // namespace
 } // namespace gig::platform

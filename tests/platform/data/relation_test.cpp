@@ -2,6 +2,8 @@
 
 #include "platform/data/relation_manager.h"
 
+#include <QRandomGenerator>
+
 namespace gig::platform {
 namespace {
 
@@ -124,6 +126,26 @@ TEST_F(RelationTest, ATransactionThatCannotStartWritesNothing)
     sqlite3_close(other);
     EXPECT_EQ(shownNumbers(), std::vector<int>{24});
     EXPECT_EQ(RawFile("TUNES.db").column("SELECT ID FROM Tunes ORDER BY ID"), QStringList({"1", "2"}));
+}
+
+TEST_F(RelationTest, AWriterKilledAtAnyMomentLeavesBothFilesAgreeing)
+{
+    m_tuneRelations.close();
+    m_partRelations.close();
+    // Another tool left both files with a write-ahead log, which commits each file on its own.
+    ASSERT_EQ(RawFile("TUNES.db").column("PRAGMA journal_mode = WAL"), QStringList({"wal"}));
+    ASSERT_EQ(RawFile("PARTS.db").column("PRAGMA journal_mode = WAL"), QStringList({"wal"}));
+    for (int round = 0; round < 40; ++round) {
+        const std::unique_ptr<QProcess> writer = test::startHelper("renumber");
+        // Killed after a few changes, somewhere inside the next one.
+        const int changes = 1 + QRandomGenerator::global()->bounded(4);
+        ASSERT_EQ(test::awaitLines(*writer, changes), changes) << "round " << round << ": " << writer->readAllStandardError().toStdString();
+        writer->kill();
+        ASSERT_TRUE(writer->waitForFinished(30000));
+        const QStringList tune = RawFile("TUNES.db").column("SELECT ID FROM Tunes WHERE Title = 'one'");
+        ASSERT_EQ(tune.size(), 1) << "round " << round;
+        ASSERT_EQ(partLinks(), QStringList({tune[0], tune[0], "2"})) << "round " << round;
+    }
 }
 
 } // namespace
