@@ -320,10 +320,7 @@ void NetFtpClient::getRemoteFile(const QString &remoteName, const QString &local
 void NetFtpClient::quit()
 {
     // Closing the connections sends QUIT on an open control connection.
-    m_pump.reset();
-    m_open = false;
-    m_upload.reset();
-    m_download.reset();
+    abort();
     QTimer::singleShot(0, this, [this] { emit done(QStringLiteral("quit")); });
 }
 
@@ -331,6 +328,7 @@ void NetFtpClient::abort()
 {
     m_pump.reset();
     m_open = false;
+    m_dir.clear(); // a new connection starts in the log-in folder
     m_upload.reset();
     m_download.reset();
 }

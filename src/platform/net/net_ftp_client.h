@@ -57,7 +57,8 @@ public:
     void rename(const QString &from, const QString &to);
     // Closes the connection politely; done("quit") follows.
     void quit();
-    // Drops the command in progress and the connection; nothing is reported.
+    // Drops the command in progress and the connection; nothing is reported. The next command
+    // connects again, in the log-in folder.
     void abort();
 
     bool openFlag() const { return m_open; }

@@ -1,0 +1,188 @@
+#include "export/sendto_email.h"
+
+#include "export/send_email.h"
+#include "export/sendto_settings.h"
+#include "maintenance/styled_window.h"
+#include "platform/errors/error_manager.h"
+#include "platform/ui/response_code.h"
+#include "platform/ui/window_manager.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+using platform::Level;
+
+namespace Control {
+enum : int {
+    ServerGroup = 1, ServerPrompt, Server, PortPrompt, Port,
+    OptionsGroup, FromPrompt, From, ToPrompt, To, SubjectPrompt, Subject, FileListPrompt, FileList,
+    TextPrompt, Text, Send, Cancel,
+};
+}
+
+const platform::WindowDecl &windowDecl()
+{
+    static const platform::WindowDecl decl{
+        " SMTP Server Options ",
+        {
+            {.number = Control::ServerGroup, .use = "?SERVERGROUP", .kind = ControlKind::Group,
+             .text = " SMTP Server Options"},
+            {.number = Control::ServerPrompt, .use = "?SEN2TMP:EMAILSERVER:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Email Ser&ver:", .parent = Control::ServerGroup},
+            {.number = Control::Server, .use = "?SEN2TMP:EMAILSERVER", .kind = ControlKind::Entry,
+             .field = "SEN2TMP:EMAILSERVER", .picture = "@s80", .parent = Control::ServerGroup},
+            {.number = Control::PortPrompt, .use = "?SEN2TMP:EMAILPORT:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Email &Port:", .parent = Control::ServerGroup},
+            {.number = Control::Port, .use = "?SEN2TMP:EMAILPORT", .kind = ControlKind::Spin,
+             .field = "SEN2TMP:EMAILPORT", .picture = "@n6", .parent = Control::ServerGroup},
+            {.number = Control::OptionsGroup, .use = "?OPTIONSGROUP", .kind = ControlKind::Group,
+             .text = " Email Options"},
+            {.number = Control::FromPrompt, .use = "?SEN2TMP:EMAILFROM:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Email &From:", .parent = Control::OptionsGroup},
+            {.number = Control::From, .use = "?SEN2TMP:EMAILFROM", .kind = ControlKind::Entry,
+             .field = "SEN2TMP:EMAILFROM", .picture = "@s255", .parent = Control::OptionsGroup},
+            {.number = Control::ToPrompt, .use = "?LOC:EMAILTO:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Email &To:", .parent = Control::OptionsGroup},
+            {.number = Control::To, .use = "?LOC:EMAILTO", .kind = ControlKind::Entry, .picture = "@s255",
+             .parent = Control::OptionsGroup},
+            {.number = Control::SubjectPrompt, .use = "?LOC:SUBJECT:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Sub&ject:", .parent = Control::OptionsGroup},
+            {.number = Control::Subject, .use = "?LOC:SUBJECT", .kind = ControlKind::Entry, .picture = "@s255",
+             .parent = Control::OptionsGroup},
+            {.number = Control::FileListPrompt, .use = "?LOC:FILELIST:PROMPT", .kind = ControlKind::Prompt,
+             .text = "File &List:", .parent = Control::OptionsGroup},
+            {.number = Control::FileList, .use = "?LOC:FILELIST", .kind = ControlKind::Entry, .picture = "@s255",
+             .parent = Control::OptionsGroup},
+            {.number = Control::TextPrompt, .use = "?LOC:TEXT:PROMPT", .kind = ControlKind::Prompt,
+             .text = "&Text:", .parent = Control::OptionsGroup},
+            {.number = Control::Text, .use = "?LOC:TEXT", .kind = ControlKind::Text, .parent = Control::OptionsGroup},
+            {.number = Control::Send, .use = "?SEND", .kind = ControlKind::Button, .text = "&Send"},
+            {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "&Cancel"},
+        },
+    };
+    return decl;
+}
+
+constexpr int DefaultPort = 25;
+
+// What the message goes out with: the settings and the window's own values.
+struct Message {
+    QString to;
+    QString subject;
+    QString fileList;
+    QString text;
+};
+
+bool settingsComplete(const SendToSettings &settings)
+{
+    return !settings.text("SEN2TMP:EMAILSERVER").isEmpty() && settings.number("SEN2TMP:EMAILPORT") != 0
+           && !settings.text("SEN2TMP:EMAILFROM").isEmpty();
+}
+
+bool send(const SendToSettings &settings, const Message &message)
+{
+    return SendEmail(settings.text("SEN2TMP:EMAILSERVER"), int(settings.number("SEN2TMP:EMAILPORT")),
+                     settings.text("SEN2TMP:EMAILFROM"), message.to, message.subject, QString(),
+                     message.fileList, message.text);
+}
+
+class SendToEmailWindow : public StyledWindow<platform::WindowManager> {
+public:
+    SendToEmailWindow(SendToSettings &settings, Message &message)
+        : StyledWindow(QStringLiteral("SendTo_Email"), windowDecl()),
+          m_settings(settings),
+          m_message(message)
+    {
+    }
+
+    // Send was pressed: the settings were written and the message is to go.
+    bool sendPressed() const { return m_sendPressed; }
+
+    Level init() override
+    {
+        if (m_settings.number("SEN2TMP:EMAILPORT") == 0)
+            m_settings.set("SEN2TMP:EMAILPORT", DefaultPort);
+        entry(Control::Server)->setText(m_settings.text("SEN2TMP:EMAILSERVER"));
+        entry(Control::Server)->setMaxLength(80);
+        control<QSpinBox>(Control::Port)->setRange(0, 65535);
+        control<QSpinBox>(Control::Port)->setValue(int(m_settings.number("SEN2TMP:EMAILPORT")));
+        entry(Control::From)->setText(m_settings.text("SEN2TMP:EMAILFROM"));
+        entry(Control::To)->setText(m_message.to);
+        entry(Control::Subject)->setText(m_message.subject);
+        entry(Control::FileList)->setText(m_message.fileList);
+        control<QPlainTextEdit>(Control::Text)->setPlainText(m_message.text);
+        for (const int c : {Control::From, Control::To, Control::Subject, Control::FileList})
+            entry(c)->setMaxLength(255);
+        setFirstField(Control::ServerPrompt);
+        setCloseControl(Control::Cancel, platform::RequestCancelled);
+        openWindow();
+        applyStyle();
+        restorePosition();
+        return Level::Ok;
+    }
+
+    Level takeAccepted(int control) override
+    {
+        WindowManager::takeAccepted(control);
+        if (control != Control::Send)
+            return Level::Ok;
+        m_settings.set("SEN2TMP:EMAILSERVER", entry(Control::Server)->text());
+        const int port = this->control<QSpinBox>(Control::Port)->value();
+        m_settings.set("SEN2TMP:EMAILPORT", port == 0 ? DefaultPort : port);
+        m_settings.set("SEN2TMP:EMAILFROM", entry(Control::From)->text());
+        m_settings.save();
+        m_message.to = entry(Control::To)->text();
+        m_message.subject = entry(Control::Subject)->text();
+        m_message.fileList = entry(Control::FileList)->text();
+        m_message.text = this->control<QPlainTextEdit>(Control::Text)->toPlainText().left(16384);
+        m_sendPressed = true;
+        setResponse(platform::RequestCompleted);
+        closeWindow();
+        return Level::Ok;
+    }
+
+private:
+    QLineEdit *entry(int number) const { return control<QLineEdit>(number); }
+
+    SendToSettings &m_settings;
+    Message &m_message;
+    bool m_sendPressed = false;
+};
+
+} // namespace
+
+bool SendTo_Email(bool configure, const QString &fileName, const QString &header, const QString &recipient)
+{
+    platform::appErrors().pushProcedure(QStringLiteral("SendTo_Email"));
+    SendToSettings settings;
+    Message message{recipient, header, fileName, QStringLiteral("Please find the attached file.")};
+    bool sent = false;
+    if (settings.isOpen() && settingsComplete(settings) && !configure) {
+        sent = send(settings, message);
+    } else if (settings.isOpen()) {
+        bool sendPressed = false;
+        {
+            SendToEmailWindow window(settings, message);
+            window.run();
+            sendPressed = window.sendPressed();
+        }
+        if (sendPressed && settingsComplete(settings)) {
+            sent = send(settings, message);
+        } else if (sendPressed) {
+            platform::PresentedMessage note;
+            note.title = QStringLiteral("Note");
+            note.text = QStringLiteral("You need to enter the correct Email settings\nin order to Email the output.");
+            platform::appErrors().present(note);
+        }
+    }
+    platform::appErrors().popProcedure();
+    return sent;
+}
+
+} // namespace gig::system

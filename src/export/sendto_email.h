@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace gig::system {
+
+// The e-mail target of Send To: sends `fileName` to `recipient` with the subject `header`.
+// With complete SMTP settings and `configure` off it sends at once; otherwise the window
+// " SMTP Server Options " asks for the settings (and lets the user edit the message). Answers
+// true when the server accepted the message.
+bool SendTo_Email(bool configure, const QString &fileName, const QString &header, const QString &recipient);
+
+} // namespace gig::system

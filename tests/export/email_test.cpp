@@ -1,0 +1,151 @@
+#include "export/sendto_email.h"
+
+#include "transfer_fixture.h"
+
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace gig::system::test {
+
+namespace {
+
+class EmailTest : public TransferTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_sink.start()); }
+
+    void completeSettings()
+    {
+        storeSettings({{"SEN2TMP:EMAILSERVER", "127.0.0.1"},
+                       {"SEN2TMP:EMAILPORT", m_sink.port()},
+                       {"SEN2TMP:EMAILFROM", "band@example.org"}});
+    }
+
+    // Sends through the procedure on a thread of its own; waits for it to return.
+    bool sendTo(bool configure, const QString &file, const std::function<void()> &whileRunning = {})
+    {
+        bool finished = false;
+        bool sent = false;
+        start([&, configure, file] { sent = SendTo_Email(configure, file, QStringLiteral("Song List"),
+                                                         QStringLiteral("booker@example.org")); },
+              finished);
+        if (whileRunning)
+            whileRunning();
+        EXPECT_TRUE(finishes(finished));
+        return sent;
+    }
+
+    MailSink m_sink;
+};
+
+} // namespace
+
+// Complete settings and no configuring: no window at all; a CSV export travels as an attachment
+// named after the list, an HTML export (any case of its extension) as the HTML body.
+TEST_F(EmailTest, SendsAtOnceWithCompleteSettings)
+{
+    run([&] {
+        completeSettings();
+        writeFile(QStringLiteral("Song List.csv"), "Title\r\nYesterday\r\n");
+        writeFile(QStringLiteral("Song List.HTML"), "<html><body><table><tr><td>Yesterday</td></tr></table></body></html>");
+        EXPECT_TRUE(sendTo(false, QStringLiteral("Song List.csv")));
+        EXPECT_FALSE(shownWindow(QStringLiteral(" SMTP Server Options ")));
+        EXPECT_TRUE(sendTo(false, QStringLiteral("Song List.HTML")));
+    });
+    ASSERT_TRUE(waitUntil([&] { return m_sink.messages().size() == 2; }));
+    const auto messages = m_sink.messages();
+    const QString &csv = messages[0].data;
+    EXPECT_EQ(messages[0].to, QStringList{QStringLiteral("booker@example.org")});
+    EXPECT_TRUE(csv.contains(QStringLiteral("Subject: Song List\r\n")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Please find the attached file.")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("filename=\"Song List.csv\"")));
+    const QString &html = messages[1].data;
+    EXPECT_TRUE(html.contains(QStringLiteral("Content-Type: text/html")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Yesterday</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("filename=")));
+    EXPECT_TRUE(m_messages->shown().isEmpty());
+}
+
+// First use: a blank record is made and the window asks, showing port 25; what the user edits
+// there is sent as edited, and the settings are kept with port 25.
+TEST_F(EmailTest, FirstUseAsksForTheSettings)
+{
+    run([&] {
+        writeFile(QStringLiteral("Song List.csv"), "Title\r\n");
+        const bool sent = sendTo(false, QStringLiteral("Song List.csv"), [&] {
+            QWidget *window = awaitWindow(QStringLiteral(" SMTP Server Options "));
+            ASSERT_TRUE(window);
+            EXPECT_EQ(child<QSpinBox>(window, "?SEN2TMP:EMAILPORT")->value(), 25);
+            EXPECT_EQ(child<QLineEdit>(window, "?LOC:EMAILTO")->text(), QStringLiteral("booker@example.org"));
+            EXPECT_EQ(child<QLineEdit>(window, "?LOC:SUBJECT")->text(), QStringLiteral("Song List"));
+            EXPECT_EQ(child<QPlainTextEdit>(window, "?LOC:TEXT")->toPlainText(),
+                      QStringLiteral("Please find the attached file."));
+            fill(window, "?SEN2TMP:EMAILSERVER", QStringLiteral("127.0.0.1"));
+            fill(window, "?SEN2TMP:EMAILFROM", QStringLiteral("band@example.org"));
+            fill(window, "?LOC:SUBJECT", QStringLiteral("Songs for Friday"));
+            child<QPlainTextEdit>(window, "?LOC:TEXT")->setPlainText(QStringLiteral("Here they are."));
+            child<QSpinBox>(window, "?SEN2TMP:EMAILPORT")->setValue(m_sink.port());
+            click(window, "?SEND");
+        });
+        EXPECT_TRUE(sent);
+        const auto record = storedSettings();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->value(u"SEN2TMP:EMAILSERVER").toString(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(record->value(u"SEN2TMP:EMAILPORT").toInteger(), m_sink.port());
+    });
+    ASSERT_TRUE(waitUntil([&] { return m_sink.messages().size() == 1; }));
+    const QString data = m_sink.messages().front().data;
+    EXPECT_TRUE(data.contains(QStringLiteral("Subject: Songs for Friday")));
+    EXPECT_TRUE(data.contains(QStringLiteral("Here they are.")));
+}
+
+// Send with incomplete settings keeps what was entered, says so, and sends nothing; Cancel
+// keeps nothing; a port of 0 is written back as 25.
+TEST_F(EmailTest, IncompleteSettingsAreNotedAndCancelWritesNothing)
+{
+    run([&] {
+        storeSettings({{"SEN2TMP:EMAILSERVER", "old.example.org"}, {"SEN2TMP:EMAILPORT", 0}});
+        EXPECT_FALSE(sendTo(true, QStringLiteral("x.csv"), [&] {
+            QWidget *window = awaitWindow(QStringLiteral(" SMTP Server Options "));
+            ASSERT_TRUE(window);
+            fill(window, "?SEN2TMP:EMAILSERVER", QStringLiteral("changed.example.org"));
+            click(window, "?CANCEL");
+        }));
+        EXPECT_EQ(storedSettings()->value(u"SEN2TMP:EMAILSERVER").toString(), QStringLiteral("old.example.org"));
+        EXPECT_TRUE(m_messages->shown().isEmpty());
+
+        EXPECT_FALSE(sendTo(false, QStringLiteral("x.csv"), [&] {
+            QWidget *window = awaitWindow(QStringLiteral(" SMTP Server Options "));
+            ASSERT_TRUE(window);
+            fill(window, "?SEN2TMP:EMAILSERVER", QStringLiteral("mail.example.org"));
+            click(window, "?SEND");
+        }));
+        const auto record = storedSettings();
+        EXPECT_EQ(record->value(u"SEN2TMP:EMAILSERVER").toString(), QStringLiteral("mail.example.org"));
+        EXPECT_EQ(record->value(u"SEN2TMP:EMAILPORT").toInteger(), 25);
+    });
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    EXPECT_EQ(m_messages->shown().front().title, QStringLiteral("Note"));
+    EXPECT_EQ(m_messages->shown().front().text,
+              QStringLiteral("You need to enter the correct Email settings\nin order to Email the output."));
+    EXPECT_TRUE(m_sink.messages().isEmpty());
+}
+
+// A server that refuses: the user is told, with the server's own answer, and nothing counts as sent.
+TEST_F(EmailTest, RefusalIsReportedWithTheServersAnswer)
+{
+    MailSink refusing;
+    ASSERT_TRUE(refusing.start(QStringLiteral("refuse")));
+    run([&] {
+        storeSettings({{"SEN2TMP:EMAILSERVER", "127.0.0.1"},
+                       {"SEN2TMP:EMAILPORT", refusing.port()},
+                       {"SEN2TMP:EMAILFROM", "band@example.org"}});
+        writeFile(QStringLiteral("Song List.csv"), "Title\r\n");
+        EXPECT_FALSE(sendTo(false, QStringLiteral("Song List.csv")));
+    });
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    EXPECT_EQ(m_messages->shown().front().title, QStringLiteral("Sending Email"));
+    EXPECT_TRUE(m_messages->shown().front().text.contains(QStringLiteral("Recipient address rejected: nobody here")))
+        << m_messages->shown().front().text.toStdString();
+}
+
+} // namespace gig::system::test
