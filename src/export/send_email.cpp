@@ -6,7 +6,9 @@
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_manager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace gig::system {
@@ -65,7 +67,7 @@ public:
     {
     }
 
-    bool accepted() const { return m_accepted; }
+    bool failed() const { return m_failed; }
 
     Level init() override
     {
@@ -98,10 +100,10 @@ public:
     {
         switch (event.code) {
         case MessageSent:
-            m_accepted = true;
             closeWindow();
             return Level::Ok;
         case MailError:
+            m_failed = true;
             report(event.payload.toString());
             closeWindow();
             return Level::Ok;
@@ -159,12 +161,15 @@ private:
         message.level = Level::Notify;
         message.title = QStringLiteral("Sending Email");
         message.text = QStringLiteral("The email could not be sent.\n") + error;
+        const QFileInfo file(m_arguments.attachments.trimmed());
+        if (!m_arguments.attachments.trimmed().isEmpty() && file.isFile())
+            message.text += QStringLiteral("\nThe file is kept in: ") + QDir::toNativeSeparators(file.absolutePath());
         platform::appErrors().present(message);
     }
 
     Arguments m_arguments;
     platform::NetEmailSend m_mail;
-    bool m_accepted = false;
+    bool m_failed = false;
 };
 
 } // namespace
@@ -175,7 +180,7 @@ bool SendEmail(const QString &server, int port, const QString &sender, const QSt
 {
     SendEmailWindow window({server, port, sender, to, subject, cc, attachmentList, text});
     window.run();
-    return window.accepted();
+    return !window.failed();
 }
 
 } // namespace gig::system

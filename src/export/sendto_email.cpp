@@ -162,9 +162,9 @@ bool SendTo_Email(bool configure, const QString &fileName, const QString &header
     platform::appErrors().pushProcedure(QStringLiteral("SendTo_Email"));
     SendToSettings settings;
     Message message{recipient, header, fileName, QStringLiteral("Please find the attached file.")};
-    bool sent = false;
+    bool fileMayGo = true;
     if (settings.isOpen() && settingsComplete(settings) && !configure) {
-        sent = send(settings, message);
+        fileMayGo = send(settings, message);
     } else if (settings.isOpen()) {
         bool sendPressed = false;
         {
@@ -173,7 +173,7 @@ bool SendTo_Email(bool configure, const QString &fileName, const QString &header
             sendPressed = window.sendPressed();
         }
         if (sendPressed && settingsComplete(settings)) {
-            sent = send(settings, message);
+            fileMayGo = send(settings, message);
         } else if (sendPressed) {
             platform::PresentedMessage note;
             note.title = QStringLiteral("Note");
@@ -182,7 +182,7 @@ bool SendTo_Email(bool configure, const QString &fileName, const QString &header
         }
     }
     platform::appErrors().popProcedure();
-    return sent;
+    return fileMayGo;
 }
 
 } // namespace gig::system

@@ -149,9 +149,9 @@ bool SendTo_FTP(bool configure, const QString &fileName)
 {
     platform::appErrors().pushProcedure(QStringLiteral("SendTo_FTP"));
     SendToSettings settings;
-    bool sent = false;
+    bool fileMayGo = true;
     if (settings.isOpen() && settingsComplete(settings) && !configure) {
-        sent = runJob(settings, fileName);
+        fileMayGo = runJob(settings, fileName);
     } else if (settings.isOpen()) {
         bool sendPressed = false;
         {
@@ -160,7 +160,7 @@ bool SendTo_FTP(bool configure, const QString &fileName)
             sendPressed = window.sendPressed();
         }
         if (sendPressed && settingsComplete(settings)) {
-            sent = runJob(settings, fileName);
+            fileMayGo = runJob(settings, fileName);
         } else if (sendPressed) {
             platform::PresentedMessage note;
             note.title = QStringLiteral("Note");
@@ -169,7 +169,7 @@ bool SendTo_FTP(bool configure, const QString &fileName)
         }
     }
     platform::appErrors().popProcedure();
-    return sent;
+    return fileMayGo;
 }
 
 } // namespace gig::system

@@ -1,6 +1,8 @@
 #include "export/sendto_targets.h"
 
 #include "export/sendto_csv.h"
+#include "export/sendto_email.h"
+#include "export/sendto_ftp.h"
 #include "export/sendto_html.h"
 #include "export/sendto_printer.h"
 
@@ -32,8 +34,8 @@ const SendToFormat *sendToFormat(int format)
 SendToTargets &sendToTargets()
 {
     static SendToTargets targets{
-        .email = {},
-        .ftp = {},
+        .email = [](const SendToTransfer &t) { return SendTo_Email(t.configure, t.fileName, t.header, t.address); },
+        .ftp = [](const SendToTransfer &t) { return SendTo_FTP(t.configure, t.fileName); },
         .printer = SendTo_Printer,
     };
     return targets;

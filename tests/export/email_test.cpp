@@ -2,6 +2,7 @@
 
 #include "transfer_fixture.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -104,7 +105,8 @@ TEST_F(EmailTest, IncompleteSettingsAreNotedAndCancelWritesNothing)
 {
     run([&] {
         storeSettings({{"SEN2TMP:EMAILSERVER", "old.example.org"}, {"SEN2TMP:EMAILPORT", 0}});
-        EXPECT_FALSE(sendTo(true, QStringLiteral("x.csv"), [&] {
+        // Nothing was tried, so the file may go.
+        EXPECT_TRUE(sendTo(true, QStringLiteral("x.csv"), [&] {
             QWidget *window = awaitWindow(QStringLiteral(" SMTP Server Options "));
             ASSERT_TRUE(window);
             fill(window, "?SEN2TMP:EMAILSERVER", QStringLiteral("changed.example.org"));
@@ -113,7 +115,7 @@ TEST_F(EmailTest, IncompleteSettingsAreNotedAndCancelWritesNothing)
         EXPECT_EQ(storedSettings()->value(u"SEN2TMP:EMAILSERVER").toString(), QStringLiteral("old.example.org"));
         EXPECT_TRUE(m_messages->shown().isEmpty());
 
-        EXPECT_FALSE(sendTo(false, QStringLiteral("x.csv"), [&] {
+        EXPECT_TRUE(sendTo(false, QStringLiteral("x.csv"), [&] {
             QWidget *window = awaitWindow(QStringLiteral(" SMTP Server Options "));
             ASSERT_TRUE(window);
             fill(window, "?SEN2TMP:EMAILSERVER", QStringLiteral("mail.example.org"));
@@ -130,7 +132,8 @@ TEST_F(EmailTest, IncompleteSettingsAreNotedAndCancelWritesNothing)
     EXPECT_TRUE(m_sink.messages().isEmpty());
 }
 
-// A server that refuses: the user is told, with the server's own answer, and nothing counts as sent.
+// A server that refuses: the user is told, with the server's own answer and where the file is
+// kept, and the file is to be kept.
 TEST_F(EmailTest, RefusalIsReportedWithTheServersAnswer)
 {
     MailSink refusing;
@@ -144,8 +147,9 @@ TEST_F(EmailTest, RefusalIsReportedWithTheServersAnswer)
     });
     ASSERT_EQ(m_messages->shown().size(), 1);
     EXPECT_EQ(m_messages->shown().front().title, QStringLiteral("Sending Email"));
-    EXPECT_TRUE(m_messages->shown().front().text.contains(QStringLiteral("Recipient address rejected: nobody here")))
-        << m_messages->shown().front().text.toStdString();
+    const QString text = m_messages->shown().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Recipient address rejected: nobody here"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The file is kept in: ") + QDir::currentPath())) << text.toStdString();
 }
 
 } // namespace gig::system::test

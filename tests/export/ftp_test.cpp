@@ -164,7 +164,7 @@ TEST_F(FtpTest, SettingsWindowKeepsThePasswordProtected)
 TEST_F(FtpTest, IncompleteSettingsAreNoted)
 {
     run([&] {
-        EXPECT_FALSE(sendTo(true, QStringLiteral("x.csv"), [&] {
+        EXPECT_TRUE(sendTo(true, QStringLiteral("x.csv"), [&] {
             QWidget *window = awaitWindow(QStringLiteral(" FTP Server Options"));
             ASSERT_TRUE(window);
             fill(window, "?SEN2TMP:FTP_SERVER", QStringLiteral("ftp.example.org"));
