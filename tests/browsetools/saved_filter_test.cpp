@@ -75,6 +75,8 @@ TEST_F(SavedFilterTest, FiltersAreKeptPerBrowseByNameAndDuplicatesAreRefused)
         EXPECT_EQ(names(again.list(kSongs, 12)), QStringList({"Blues", "Rock", "rock"}));
         EXPECT_TRUE(QFile::exists(QStringLiteral("!Filters.db")));
         EXPECT_TRUE(QFile::exists(QStringLiteral("!FilterOpt.db")));
+        EXPECT_EQ(messages().size(), 1) << "files of the right layout open as they are";
+        EXPECT_FALSE(QFile::exists(QStringLiteral("!Filters.db.old")));
     });
 }
 
