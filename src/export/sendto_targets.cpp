@@ -3,8 +3,10 @@
 #include "export/sendto_csv.h"
 #include "export/sendto_email.h"
 #include "export/sendto_ftp.h"
+#include "export/sendto_excel.h"
 #include "export/sendto_html.h"
 #include "export/sendto_printer.h"
+#include "export/sendto_word.h"
 
 namespace gig::system {
 
@@ -14,8 +16,9 @@ const std::vector<SendToFormat> &sendToFormats()
         {FormatText, "txt", "Text File (*.txt);;All Files (*)", {}},
         {FormatPdf, "pdf", "PDF File (*.pdf);;All Files (*)", {}},
         {FormatHtml, "htm", "Web Page (*.htm);;All Files (*)", [] { return std::make_unique<SendToHTML>(); }},
-        {FormatExcel, "", "Excel Workbook (*.xls *.xlsx);;All Files (*)", {}},
-        {FormatWord, "doc", "Word Document (*.doc);;All Files (*)", {}},
+        {FormatExcel, "", "Excel Workbook (*.xlsx *.xls);;All Files (*)",
+         [] { return std::make_unique<SendToExcel>(); }},
+        {FormatWord, "docx", "Word Document (*.docx);;All Files (*)", [] { return std::make_unique<SendToWord>(); }},
         {FormatCsv, "csv", "CSV File (*.csv);;All Files (*)", [] { return std::make_unique<SendToCSV>(); }},
         {FormatXml, "xml", "XML File (*.xml);;All Files (*)", {}},
     };

@@ -40,7 +40,7 @@ struct Control {
         PagesWideGroup, PagesAuto, PagesFixed, PagesWide,
         ExcelGroup, StartColumn, StartRow, Template, TemplateLookup, PreserveDates,
         NameGroup, NamePrompt, Email, FileName, Printer, FileNameLookup,
-        Start, Cancel,
+        Start, Cancel, XlsxNote,
     };
 };
 
@@ -121,6 +121,8 @@ const platform::WindowDecl &windowDecl()
              .text = "...", .parent = Control::ExcelGroup},
             {.number = Control::PreserveDates, .use = "?LOCST:PRESERVEDATEDATA", .kind = ControlKind::Check,
              .text = " Dates using True-date format", .parent = Control::ExcelGroup},
+            {.number = Control::XlsxNote, .use = "?EXCELXLSXNOTE", .kind = ControlKind::Prompt,
+             .text = "Saved as .xlsx, the current format (a name ending in .xls too).", .parent = Control::ExcelGroup},
             {.number = Control::NameGroup, .use = "?NAMEGROUP", .kind = ControlKind::Group},
             {.number = Control::NamePrompt, .use = "?NAME:PROMPT", .kind = ControlKind::Prompt, .text = "File &Name:",
              .parent = Control::NameGroup},
