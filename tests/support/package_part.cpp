@@ -1,5 +1,6 @@
 #include "package_part.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace gig::test {
@@ -11,6 +12,12 @@ QByteArray packagePart(const QString &file, const QString &part)
     if (!unzip.waitForFinished(60'000) || unzip.exitCode() != 0)
         return {};
     return unzip.readAllStandardOutput();
+}
+
+bool writeFile(const QString &file, const QByteArray &contents)
+{
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(contents) == contents.size();
 }
 
 } // namespace gig::test

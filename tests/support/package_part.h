@@ -9,4 +9,7 @@ namespace gig::test {
 // file or the part is missing.
 QByteArray packagePart(const QString &file, const QString &part);
 
+// Leaves a file of that name with these contents (a file an export is to replace).
+bool writeFile(const QString &file, const QByteArray &contents);
+
 } // namespace gig::test

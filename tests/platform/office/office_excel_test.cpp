@@ -83,10 +83,7 @@ TEST(OfficeExcel, WritesTypedCellsWidthsMergesAndFormatting)
 
 TEST(OfficeExcel, KeepsAnExistingFileUntilTheNewOneIsWhole)
 {
-    QFile old(QStringLiteral("songs.xlsx"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    ASSERT_TRUE(gig::test::writeFile(QStringLiteral("songs.xlsx"), "old contents"));
 
     OfficeExcel excel;
     ASSERT_EQ(excel.init(), 1);

@@ -97,10 +97,7 @@ TEST(OfficeWord, LandscapeWidensTheUsablePage)
 
 TEST(OfficeWord, ReplacesAnExistingFileOnlyWithAWholeOne)
 {
-    QFile old(QStringLiteral("songs.docx"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    ASSERT_TRUE(gig::test::writeFile(QStringLiteral("songs.docx"), "old contents"));
     OfficeWord word;
     buildSample(word);
     EXPECT_EQ(word.saveAs(QStringLiteral("no-such-folder/songs.docx")), 0);
