@@ -159,18 +159,19 @@ void SendToExcel::formatCell(int column, const CellAddress &cell)
 {
     if (column < 1 || column > MaxColumns)
         return;
-    const QString at = cell.name();
-    const QString name = clip(fontName(column));
-    if (!name.isEmpty() && name != clip(listFontName))
-        excel.setCellFontName(at, {}, name);
+    // Most cells look as the list does: their name is spelt only for a cell that differs.
+    const auto at = [&cell] { return cell.name(); };
+    const QString name = fontName(column);
+    if (!name.isEmpty() && name != listFontName && clip(name) != clip(listFontName))
+        excel.setCellFontName(at(), {}, clip(name));
     if (const int size = fontSize(column); size != listFontSize)
-        excel.setCellFontSize(at, {}, size);
+        excel.setCellFontSize(at(), {}, size);
     if (const int style = fontStyle(column); style != listFontStyle)
-        excel.setCellFontStyle(at, {}, getFontStyle(style));
+        excel.setCellFontStyle(at(), {}, getFontStyle(style));
     if (const qint32 colour = fontColor(column); colour != -1 && colour != 0)
-        excel.setCellFontColor(at, {}, paletteFor(colour));
+        excel.setCellFontColor(at(), {}, paletteFor(colour));
     if (const qint32 colour = fontBackGroundColor(column); colour != -1 && colour != fontColorBg)
-        excel.setCellBackgroundColor(at, {}, paletteFor(colour));
+        excel.setCellBackgroundColor(at(), {}, paletteFor(colour));
 }
 
 int SendToExcel::paletteFor(qint32 colour)
