@@ -2,8 +2,8 @@
 
 #include "export/sendto_csv.h"
 #include "export/sendto_email.h"
-#include "export/sendto_ftp.h"
 #include "export/sendto_excel.h"
+#include "export/sendto_ftp.h"
 #include "export/sendto_html.h"
 #include "export/sendto_printer.h"
 #include "export/sendto_word.h"
