@@ -55,7 +55,7 @@ TEST(SendToNames, DefaultNamesAndExtensions)
         {{}, {}, FormatHtml, docs + QStringLiteral("SendToOutput.htm")},
         {QStringLiteral("/tmp/x/old.csv"), QStringLiteral("Songs & Albums (2024)"), FormatCsv,
          QStringLiteral("/tmp/x/Songs   Albums  2024.csv")},
-        {QStringLiteral("/tmp/x/old.csv"), QStringLiteral("(&)"), FormatWord, QStringLiteral("/tmp/x/.doc")},
+        {QStringLiteral("/tmp/x/old.csv"), QStringLiteral("(&)"), FormatWord, QStringLiteral("/tmp/x/.docx")},
         {QStringLiteral("/tmp/x/"), QStringLiteral("Caf\u00e9-List"), FormatExcel, QStringLiteral("/tmp/x/Caf -List.")},
     };
     for (const Case &c : cases)
