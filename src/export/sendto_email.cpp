@@ -162,25 +162,15 @@ bool SendTo_Email(bool configure, const QString &fileName, const QString &header
     platform::appErrors().pushProcedure(QStringLiteral("SendTo_Email"));
     SendToSettings settings;
     Message message{recipient, header, fileName, QStringLiteral("Please find the attached file.")};
-    bool fileMayGo = true;
-    if (settings.isOpen() && settingsComplete(settings) && !configure) {
-        fileMayGo = send(settings, message);
-    } else if (settings.isOpen()) {
-        bool sendPressed = false;
-        {
+    const bool fileMayGo = runTransferTarget(
+        settings, configure, settingsComplete,
+        [&] {
             SendToEmailWindow window(settings, message);
             window.run();
-            sendPressed = window.sendPressed();
-        }
-        if (sendPressed && settingsComplete(settings)) {
-            fileMayGo = send(settings, message);
-        } else if (sendPressed) {
-            platform::PresentedMessage note;
-            note.title = QStringLiteral("Note");
-            note.text = QStringLiteral("You need to enter the correct Email settings\nin order to Email the output.");
-            platform::appErrors().present(note);
-        }
-    }
+            return window.sendPressed();
+        },
+        [&] { return send(settings, message); },
+        QStringLiteral("You need to enter the correct Email settings\nin order to Email the output."));
     platform::appErrors().popProcedure();
     return fileMayGo;
 }

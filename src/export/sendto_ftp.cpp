@@ -150,25 +150,15 @@ bool SendTo_FTP(bool configure, const QString &fileName)
 {
     platform::appErrors().pushProcedure(QStringLiteral("SendTo_FTP"));
     SendToSettings settings;
-    bool fileMayGo = true;
-    if (settings.isOpen() && settingsComplete(settings) && !configure) {
-        fileMayGo = runJob(settings, fileName);
-    } else if (settings.isOpen()) {
-        bool sendPressed = false;
-        {
+    const bool fileMayGo = runTransferTarget(
+        settings, configure, settingsComplete,
+        [&] {
             SendToFtpWindow window(settings);
             window.run();
-            sendPressed = window.sendPressed();
-        }
-        if (sendPressed && settingsComplete(settings)) {
-            fileMayGo = runJob(settings, fileName);
-        } else if (sendPressed) {
-            platform::PresentedMessage note;
-            note.title = QStringLiteral("Note");
-            note.text = QStringLiteral("You need to enter the correct FTP settings\nin order to FTP the output.");
-            platform::appErrors().present(note);
-        }
-    }
+            return window.sendPressed();
+        },
+        [&] { return runJob(settings, fileName); },
+        QStringLiteral("You need to enter the correct FTP settings\nin order to FTP the output."));
     platform::appErrors().popProcedure();
     return fileMayGo;
 }

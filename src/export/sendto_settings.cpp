@@ -3,6 +3,7 @@
 #include "dictionary/dictionary.h"
 #include "platform/data/file_manager.h"
 #include "platform/data/relation_manager.h"
+#include "platform/errors/error_manager.h"
 
 namespace gig::system {
 
@@ -48,6 +49,26 @@ void SendToSettings::set(const char *label, const platform::Value &value)
 bool SendToSettings::save()
 {
     return m_open && relate(Table::SendToTempFile).update() == platform::Level::Ok;
+}
+
+bool runTransferTarget(SendToSettings &settings, bool configure,
+                       const std::function<bool(const SendToSettings &)> &complete,
+                       const std::function<bool()> &askSettings, const std::function<bool()> &transfer,
+                       const QString &incompleteNote)
+{
+    if (!settings.isOpen())
+        return true;
+    if (complete(settings) && !configure)
+        return transfer();
+    if (!askSettings())
+        return true;
+    if (complete(settings))
+        return transfer();
+    platform::PresentedMessage note;
+    note.title = QStringLiteral("Note");
+    note.text = incompleteNote;
+    platform::appErrors().present(note);
+    return true;
 }
 
 } // namespace gig::system

@@ -2,6 +2,8 @@
 
 #include "platform/data/record.h"
 
+#include <functional>
+
 namespace gig::system {
 
 // The one record of SendToTempFile, the e-mail and FTP settings: opened for the life of the
@@ -24,5 +26,14 @@ public:
 private:
     bool m_open = false;
 };
+
+// How a transfer target goes: at once when its settings are complete and the user did not ask
+// to change them, otherwise through its settings window (askSettings answers whether Send was
+// pressed); Send with the settings still incomplete shows the target's note. Answers false only
+// when a transfer was tried and failed, so that the written file is kept.
+bool runTransferTarget(SendToSettings &settings, bool configure,
+                       const std::function<bool(const SendToSettings &)> &complete,
+                       const std::function<bool()> &askSettings, const std::function<bool()> &transfer,
+                       const QString &incompleteNote);
 
 } // namespace gig::system
