@@ -439,42 +439,27 @@ int SendToBase::fontCharSet(int column)
 
 qint32 SendToBase::fontColor(int column)
 {
-    QString used;
-    qint32 answer = 0;
-    if (column < 1 || column > MaxColumns) {
-        used = QStringLiteral("fontcolorFG. p_Col = 0");
-        answer = fontColorFg;
-    } else {
-        const Column &c = clm[column];
-        const qint64 own = c.color ? m_row.field(c.fieldNo + 1).toInteger() : -1;
-        bool perCell = false;
-        const int s = styleInForce(column, perCell);
-        if (c.color && own != -1) {
-            used = QStringLiteral("clm.color");
-            answer = qint32(own);
-        } else if (s != 0 && styles[s].exists) {
-            used = QStringLiteral("Styles.color");
-            answer = styles[s].colorFg;
-        } else {
-            used = QStringLiteral("fontcolorFG. No Style");
-            answer = fontColorFg;
-        }
-    }
-    if (debugOutput && m_traceColors)
-        trace(QStringLiteral("SendToBase._FontColor. End. WhichUsed: %1 ans: %2").arg(used).arg(answer));
-    return answer;
+    return cellColour(column, false);
 }
 
 qint32 SendToBase::fontBackGroundColor(int column)
 {
+    return cellColour(column, true);
+}
+
+// A coloured column's own colour for the cell (its queue fields follow the column's field: text,
+// then background), else its style's, else the list's.
+qint32 SendToBase::cellColour(int column, bool background)
+{
+    const QString side = background ? QStringLiteral("BG") : QStringLiteral("FG");
+    const qint32 listColour = background ? fontColorBg : fontColorFg;
     QString used;
-    qint32 answer = 0;
+    qint32 answer = listColour;
     if (column < 1 || column > MaxColumns) {
-        used = QStringLiteral("fontcolorBG. p_Col = 0");
-        answer = fontColorBg;
+        used = QStringLiteral("fontcolor%1. p_Col = 0").arg(side);
     } else {
         const Column &c = clm[column];
-        const qint64 own = c.color ? m_row.field(c.fieldNo + 2).toInteger() : -1;
+        const qint64 own = c.color ? m_row.field(c.fieldNo + (background ? 2 : 1)).toInteger() : -1;
         bool perCell = false;
         const int s = styleInForce(column, perCell);
         if (c.color && own != -1) {
@@ -482,14 +467,15 @@ qint32 SendToBase::fontBackGroundColor(int column)
             answer = qint32(own);
         } else if (s != 0 && styles[s].exists) {
             used = QStringLiteral("Styles.color");
-            answer = styles[s].colorBg;
+            answer = background ? styles[s].colorBg : styles[s].colorFg;
         } else {
-            used = QStringLiteral("fontcolorBG. Last resort");
-            answer = fontColorBg;
+            used = QStringLiteral("fontcolor%1. No Style").arg(side);
         }
     }
     if (debugOutput && m_traceColors)
-        trace(QStringLiteral("SendToBase._FontBackGroundColor. End. WhichUsed: %1 ans: %2").arg(used).arg(answer));
+        trace(QStringLiteral("SendToBase.%1. End. WhichUsed: %2 ans: %3")
+                  .arg(background ? QStringLiteral("_FontBackGroundColor") : QStringLiteral("_FontColor"), used)
+                  .arg(answer));
     return answer;
 }
 

@@ -182,6 +182,7 @@ protected:
 private:
     // The style in force for a cell's font: the record's (per-cell) or the column's; 0 = none.
     int styleInForce(int column, bool &perCell) const;
+    qint32 cellColour(int column, bool background);
     // The grid of a column's next slot.
     int nextGroup(int slot) const;
 
