@@ -4,6 +4,7 @@
 // process on a connection in the same state.
 #include "dictionary/dictionary.h"
 #include "maintenance/browsegigdates.h"
+#include "platform/expr/sql_functions.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/browse_window.h"
 #include "platform/ui/control_event.h"
@@ -51,6 +52,7 @@ void fillEngagements(int engagements)
 {
     sqlite3 *db = nullptr;
     sqlite3_open("GIGDATES.db", &db);
+    gig::platform::installSqlFunctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db,
@@ -82,9 +84,9 @@ const char *const kColumns = "SELECT rowid, ID, Date, Venue, BeginningMileage, M
                              "Revenue, Rent, Misc, Mileage, Lodging, Commission, Meals, NetRevenue FROM gigdates ";
 const QByteArray kFirstByDate = QByteArray(kColumns) + "WHERE (Date <> 0) ORDER BY Date, rowid LIMIT ?1";
 const QByteArray kLastByDate = QByteArray(kColumns) + "WHERE (Date <> 0) ORDER BY Date DESC, rowid DESC LIMIT ?1";
-const QByteArray kFirstByVenue = QByteArray(kColumns) + "WHERE (Venue <> '') ORDER BY Venue COLLATE NOCASE, rowid LIMIT ?1";
+const QByteArray kFirstByVenue = QByteArray(kColumns) + "WHERE (Venue <> '') ORDER BY Venue COLLATE gig_nocase, rowid LIMIT ?1";
 const QByteArray kVenueAt = QByteArray(kColumns)
-                            + "WHERE (Venue <> '') AND (Venue) >= (?2 COLLATE NOCASE) ORDER BY Venue COLLATE NOCASE, "
+                            + "WHERE (Venue <> '') AND (Venue) >= (?2 COLLATE gig_nocase) ORDER BY Venue COLLATE gig_nocase, "
                               "rowid LIMIT ?1";
 
 class DirectQuery {
@@ -92,6 +94,7 @@ public:
     DirectQuery()
     {
         sqlite3_open_v2("GIGDATES.db", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        gig::platform::installSqlFunctions(m_db);
         sqlite3_stmt *schema = nullptr;
         sqlite3_prepare_v2(m_db, "SELECT type, name, sql FROM sqlite_master", -1, &schema, nullptr);
         while (sqlite3_step(schema) == SQLITE_ROW) {

@@ -12,6 +12,7 @@
 #include "maintenance/tool_browse_window.h"
 #include "maintenance/updatesonglist.h"
 #include "platform/data/sqlite_database.h"
+#include "platform/expr/sql_functions.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/control_event.h"
@@ -62,6 +63,7 @@ void fillSongs(int songs)
 {
     sqlite3 *db = nullptr;
     sqlite3_open("SONGLIST.db", &db);
+    gig::platform::installSqlFunctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db,

@@ -10,6 +10,7 @@
 #include "export/sendto_html.h"
 #include "export/sendto_list.h"
 #include "platform/data/view.h"
+#include "platform/expr/sql_functions.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/thread_manager.h"
 
@@ -42,6 +43,7 @@ void fillSongs(int songs)
 {
     sqlite3 *db = nullptr;
     sqlite3_open("SONGLIST.db", &db);
+    gig::platform::installSqlFunctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/expr/sql_functions.h"
 #include "dictionary/dictionary.h"
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
@@ -61,6 +62,7 @@ inline QStringList query(const QString &file, const QString &sql)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    platform::installSqlFunctions(db);
     QStringList values;
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);

@@ -242,19 +242,35 @@ Level FileManager::checkKeys()
     list->reset();
 
     std::vector<int> invalid;
+    std::vector<int> older; // made before the case-blind collation
     for (int key = 0; key < int(m_table.keys.size()); ++key) {
         const QString sql = m_schema.createIndexSql(key);
-        if (!sql.isEmpty() && indexes.value(m_schema.indexName(key)) != sql)
+        const QString stored = indexes.value(m_schema.indexName(key));
+        if (sql.isEmpty() || stored == sql)
+            continue;
+        if (stored == m_schema.legacyIndexSql(key))
+            older.push_back(key);
+        else
             invalid.push_back(key);
     }
-    if (invalid.empty())
+    if (invalid.empty() && older.empty())
         return Level::Ok;
 
-    raise(Message::InvalidKey);
+    if (!invalid.empty())
+        raise(Message::InvalidKey);
     int rc = SQLITE_OK;
     {
         Transaction transaction(*this, m_lockRecovery);
         rc = transaction.status() == Level::Ok ? SQLITE_OK : SQLITE_BUSY;
+        // Made anew without a word; a unique one whose records repeat a value under the new
+        // folding keeps its old index (each write is still checked with the new folding).
+        for (int key : older) {
+            Transaction rebuild(*this, m_lockRecovery);
+            if (rc == SQLITE_OK && rebuild.status() == Level::Ok
+                && m_db.exec(QStringLiteral("DROP INDEX %1").arg(m_schema.indexName(key))) == SQLITE_OK
+                && m_db.exec(m_schema.createIndexSql(key)) == SQLITE_OK)
+                rebuild.commit();
+        }
         for (int key : invalid) {
             if (rc == SQLITE_OK)
                 rc = m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(m_schema.indexName(key)));
@@ -266,6 +282,8 @@ Level FileManager::checkKeys()
         if (rc != SQLITE_OK)
             m_lastError = m_db.errorText();
     }
+    if (invalid.empty()) // older keys are made anew at a later open
+        return Level::Ok;
     return raise(Message::KeyNotBuilt, {.errorText = m_lastError});
 }
 

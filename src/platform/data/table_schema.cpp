@@ -1,6 +1,7 @@
 #include "platform/data/table_schema.h"
 
 #include "platform/data/sqlite_database.h"
+#include "platform/expr/sql_functions.h"
 
 #include <QtGlobal>
 
@@ -84,13 +85,19 @@ QString TableSchema::createIndexSql(int key) const
              terms.join(QStringLiteral(", ")), keyPresentCondition(key));
 }
 
+QString TableSchema::legacyIndexSql(int key) const
+{
+    return createIndexSql(key).replace(QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation),
+                                       QStringLiteral(" COLLATE NOCASE"));
+}
+
 QString TableSchema::keyTerm(int key, int component) const
 {
     const KeyDef &def = m_table->keys[std::size_t(key)];
     const int field = keyFields(key)[std::size_t(component)];
     QString term = column(field);
     if (m_table->fields[std::size_t(field)].isText() && !def.caseSensitive)
-        term += QStringLiteral(" COLLATE NOCASE");
+        term += QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation);
     return term;
 }
 

@@ -27,8 +27,11 @@ public:
     QString indexName(int key) const;
     // Empty for the primary key, which is the row id itself.
     QString createIndexSql(int key) const;
+    // The index as files made before the case-blind collation have it (SQLite's NOCASE,
+    // which folds ASCII letters only).
+    QString legacyIndexSql(int key) const;
 
-    // A component as the key compares it: `"Title" COLLATE NOCASE` for case-blind text.
+    // A component as the key compares it: with the case-blind collation for case-blind text.
     QString keyTerm(int key, int component) const;
     QString column(int field) const;
     // The rows that are in the key: some component is not blank or zero.

@@ -1,6 +1,7 @@
 #include "platform/data/view.h"
 
 #include "platform/expr/bound_names.h"
+#include "platform/expr/sql_functions.h"
 #include "platform/expr/sql_translator.h"
 
 #include <QStringList>
@@ -132,6 +133,12 @@ Level View::setFilter(const QString &filterText)
             return SqlColumn{def.column(), SqlColumn::Type::Integer, 0};
         }
     });
+    // What the engine cannot take (too deep, too many values) is tested row by row instead.
+    if (!m_sqlFilter.where.isEmpty() && m_file.isOpen()
+        && !detail::SqliteStatement(m_file.database().handle(), QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                                                                    .arg(m_file.schema().tableName(), m_sqlFilter.where))
+                .isPrepared())
+        m_sqlFilter = SqlFilter();
     m_filter = std::move(compiled);
     m_filterText = filterText;
     m_pageSql.clear();
@@ -154,7 +161,7 @@ QString View::termSql(const Term &term) const
         return QStringLiteral("rowid");
     QString sql = m_file.schema().column(term.field);
     if (term.caseBlind && m_file.table().fields[std::size_t(term.field)].isText())
-        sql += QStringLiteral(" COLLATE NOCASE");
+        sql += QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation);
     return sql;
 }
 
@@ -179,7 +186,7 @@ QString View::boundSql(const Bound &bound, bool backward, int first) const
             const Term &term = terms[i];
             const bool caseBlind = term.field >= 0 && term.caseBlind && m_file.table().fields[std::size_t(term.field)].isText();
             left << (term.field < 0 ? QStringLiteral("rowid") : m_file.schema().column(term.field));
-            right << QStringLiteral("?%1").arg(first + int(i)) + (caseBlind ? QStringLiteral(" COLLATE NOCASE") : QString());
+            right << QStringLiteral("?%1").arg(first + int(i)) + (caseBlind ? QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation) : QString());
         }
         const QString op = downwards(terms.front()) ? QStringLiteral("<") : QStringLiteral(">");
         return QStringLiteral("(%1) %2%3 (%4)")

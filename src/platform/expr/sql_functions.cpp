@@ -50,6 +50,49 @@ void lowerFunction(sqlite3_context *context, int, sqlite3_value **args)
     resultText(context, lower(textOf(args[0])));
 }
 
+// One character of the UTF-8 text that SQLite hands over.
+char32_t decode(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char lead = *p++;
+    if (lead < 0x80)
+        return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t c = lead & (0x3F >> extra);
+    for (; extra > 0 && p < end; --extra)
+        c = (c << 6) | (*p++ & 0x3F);
+    return c;
+}
+
+// Characters in the order of their UTF-16 code units, as the evaluator compares text: those
+// from U+E000 to U+FFFF come after the ones beyond U+FFFF, whose surrogates are lower.
+char32_t unitOrder(char32_t c)
+{
+    return c >= 0xE000 && c <= 0xFFFF ? c + 0x110000 : c;
+}
+
+int caseBlindCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const auto *p = static_cast<const unsigned char *>(a);
+    const auto *q = static_cast<const unsigned char *>(b);
+    const unsigned char *endP = p + lengthA;
+    const unsigned char *endQ = q + lengthB;
+    while (endP > p && endP[-1] == ' ')
+        --endP;
+    while (endQ > q && endQ[-1] == ' ')
+        --endQ;
+    while (p < endP && q < endQ) {
+        char32_t x = decode(p, endP);
+        char32_t y = decode(q, endQ);
+        if (x < 0x100)
+            x = upperLatin1(QChar(char16_t(x))).unicode();
+        if (y < 0x100)
+            y = upperLatin1(QChar(char16_t(y))).unicode();
+        if (x != y)
+            return unitOrder(x) < unitOrder(y) ? -1 : 1;
+    }
+    return int(p < endP) - int(q < endQ);
+}
+
 } // namespace
 
 int installSqlFunctions(sqlite3 *connection)
@@ -70,7 +113,7 @@ int installSqlFunctions(sqlite3 *connection)
         if (rc != SQLITE_OK)
             return rc;
     }
-    return SQLITE_OK;
+    return sqlite3_create_collation_v2(connection, CaseBlindCollation, SQLITE_UTF8, nullptr, caseBlindCompare, nullptr);
 }
 
 } // namespace gig::platform

@@ -9,7 +9,11 @@ namespace gig::platform {
 //   gig_compare(a, b)  -1, 0 or 1 by Value::compare (numbers when both are numeric, else text
 //                      ignoring trailing blanks)
 //   gig_upper(text), gig_lower(text)   the evaluator's UPPER and LOWER
-// Every connection that runs a translated filter needs them; an SQLite result code.
+// and the collation of case-blind keys (CaseBlindCollation): text ordered as the evaluator
+// compares it, letter case folded as UPPER folds it, trailing blanks ignored. Every connection
+// to a data file needs them, since the keys' indexes use the collation; an SQLite result code.
 int installSqlFunctions(sqlite3 *connection);
+
+inline constexpr char CaseBlindCollation[] = "gig_nocase";
 
 } // namespace gig::platform

@@ -123,6 +123,16 @@ QString globPattern(const QString &wildcard)
     return glob;
 }
 
+// The parts joined in a balanced tree of brackets: SQLite reads a flat chain as nested as it is
+// long and refuses one past its depth limit of a thousand.
+QString balanced(const QStringList &parts, const QString &joint)
+{
+    if (parts.size() <= 2)
+        return u'(' + parts.join(joint) + u')';
+    const qsizetype half = parts.size() / 2;
+    return u'(' + balanced(parts.first(half), joint) + joint + balanced(parts.sliced(half), joint) + u')';
+}
+
 class Translation {
 public:
     explicit Translation(const SqlColumnMap &columns)
@@ -212,8 +222,7 @@ private:
             parts << part->sql;
             result.params.insert(result.params.end(), part->params.begin(), part->params.end());
         }
-        const QString joint = node.kind == NodeKind::AllOf ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-        result.sql = u'(' + parts.join(joint) + u')';
+        result.sql = balanced(parts, node.kind == NodeKind::AllOf ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
         return result;
     }
 
@@ -500,7 +509,10 @@ SqlFilter SqlTranslator::translate(const Expression &filter, const SqlColumnMap 
         parts << fragment->sql;
         result.parameters.insert(result.parameters.end(), fragment->params.begin(), fragment->params.end());
     }
-    result.where = parts.join(QStringLiteral(" AND "));
+    if (parts.size() == 1)
+        result.where = parts.first();
+    else if (!parts.isEmpty())
+        result.where = balanced(parts, QStringLiteral(" AND "));
     return result;
 }
 

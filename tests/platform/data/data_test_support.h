@@ -4,6 +4,7 @@
 #include "platform/data/table_def.h"
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
+#include "platform/expr/sql_functions.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -153,7 +154,11 @@ protected:
 // A second connection to a data file, as another program would have.
 class RawFile {
 public:
-    explicit RawFile(const QString &path) { sqlite3_open(path.toUtf8().constData(), &m_db); }
+    explicit RawFile(const QString &path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        installSqlFunctions(m_db);
+    }
     ~RawFile() { sqlite3_close(m_db); }
     int exec(const QString &sql) { return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
     // The first column of every row.

@@ -61,7 +61,11 @@ TEST_F(FileManagerTest, ANewRecordIsNumberedOneAboveTheHighestAndAddedAtOnce)
 // Holds the file's write lock until asked, as another program in a long write would.
 class Locker {
 public:
-    Locker() { sqlite3_open("TUNES.db", &m_db); }
+    Locker()
+    {
+        sqlite3_open("TUNES.db", &m_db);
+        installSqlFunctions(m_db);
+    }
     ~Locker() { sqlite3_close(m_db); }
     void lock() { sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); }
     void unlock() { sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
@@ -193,6 +197,33 @@ TEST_F(FileManagerTest, FieldChecksFailWithTheirMessageOnlyWhenAsked)
     EXPECT_EQ(RawFile("TUNES.db").column("SELECT count(*) FROM Tunes"), QStringList({"0"}));
 }
 
+TEST_F(FileManagerTest, ACaseBlindUniqueKeyRefusesTextsThatDifferOnlyInCase)
+{
+    const struct {
+        const char *first;
+        const char *second;
+        bool refused;
+    } cases[] = {
+        {"Caf\xc3\xa9 Tacvba", "CAF\xc3\x89 TACVBA", true},
+        {"\xc3\x84rger", "\xc3\xa4rger", true},
+        {"abc", "ABC", true},
+        {"Caf\xc3\xa9", "Cafe", false},
+    };
+    for (const auto &c : cases) {
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Status", QString::fromUtf8(c.first));
+        ASSERT_EQ(m_file.insert(), Level::Ok) << c.first;
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Status", QString::fromUtf8(c.second));
+        EXPECT_EQ(m_file.insert(), c.refused ? Level::Notify : Level::Ok) << c.second;
+        if (c.refused) {
+            EXPECT_EQ(lastShown().number, 15);
+            EXPECT_EQ(lastShown().text, "Adding this record creates a duplicate entry for the key: Status");
+        }
+    }
+    EXPECT_EQ(RawFile("TUNES.db").column("SELECT count(*) FROM Tunes"), QStringList({"5"}));
+}
+
 TEST_F(FileManagerTest, ReadsFindRecordsByKeyAndByPosition)
 {
     addTune(m_file, "Blue", "Kim");
@@ -254,6 +285,7 @@ TEST_F(FileManagerTest, AnUnfinishedTransactionLeavesTheFileAsBefore)
     if (child == 0) {
         sqlite3 *db = nullptr;
         sqlite3_open("TUNES.db", &db);
+        installSqlFunctions(db);
         sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE Tunes SET Title = 'torn';"
                          "INSERT INTO Tunes (Title) SELECT 'torn' FROM Tunes",
                      nullptr, nullptr, nullptr);

@@ -32,10 +32,10 @@ TEST_F(OpenTest, CreatesAMissingFileWithItsColumnsAndPartialIndexes)
     const QStringList indexes = raw.column("SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY name");
     ASSERT_EQ(indexes.size(), 4);
     EXPECT_EQ(indexes[0], "CREATE UNIQUE INDEX \"Tunes_CodeKey\" ON \"Tunes\" (\"Code\") WHERE (\"Code\" <> '')");
-    EXPECT_EQ(indexes[2], "CREATE UNIQUE INDEX \"Tunes_StatusKey\" ON \"Tunes\" (\"Status\" COLLATE NOCASE) "
+    EXPECT_EQ(indexes[2], "CREATE UNIQUE INDEX \"Tunes_StatusKey\" ON \"Tunes\" (\"Status\" COLLATE gig_nocase) "
                           "WHERE (\"Status\" <> '')");
-    EXPECT_EQ(indexes[3], "CREATE INDEX \"Tunes_TitleSort\" ON \"Tunes\" (\"Title\" COLLATE NOCASE, \"Artist\" "
-                          "COLLATE NOCASE) WHERE (\"Title\" <> '' OR \"Artist\" <> '')");
+    EXPECT_EQ(indexes[3], "CREATE INDEX \"Tunes_TitleSort\" ON \"Tunes\" (\"Title\" COLLATE gig_nocase, \"Artist\" "
+                          "COLLATE gig_nocase) WHERE (\"Title\" <> '' OR \"Artist\" <> '')");
 }
 
 TEST_F(OpenTest, OpensAreCountedAndTheLastCloseClosesTheFile)
@@ -73,8 +73,38 @@ TEST_F(OpenTest, AnInvalidKeyIsRebuilt)
     EXPECT_EQ(shownNumbers(), std::vector<int>{30});
     EXPECT_EQ(lastShown().text, "Tunes key file is invalid. Key must be rebuilt.");
     EXPECT_EQ(RawFile("TUNES.db").column("SELECT sql FROM sqlite_master WHERE name = 'Tunes_TitleSort'").value(0),
-              "CREATE INDEX \"Tunes_TitleSort\" ON \"Tunes\" (\"Title\" COLLATE NOCASE, \"Artist\" COLLATE NOCASE) "
+              "CREATE INDEX \"Tunes_TitleSort\" ON \"Tunes\" (\"Title\" COLLATE gig_nocase, \"Artist\" COLLATE gig_nocase) "
               "WHERE (\"Title\" <> '' OR \"Artist\" <> '')");
+}
+
+TEST_F(OpenTest, AFileMadeWithTheOlderCaseBlindIndexesGetsNewOnesSilently)
+{
+    {
+        FileManager file(tunes(), m_errors);
+        ASSERT_EQ(file.open(), Level::Ok);
+    }
+    {
+        RawFile older("TUNES.db");
+        const detail::TableSchema schema(tunes());
+        for (int key = 1; key < int(tunes().keys.size()); ++key) {
+            ASSERT_EQ(older.exec("DROP INDEX " + schema.indexName(key)), SQLITE_OK);
+            ASSERT_EQ(older.exec(schema.legacyIndexSql(key)), SQLITE_OK);
+        }
+        // Two records the older key let through and the new folding calls equal.
+        ASSERT_EQ(older.exec("INSERT INTO Tunes (Title, Status) VALUES ('x', 'Caf\xc3\xa9'), ('y', 'CAF\xc3\x89')"), SQLITE_OK);
+    }
+    FileManager file(tunes(), m_errors);
+    ASSERT_EQ(file.open(), Level::Ok);
+    EXPECT_TRUE(m_presenter->shown().isEmpty());
+    const detail::TableSchema schema(tunes());
+    const QStringList indexes = RawFile("TUNES.db").column("SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY name");
+    EXPECT_TRUE(indexes.contains(schema.createIndexSql(tunes().keyIndex(u"Tun:TitleSort"))));
+    EXPECT_TRUE(indexes.contains(schema.legacyIndexSql(tunes().keyIndex(u"Tun:StatusKey"))));
+    // The repeated value is still refused on a new write.
+    file.buffer().clear();
+    file.buffer().set(u"Tun:Status", QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(file.insert(), Level::Notify);
+    EXPECT_EQ(shownNumbers(), std::vector<int>{15});
 }
 
 TEST_F(OpenTest, AKeyThatCannotBeRebuiltIsFatal)

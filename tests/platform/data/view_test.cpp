@@ -119,6 +119,21 @@ TEST_F(ViewTest, ALocatorFindsTheFirstRowAtOrAfterItsText)
     EXPECT_EQ(column(view.pageFrom(all[1].position, 2), "Tun:Title"), QStringList({"beta", "Bravo"}));
 }
 
+TEST_F(ViewTest, ACaseBlindKeyFoldsAccentedLettersAsUpperDoes)
+{
+    for (const char *title : {"Zebra", "\xc3\x84rger", "Apfel", "\xc3\xa4rger 2"})
+        addTune(m_file, QString::fromUtf8(title));
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    // Ordered as the expression language compares UPPER texts: "Ä" comes after "Z".
+    EXPECT_EQ(pagedForwards(view, 2), QStringList({"Apfel", "Zebra", "\u00c4rger", "\u00e4rger 2"}));
+    EXPECT_EQ(column(view.pageAt({Value(QString::fromUtf8("\xc3\xa4r"))}, 1), "Tun:Title"), QStringList({"\u00c4rger"}));
+    m_file.buffer().clear();
+    m_file.buffer().set(u"Tun:Title", QString::fromUtf8("\xc3\xa4rger"));
+    ASSERT_EQ(m_file.fetch(tunes().keyIndex(u"Tun:TitleSort")), Level::Ok);
+    EXPECT_EQ(m_file.buffer().value(u"Tun:Title").toString(), QString::fromUtf8("\xc3\x84rger"));
+}
+
 TEST_F(ViewTest, AnOrderTextNamesOnlyFieldsOfItsTable)
 {
     View view(m_file);
@@ -152,6 +167,24 @@ TEST_F(ViewTest, AFilterIsAppliedInTheEngineOrRowByRow)
     EXPECT_EQ(view.filter(), "Tun:Secret = 'k'"); // the last good filter stays
     ASSERT_EQ(view.setFilter(""), Level::Ok);
     EXPECT_EQ(view.firstPage(1000).size(), 150u);
+}
+
+TEST_F(ViewTest, ALongFilterShowsItsRows)
+{
+    for (int i = 0; i < 30; ++i)
+        addTune(m_file, QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    QStringList anyOf;
+    for (int i = 0; i < 2000; ++i)
+        anyOf << QStringLiteral("Tun:Title = 't%1'").arg(i * 10, 2, 10, QLatin1Char('0'));
+    ASSERT_EQ(view.setFilter(anyOf.join(" OR ")), Level::Ok);
+    EXPECT_EQ(pagedForwards(view, 2), QStringList({"t00", "t10", "t20"}));
+    QStringList allOf;
+    for (int i = 0; i < 1001; ++i)
+        allOf << QStringLiteral("Tun:Title <> 'x%1'").arg(i);
+    ASSERT_EQ(view.setFilter(allOf.join(" AND ") + " AND Tun:Title < 't03'"), Level::Ok);
+    EXPECT_EQ(pagedForwards(view, 2), QStringList({"t00", "t01", "t02"}));
 }
 
 TEST_F(ViewTest, AFilterSeesTheThreadsBoundNames)

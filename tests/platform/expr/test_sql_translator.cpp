@@ -47,7 +47,7 @@ protected:
         ASSERT_EQ(sqlite3_open("GIGDATES.db", &m_db), SQLITE_OK);
         ASSERT_EQ(installSqlFunctions(m_db), SQLITE_OK);
         exec("CREATE TABLE gigdates (ID INTEGER PRIMARY KEY, Venue TEXT, Fee INTEGER, Date INTEGER, Rating REAL)");
-        exec("CREATE INDEX venue_key ON gigdates (Venue COLLATE NOCASE)");
+        exec("CREATE INDEX venue_key ON gigdates (Venue COLLATE gig_nocase)");
         exec("BEGIN");
         sqlite3_stmt *insert = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(m_db, "INSERT INTO gigdates VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr), SQLITE_OK);
