@@ -52,8 +52,8 @@ platform::BrowseSetup browseSetup()
                     "Alb:Track01",   "Alb:Cover01", "Alb:License01", "Alb:Track02",       "Alb:ID"};
     // The order added last belongs to tab 1: the browse opens by album name.
     setup.orders = {
-        {table.keyIndex(u"ALB:GERESORT"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"ALB:ALBUMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"ALB:GERESORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"ALB:ALBUMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
     };
     return setup;
 }

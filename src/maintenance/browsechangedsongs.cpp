@@ -54,7 +54,7 @@ platform::BrowseSetup browseSetup()
     setup.fields = {"Fix:Title",       "Fix:Artist", "Fix:Vocalist",     "Fix:BPM",           "Fix:Key",
                     "Fix:NewKey",      "Fix:StepChanges",   "Fix:ProcessedOn", "Fix:Status",
                     "Fix:ApprovedDate", "Fix:RecordingStatus", "Fix:AlbumName", "Fix:Notes", "Fix:ID"};
-    setup.orders = {{tableDef(Table::FixedSon).keyIndex(u"FIX:SONGSORT"), platform::Locator::Kind::Incremental,
+    setup.orders = {{tableDef(Table::FixedSon).key(u"FIX:SONGSORT"), platform::Locator::Kind::Incremental,
                      platform::ThumbStep::Kind::String}};
     return setup;
 }

@@ -51,7 +51,7 @@ platform::BrowseSetup browseSetup()
     setup.fields = {"cop:Song",        "cop:Cover",     "cop:ReleaseID",  "cop:Artist",   "cop:OriginalArtist",
                     "cop:Title",       "cop:Format",    "cop:ApplicationDate", "cop:Licensee", "cop:LicenseID",
                     "cop:DistributedBy", "cop:Published", "cop:Soundcloud", "cop:Youtube",  "cop:ID"};
-    setup.orders = {{tableDef(Table::Copyrights).keyIndex(u"COP:TITLESORT"), platform::Locator::Kind::Incremental,
+    setup.orders = {{tableDef(Table::Copyrights).key(u"COP:TITLESORT"), platform::Locator::Kind::Incremental,
                      platform::ThumbStep::Kind::String}};
     return setup;
 }

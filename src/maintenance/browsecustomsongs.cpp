@@ -47,7 +47,7 @@ platform::BrowseSetup browseSetup()
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.fields = {"Cus:SongTitle", "Cus:Artist", "Cus:RequestFrom",   "Cus:Status",       "Cus:Received",
                     "Cus:Cost",      "Cus:DateRequested",               "Cus:ReceivedDate", "Cus:ID"};
-    setup.orders = {{tableDef(Table::Custom).keyIndex(u"CUS:SONGSORT"), platform::Locator::Kind::Step,
+    setup.orders = {{tableDef(Table::Custom).key(u"CUS:SONGSORT"), platform::Locator::Kind::Step,
                      platform::ThumbStep::Kind::String}};
     return setup;
 }

@@ -60,8 +60,8 @@ platform::BrowseSetup browsegigdatesSetup()
                     "gig:Meals",   "gig:ID"};
     // The order added last belongs to tab 1: the browse opens by date.
     setup.orders = {
-        {table.keyIndex(u"GIG:LOC_SORT"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"GIG:DATESORT"), Locator::Kind::Step, ThumbStep::Kind::Numeric},
+        {table.key(u"GIG:LOC_SORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"GIG:DATESORT"), Locator::Kind::Step, ThumbStep::Kind::Numeric},
     };
     return setup;
 }

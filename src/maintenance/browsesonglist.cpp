@@ -68,8 +68,8 @@ platform::BrowseSetup browseSongListSetup()
                     "Son:Notes",  "Son:ID"};
     // The order added last belongs to tab 1: the browse opens by title.
     setup.orders = {
-        {table.keyIndex(u"Son:GenreSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
-        {table.keyIndex(u"Son:SongSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
+        {table.key(u"Son:GenreSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
+        {table.key(u"Son:SongSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
     };
     return setup;
 }

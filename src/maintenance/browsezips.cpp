@@ -60,11 +60,11 @@ platform::BrowseSetup browseSetup()
     // Tab n > 1 has order n - 1 and the first tab the order added last. The locators and thumb
     // steps follow their keys' case rule: only the city order is case-blind.
     setup.orders = {
-        {table.keyIndex(u"ZIP:ByCityState"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"ZIP:ByState"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"ZIP:ByAreaCode"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"ZIP:ByTimeZone"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"ZIP:ByZipcode"), Locator::Kind::Incremental, ThumbStep::Kind::String},
+        {table.key(u"ZIP:ByCityState"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"ZIP:ByState"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"ZIP:ByAreaCode"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"ZIP:ByTimeZone"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"ZIP:ByZipcode"), Locator::Kind::Incremental, ThumbStep::Kind::String},
     };
     return setup;
 }

@@ -154,7 +154,7 @@ platform::BrowseSetup browseSetup(const ChoicePair &pair)
     for (const ChoiceField &field : pair.fields)
         setup.fields.push_back(field.field);
     setup.fields.push_back(kept(table.keys[std::size_t(table.primaryKeyIndex())].components.first().toLatin1()));
-    setup.orders = {{table.keyIndex(QString::fromLatin1(pair.key)), platform::Locator::Kind::Step,
+    setup.orders = {{table.key(QString::fromLatin1(pair.key)), platform::Locator::Kind::Step,
                      platform::ThumbStep::Kind::String}};
     return setup;
 }

@@ -67,8 +67,8 @@ platform::BrowseSetup browseSetup()
                     "Cus3:ID"};
     // The order added last belongs to tab 1: the browse opens by customer.
     setup.orders = {
-        {table.keyIndex(u"CUS3:ITEMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
-        {table.keyIndex(u"CUS3:CUSTOMERSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"CUS3:ITEMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
+        {table.key(u"CUS3:CUSTOMERSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
     };
     return setup;
 }

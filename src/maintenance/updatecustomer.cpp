@@ -143,7 +143,7 @@ private:
         }
         platform::FileManager &zips = access(Table::Zips);
         zips.buffer().set(u"ZIP:ZIPCODE", sale.value(u"Cus3:Zip"));
-        if (zips.fetch(tableDef(Table::Zips).keyIndex(u"ZIP:ByZipcode")) != Level::Ok) {
+        if (zips.fetch(tableDef(Table::Zips).key(u"ZIP:ByZipcode")) != Level::Ok) {
             if (chooseZip() != platform::RequestCompleted) {
                 sale.set(u"Cus3:City", QString());
                 sale.set(u"Cus3:State", QString());

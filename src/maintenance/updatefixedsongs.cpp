@@ -143,7 +143,7 @@ public:
     {
         // The title list reads the song list, which the changed songs open as their related table.
         relate(Table::FixedSon).setOpenRelated(true);
-        addDropList({Control::Title, tableDef(Table::Songlist).keyIndex(u"Son:SongSort"), "Son:Print = 'Yes'",
+        addDropList({Control::Title, tableDef(Table::Songlist).key(u"Son:SongSort"), "Son:Print = 'Yes'",
                      "Son:Title",
                      {{"Son:Title", "Fix:Title"},
                       {"Son:Artist", "Fix:Artist"},

@@ -15,6 +15,7 @@ namespace {
 
 using platform::ControlKind;
 using platform::Decimal;
+using platform::FieldId;
 using platform::Level;
 
 namespace Control {
@@ -116,6 +117,23 @@ platform::FormSetup formSetup()
     return setup;
 }
 
+// The fields the computed entries read and write.
+struct Computed {
+    FieldId beginningMileage, milesDriven, endingMileage, revenue, rent, misc, mileage, lodging, meals, netRevenue;
+};
+
+const Computed &computed()
+{
+    static const Computed fields = [] {
+        const platform::TableDef &t = tableDef(Table::Gigdates);
+        return Computed{t.field(u"gig:BeginningMileage"), t.field(u"gig:MilesDriven"), t.field(u"gig:EndingMileage"),
+                        t.field(u"gig:Revenue"),          t.field(u"gig:Rent"),        t.field(u"gig:Misc"),
+                        t.field(u"gig:Mileage"),          t.field(u"gig:Lodging"),     t.field(u"gig:Meals"),
+                        t.field(u"gig:NetRevenue")};
+    }();
+    return fields;
+}
+
 class UpdategigdatesWindow : public StyledWindow<platform::FormWindow> {
 public:
     explicit UpdategigdatesWindow(std::optional<platform::Record> &history)
@@ -125,26 +143,28 @@ public:
         addDropList({Control::Venue, -1, "", "VEN:VENUE", {{"VEN:VENUE", "gig:Venue"}, {"VEN:MILES", "gig:MilesDriven"}}},
                     relate(Table::Venue));
         addDropList({Control::Status, -1, "", "STA:STATUS", {{"STA:STATUS", "gig:Status"}}}, relate(Table::StatusCh));
+        computed();
     }
 
     // The computed entries take their value when they are accepted, before the form's own
     // handling; OK's accept-all pass computes them once more just before the record is written.
     Level takeAccepted(int control) override
     {
+        const Computed &f = computed();
         switch (control) {
         case Control::EndingMileage:
-            if (!store(u"gig:EndingMileage", amount(u"gig:BeginningMileage") + amount(u"gig:MilesDriven")))
+            if (!store(f.endingMileage, amount(f.beginningMileage) + amount(f.milesDriven)))
                 return Level::Notify;
             break;
         case Control::Mileage:
-            if (!store(u"gig:Mileage", amount(u"gig:MilesDriven") * Decimal::fromScaled(5, 2)))
+            if (!store(f.mileage, amount(f.milesDriven) * Decimal::fromScaled(5, 2)))
                 return Level::Notify;
             break;
         case Control::NetRevenue: {
             // The commission is not a cost of the engagement.
-            const Decimal costs = amount(u"gig:Rent") + amount(u"gig:Misc") + amount(u"gig:Mileage")
-                                  + amount(u"gig:Lodging") + amount(u"gig:Meals");
-            if (!store(u"gig:NetRevenue", amount(u"gig:Revenue") - costs))
+            const Decimal costs = amount(f.rent) + amount(f.misc) + amount(f.mileage) + amount(f.lodging)
+                                  + amount(f.meals);
+            if (!store(f.netRevenue, amount(f.revenue) - costs))
                 return Level::Notify;
             break;
         }
@@ -155,15 +175,15 @@ public:
     }
 
 private:
-    Decimal amount(QStringView field) { return record().value(field).toDecimal(); }
+    Decimal amount(FieldId field) { return record().value(field).toDecimal(); }
 
     // A result that the field cannot hold is refused with the range message, instead of the
     // field silently keeping its old value.
-    bool store(QStringView field, const Decimal &value)
+    bool store(FieldId field, const Decimal &value)
     {
         if (record().set(field, value))
             return true;
-        const platform::FieldDef &def = record().table().fields[std::size_t(record().table().fieldIndex(field))];
+        const platform::FieldDef &def = field.def();
         platform::appErrors().raise(platform::Message::ValueOutOfRange,
                                     {.field = def.description, .message = platform::valueRange(def)});
         return false;

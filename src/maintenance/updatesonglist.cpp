@@ -119,7 +119,7 @@ public:
             return;
         platform::FileManager &changed = access(Table::FixedSon);
         changed.buffer().set(u"Fix:SonglistID", record().value(u"Son:ID"));
-        if (changed.fetch(changed.table().keyIndex(u"Fix:ForgeinSonglist")) != Level::Ok)
+        if (changed.fetch(changed.table().key(u"Fix:ForgeinSonglist")) != Level::Ok)
             changed.buffer().clear();
         StyledWindow::reset(force);
     }

@@ -80,10 +80,23 @@ Record::Record(const TableDef &table)
         m_values.push_back(blankValue(field));
 }
 
-Value Record::value(QStringView label) const
+int Record::indexOf(FieldId field) const
 {
-    const int field = m_table->fieldIndex(label);
-    return field < 0 ? Value() : value(field);
+    if (field.table() != m_table) {
+        qFatal("A record of %s was given %s", qPrintable(m_table->label),
+               field.isNull() ? "no field" : qPrintable(field.def().name + QStringLiteral(" of ") + field.table()->label));
+    }
+    return field.index();
+}
+
+const Value &Record::value(FieldId field) const
+{
+    return value(indexOf(field));
+}
+
+const Value &Record::value(QStringView label) const
+{
+    return value(m_table->field(label));
 }
 
 QString valueRange(const FieldDef &field)
@@ -119,9 +132,14 @@ bool Record::set(int field, const Value &value)
     return true;
 }
 
+bool Record::set(FieldId field, const Value &value)
+{
+    return set(indexOf(field), value);
+}
+
 bool Record::set(QStringView label, const Value &value)
 {
-    return set(m_table->fieldIndex(label), value);
+    return set(m_table->field(label), value);
 }
 
 void Record::clear()

@@ -21,14 +21,17 @@ public:
     int fieldCount() const { return int(m_values.size()); }
 
     const Value &value(int field) const { return m_values[std::size_t(field)]; }
-    // An empty Value for an unknown label.
-    Value value(QStringView label) const;
+    // A field of another table, or a label that names no field of this one, is a mistake in the
+    // program and stops it with a message naming the field (see TableDef::field).
+    const Value &value(FieldId field) const;
+    const Value &value(QStringView label) const;
 
     // Stores the value converted to the field's type. Text is cut to the field's width, a
     // decimal rounded half away from zero to its places. A number that the field cannot hold
     // (too many digits, outside an integer type's range) is refused: the field keeps its value
-    // and the result is false, as it is for an unknown label.
+    // and the result is false, as it is for a field number outside the record.
     bool set(int field, const Value &value);
+    bool set(FieldId field, const Value &value);
     bool set(QStringView label, const Value &value);
 
     // Every field blank or zero.
@@ -39,6 +42,8 @@ public:
     friend bool operator==(const Record &a, const Record &b);
 
 private:
+    int indexOf(FieldId field) const;
+
     const TableDef *m_table;
     std::vector<Value> m_values;
 };

@@ -15,9 +15,19 @@ namespace {
 constexpr int kBatch = 200;
 }
 
+DropListFields::DropListFields(const DropListSetup &setup, const TableDef &lookup, const TableDef &record)
+    : shown(lookup.field(QString::fromLatin1(setup.display)))
+{
+    if (const int key = lookup.primaryKeyIndex(); key >= 0)
+        id = lookup.field(lookup.keys[std::size_t(key)].components.value(0));
+    for (const auto &[from, into] : setup.updates)
+        updates.emplace_back(lookup.field(QString::fromLatin1(from)), record.field(QString::fromLatin1(into)));
+}
+
 FileDropList::FileDropList(QComboBox *control, RelationManager &lookup, Record &record,
                            const DropListSetup &setup, const QString &format)
-    : m_control(control), m_lookup(lookup), m_record(record), m_setup(setup), m_view(lookup.file())
+    : m_control(control), m_record(record), m_setup(setup),
+      m_fields(setup, lookup.file().table(), record.table()), m_view(lookup.file())
 {
     const ListFormat columns = ListFormat::parse(format);
     if (!columns.columns.empty()) {
@@ -35,25 +45,22 @@ void FileDropList::load()
         more = m_view.pageAfter(m_rows.back().position, kBatch);
         m_rows.insert(m_rows.end(), more.begin(), more.end());
     }
-    const TableDef &table = m_lookup.file().table();
-    const int key = table.primaryKeyIndex();
-    const QString id = key >= 0 ? table.keys[std::size_t(key)].components.value(0) : QString();
-    const QString shown = QString::fromLatin1(m_setup.display);
     m_queue.clear();
     const QSignalBlocker blocker(m_control);
     m_control->clear();
     for (const ViewRow &row : m_rows) {
-        m_queue.push_back({{row.record.value(shown), id.isEmpty() ? Value() : row.record.value(id)}, 0, row.position});
-        m_control->addItem(m_picture.format(row.record.value(shown)));
+        const Value &shown = row.record.value(m_fields.shown);
+        m_queue.push_back({{shown, m_fields.id.isNull() ? Value() : row.record.value(m_fields.id)}, 0, row.position});
+        m_control->addItem(m_picture.format(shown));
     }
     display();
 }
 
 void FileDropList::display()
 {
-    if (m_setup.updates.empty())
+    if (m_fields.updates.empty())
         return;
-    const QString shown = m_record.value(QString::fromLatin1(m_setup.updates.front().second)).toString();
+    const QString shown = m_record.value(m_fields.updates.front().second).toString();
     int chosen = -1;
     for (std::size_t i = 0; i < m_queue.size() && chosen < 0 && !clip(shown).isEmpty(); ++i) {
         if (compareText(m_queue[i].field(1).toString(), shown) == 0)
@@ -72,8 +79,8 @@ bool FileDropList::takeAccepted()
     if (chosen < 0 || chosen >= int(m_rows.size()))
         return false;
     const Record &row = m_rows[std::size_t(chosen)].record;
-    for (const auto &[from, into] : m_setup.updates)
-        m_record.set(QString::fromLatin1(into), row.value(QString::fromLatin1(from)));
+    for (const auto &[from, into] : m_fields.updates)
+        m_record.set(into, row.value(from));
     return true;
 }
 

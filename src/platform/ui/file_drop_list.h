@@ -24,6 +24,16 @@ struct DropListSetup {
     std::vector<std::pair<const char *, const char *>> updates;
 };
 
+// The fields a drop list names, found in their tables (a name that is not there stops the
+// program: see TableDef::field).
+struct DropListFields {
+    DropListFields(const DropListSetup &setup, const TableDef &lookup, const TableDef &record);
+
+    FieldId shown;                                  // of the lookup table
+    FieldId id;                                     // its auto-numbered key's field, if any
+    std::vector<std::pair<FieldId, FieldId>> updates; // (lookup field, record field)
+};
+
 // The rows of a lookup table in a drop list. Its queue holds per row the display field, the
 // lookup record's ID, a mark and the position. Choosing a row copies the update fields into the
 // form's record; the list never fills a field by itself (a blank or unmatched field shows no
@@ -46,9 +56,9 @@ public:
 
 private:
     QComboBox *m_control;
-    RelationManager &m_lookup;
     Record &m_record;
     DropListSetup m_setup;
+    DropListFields m_fields;
     Picture m_picture;
     View m_view;
     std::vector<ViewRow> m_rows;

@@ -28,6 +28,20 @@ namespace {
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
+bool showsField(const ControlDecl &c)
+{
+    if (!*c.field)
+        return false;
+    switch (c.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Check:
+    case ControlKind::Spin:
+    case ControlKind::Text:
+    case ControlKind::DropList: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 FormWindow::FormWindow(const QString &procedureName, const WindowDecl &decl, const FormSetup &setup,
@@ -39,12 +53,21 @@ FormWindow::FormWindow(const QString &procedureName, const WindowDecl &decl, con
       m_tables(std::move(tables)),
       m_history(history)
 {
+    // Every field the form names is found now, when the form is made, not when it is first used.
+    const TableDef &table = m_primary.file().table();
+    for (const ControlDecl &c : decl.controls) {
+        if (showsField(c))
+            m_fields.emplace(c.number, table.field(QString::fromLatin1(c.field)));
+    }
+    for (const CalendarSetup &calendar : m_setup.calendars)
+        m_calendarFields.push_back(table.field(QString::fromLatin1(calendar.field)));
 }
 
 FormWindow::~FormWindow() = default;
 
 void FormWindow::addDropList(const DropListSetup &setup, RelationManager &lookup)
 {
+    (void)DropListFields(setup, lookup.file().table(), m_primary.file().table()); // names checked now
     m_dropSetups.emplace_back(setup, &lookup);
 }
 
@@ -142,9 +165,9 @@ Level FormWindow::takeAccepted(int control)
         cancel();
         return Level::Notify;
     }
-    for (const CalendarSetup &calendar : m_setup.calendars) {
-        if (calendar.button == control && !m_acceptAll) {
-            pickDate(calendar);
+    for (std::size_t i = 0; i < m_setup.calendars.size(); ++i) {
+        if (m_setup.calendars[i].button == control && !m_acceptAll) {
+            pickDate(m_setup.calendars[i], m_calendarFields[i]);
             return Level::Notify;
         }
     }
@@ -212,7 +235,7 @@ void FormWindow::display(int control)
             return dropList->display();
     }
     const ControlDecl *c = controlDecl(control);
-    const Value value = record().value(QString::fromLatin1(c->field));
+    const Value &value = record().value(m_fields.at(control));
     QString state;
     switch (c->kind) {
     case ControlKind::Entry: state = Picture(QString::fromLatin1(c->picture)).format(value); break;
@@ -252,7 +275,7 @@ bool FormWindow::update(int control)
     case ControlKind::Spin: value = state.toLongLong(); break;
     default: value = state; break;
     }
-    if (!record().set(QString::fromLatin1(c->field), value))
+    if (!record().set(m_fields.at(control), value))
         return false;
     m_shown.erase(control); // shown again as the field now holds it
     return true;
@@ -262,8 +285,7 @@ bool FormWindow::acceptValue(int control)
 {
     if (update(control))
         return true;
-    const TableDef &table = m_primary.file().table();
-    const FieldDef &field = table.fields[std::size_t(table.fieldIndex(QString::fromLatin1(controlDecl(control)->field)))];
+    const FieldDef &field = m_fields.at(control).def();
     if (isUnreadableDate(control)) {
         const Picture picture(QString::fromLatin1(controlDecl(control)->picture));
         appErrors().raise(Message::InvalidDate, {.field = field.description, .message = picture.format(today())});
@@ -327,14 +349,9 @@ void FormWindow::setViewOnly()
 
 void FormWindow::limitInputToFields()
 {
-    const TableDef &table = m_primary.file().table();
-    for (const ControlDecl &c : decl().controls) {
-        if (!isField(c.number))
-            continue;
-        const int index = table.fieldIndex(QString::fromLatin1(c.field));
-        if (index < 0 || !table.fields[std::size_t(index)].isText())
-            continue;
-        limitInput(control(c.number), table.fields[std::size_t(index)].maxChars());
+    for (const auto &[number, field] : m_fields) {
+        if (field.def().isText())
+            limitInput(control(number), field.def().maxChars());
     }
 }
 
@@ -422,10 +439,9 @@ bool FormWindow::acceptAll()
     return true;
 }
 
-void FormWindow::pickDate(const CalendarSetup &calendar)
+void FormWindow::pickDate(const CalendarSetup &calendar, FieldId field)
 {
     update();
-    const QString field = QString::fromLatin1(calendar.field);
     CalendarDialog dialog(record().value(field).toInteger(), window());
     if (ThreadManager::instance().waitModal(&dialog) == QDialog::Accepted) {
         record().set(field, dialog.date());
@@ -436,17 +452,7 @@ void FormWindow::pickDate(const CalendarSetup &calendar)
 
 bool FormWindow::isField(int control) const
 {
-    const ControlDecl *c = controlDecl(control);
-    if (!c || !*c->field)
-        return false;
-    switch (c->kind) {
-    case ControlKind::Entry:
-    case ControlKind::Check:
-    case ControlKind::Spin:
-    case ControlKind::Text:
-    case ControlKind::DropList: return true;
-    default: return false;
-    }
+    return m_fields.contains(control);
 }
 
 QString FormWindow::controlState(int control) const
@@ -478,10 +484,9 @@ int FormWindow::controlOfField(int field) const
 {
     if (field < 0)
         return firstField();
-    for (const ControlDecl &c : decl().controls) {
-        if (isField(c.number) && labelMatches(m_primary.file().table().fields[std::size_t(field)],
-                                              QString::fromLatin1(c.field)))
-            return c.number;
+    for (const auto &[number, shown] : m_fields) {
+        if (shown.index() == field)
+            return number;
     }
     return firstField();
 }

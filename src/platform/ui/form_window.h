@@ -104,7 +104,7 @@ private:
     // update() for a control being accepted: a value its field cannot hold is refused with the
     // range message, and the control keeps the focus.
     bool acceptValue(int control);
-    void pickDate(const CalendarSetup &calendar);
+    void pickDate(const CalendarSetup &calendar, FieldId field);
     bool isField(int control) const;
     QString controlState(int control) const;
     void setControlState(int control);
@@ -112,6 +112,8 @@ private:
 
     FormSetup m_setup;
     RelationManager &m_primary;
+    std::map<int, FieldId> m_fields;      // the field each field control shows, by control
+    std::vector<FieldId> m_calendarFields; // the field of each calendar button
     std::vector<RelationManager *> m_tables;
     std::optional<Record> &m_history;
     std::optional<Record> m_saved; // the record as primed

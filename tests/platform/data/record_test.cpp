@@ -75,7 +75,6 @@ TEST(Record, LabelsAreCaseBlindAndCopiesAreIndependent)
     Record a(tunes());
     EXPECT_TRUE(a.set(u"TUN:TITLE", Value("Blue")));
     EXPECT_EQ(a.value(u"tun:title").toString(), "Blue");
-    EXPECT_FALSE(a.set(u"Ven:Title", Value("x")));
     Record b = a;
     b.set(u"Tun:Title", Value("Red"));
     EXPECT_EQ(a.value(u"Tun:Title").toString(), "Blue");
@@ -97,6 +96,29 @@ TEST(TableDef, RecordLayoutFollowsTheDeclaredWidths)
     EXPECT_EQ(tunes().fieldIndex(u"Artist"), 2);
     EXPECT_EQ(tunes().keyIndex(u"TUN:CODEKEY"), 2);
     EXPECT_EQ(tunes().primaryKeyIndex(), 0);
+}
+
+// A field or key named in the program that its table does not have stops the program where it
+// is named, saying which: never a blank read (a zero added to a sum) or a write to nowhere.
+TEST(TableDefDeathTest, AMisspeltNameStopsTheProgramNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Record tune(tunes());
+    Record other(tunes());
+    const TableDef copy = tunes(); // another table with the same labels
+    EXPECT_DEATH(tunes().field(u"Tun:Titel"), "Tun:Titel is not a field of the table");
+    EXPECT_DEATH(tunes().key(u"Tun:TitleKee"), "Tun:TitleKee is not a key of the table");
+    EXPECT_DEATH(tune.value(u"Tun:Prise"), "Tun:Prise is not a field");
+    EXPECT_DEATH(tune.set(u"Ven:Title", Value("x")), "Ven:Title is not a field");
+    EXPECT_DEATH(tune.value(copy.field(u"Tun:Title")), "was given Tun:Title of");
+    EXPECT_DEATH(tune.value(FieldId()), "was given no field");
+
+    // A handle reads and writes the field it was found for, in any record of its table.
+    const FieldId price = tunes().field(u"TUN:PRICE");
+    EXPECT_TRUE(other.set(price, Value(3)));
+    EXPECT_EQ(other.value(price).toDecimal().mantissa(), 300);
+    EXPECT_EQ(other.value(u"Tun:Price").toDecimal().mantissa(), 300);
+    EXPECT_EQ(price.def().name, "Tun:Price");
 }
 
 } // namespace

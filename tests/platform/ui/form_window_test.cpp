@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextCharFormat>
 
+#include <algorithm>
 #include <csignal>
 
 namespace gig::platform::test {
@@ -477,6 +478,46 @@ TEST_F(FormTest, HistoryKeyRecallsTheRecordLastCompletedOnTheThread)
         ASSERT_TRUE(forms.done());
     });
     EXPECT_EQ(storedActs().size(), 2u);
+}
+
+// A form that names a field its tables do not have stops the program as the form is made,
+// naming the field: before anything is shown, read or written.
+TEST(FormDeclarationDeathTest, AMisspeltFieldStopsTheProgramWhenTheFormIsMade)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *what;
+        std::function<void(WindowDecl &, FormSetup &, DropListSetup &)> misspell;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"an entry", [](WindowDecl &d, FormSetup &, DropListSetup &) {
+             std::find_if(d.controls.begin(), d.controls.end(), [](const ControlDecl &c) {
+                 return c.number == Form::Fee;
+             })->field = "Act:Fea";
+         }, "Act:Fea is not a field of the table Acts"},
+        {"a calendar", [](WindowDecl &, FormSetup &s, DropListSetup &) { s.calendars[0].field = "Act:Dya"; },
+         "Act:Dya is not a field of the table Acts"},
+        {"a drop list's lookup", [](WindowDecl &, FormSetup &, DropListSetup &l) { l.display = "Tow:Twon"; },
+         "Tow:Twon is not a field of the table Towns"},
+        {"a drop list's copy", [](WindowDecl &, FormSetup &, DropListSetup &l) { l.updates[1].second = "Act:Mils"; },
+         "Act:Mils is not a field of the table Acts"},
+    };
+    const auto makeForm = [](const Case &c) {
+        WindowDecl decl = formDecl();
+        FormSetup setup = formSetup();
+        DropListSetup town{Form::Town, -1, "", "Tow:Town", {{"Tow:Town", "Act:Town"}, {"Tow:Miles", "Act:Miles"}}};
+        c.misspell(decl, setup, town);
+        Tables tables;
+        std::optional<Record> history;
+        FormWindow form(QStringLiteral("UpdateActs"), decl, setup, tables.actsRelation,
+                        {&tables.actsRelation, &tables.townsRelation}, history);
+        form.addDropList(town, tables.townsRelation);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(makeForm(c), c.message);
+    }
 }
 
 } // namespace
