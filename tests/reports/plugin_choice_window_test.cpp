@@ -120,7 +120,7 @@ TEST(PluginChoiceWindow, CancelWritesNothingAndPreviewClearedSticksUntilTickedAg
             QTest::mouseClick(choice(window, 2), Qt::LeftButton);
             QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
             EXPECT_TRUE(yieldUntil([&] { return answer.has_value(); }));
-            EXPECT_EQ(*answer, QLatin1String(button) == QLatin1String("?BOK"));
+            EXPECT_EQ(answer, std::optional<bool>(QLatin1String(button) == QLatin1String("?BOK")));
             return shown;
         };
 

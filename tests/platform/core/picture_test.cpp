@@ -124,6 +124,8 @@ TEST(Picture, DeformatsWhatUsersType)
         {"@d17", "12.14.2026", Value(Dec14)},
         {"@d17", "12/14/26", Value(Dec14)},
         {"@d17", "1/1/70", Value(dateSerial(1970, 1, 1))},
+        {"@d17", "12/31/49", Value(dateSerial(2049, 12, 31))}, // the last two-digit year of this century
+        {"@d17", "1/1/50", Value(dateSerial(1950, 1, 1))},     // the first of the last
         {"@D4", "December 14, 2026", Value(Dec14)},
         {"@D4", "dec 14 2026", Value(Dec14)},
         {"@d17", "2/30/2026", Value(0)},

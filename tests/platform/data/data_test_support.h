@@ -134,7 +134,16 @@ protected:
             numbers.push_back(m.number);
         return numbers;
     }
-    PresentedMessage lastShown() const { return m_presenter->shown().back(); }
+    // The last message shown; a failure, not a crash, when none was.
+    PresentedMessage lastShown() const
+    {
+        const QList<PresentedMessage> shown = m_presenter->shown();
+        if (shown.isEmpty()) {
+            ADD_FAILURE() << "no message was shown";
+            return {};
+        }
+        return shown.last();
+    }
 
     // A tune added with the given values; fails the test when it is not written.
     void addTune(FileManager &file, const QString &title, const QString &artist = {}, qint64 id = 0)

@@ -184,6 +184,7 @@ TEST_F(FileManagerTest, FieldChecksFailWithTheirMessageOnlyWhenAsked)
         EXPECT_EQ(m_file.validateField(field, true), c.passes ? Level::Ok : Level::Notify) << c.field << c.value;
         EXPECT_EQ(m_presenter->shown().size(), before + (c.passes ? 0 : 1));
     }
+    ASSERT_FALSE(m_presenter->shown().isEmpty());
     EXPECT_EQ(m_presenter->shown()[0].text, "The value of Half Steps must be in range -12 .. 12.");
     EXPECT_EQ(lastShown().text, "The value of Tun:Mode must be in the list : 'Passive','Active'.");
 

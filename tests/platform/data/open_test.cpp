@@ -143,7 +143,7 @@ TEST_F(OpenTest, ALockHeldLongerThanTheRecoveryTimeFallsBackToReadOnlyThenFails)
     FileManager file(tunes(), m_errors);
     file.setLockRecoverySeconds(0);
     EXPECT_EQ(file.open(), Level::Fatal);
-    EXPECT_EQ(shownNumbers(), (std::vector<int>{2, 26}));
+    ASSERT_EQ(shownNumbers(), (std::vector<int>{2, 26}));
     EXPECT_EQ(m_presenter->shown()[0].text, "Could not get write access to Tunes so trying read-only.");
 }
 

@@ -41,6 +41,8 @@ TEST(Expression, OperatorsFollowPrecedenceAndAssociativity)
         {"2^-1", "0.5"},
         {"7%3", "1"},
         {"-7%2", "-1"},
+        {"10-7%4", "7"},      // % binds as * and / do
+        {"2+9%5*2", "10"},
         {"10/2", "5"},
         {"1/4", "0.25"},
         {"1/3", "0.333333333333333"},
@@ -63,6 +65,10 @@ TEST(Expression, OperatorsFollowPrecedenceAndAssociativity)
         {"3 ~< 4", "0"},
         {"3 ~> 4", "1"},
         {"3 NOT > 4", "1"},
+        {"3 ~< 3", "1"},      // a negated comparison holds for equal operands
+        {"3 ~> 3", "1"},
+        {"3 NOT < 3", "1"},
+        {"3 NOT >= 3", "0"},
         {"4 >= 4 and 4 <= 3", "0"},
         {"+'12'", "12"},
         {"1 < 2 < 3", "1"},   // (1 < 2) < 3

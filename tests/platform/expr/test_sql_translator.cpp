@@ -213,6 +213,28 @@ TEST_F(SqlTranslation, SelectsTheSameRowsAsEvaluating)
     }
 }
 
+// A negated comparison keeps the rows where both sides are equal, in SQL as in memory.
+TEST_F(SqlTranslation, NegatedComparisonsKeepEqualOperandsBothWays)
+{
+    const struct {
+        QString text;
+        std::set<qint64> ids;
+    } filters[] = {
+        {"gig:Fee ~< 1234.5", {1, 5}},
+        {"gig:Fee ~> 1234.5", {1, 2, 3, 4, 6, 7, 8, 9, 10}},
+        {"gig:Venue NOT < 'Town Hall'", {1, 2, 7}},
+        {"gig:Date ~= " + QString::number(Day), {2, 3, 4, 7, 10}},
+    };
+    for (const auto &filter : filters) {
+        const Expression compiled = Expression::compile(filter.text, m_names);
+        ASSERT_TRUE(compiled.isValid()) << filter.text.toStdString();
+        const SqlFilter sql = SqlTranslator::translate(compiled, column);
+        EXPECT_TRUE(sql.complete) << filter.text.toStdString();
+        EXPECT_EQ(rowsThroughSql(compiled, sql), filter.ids) << filter.text.toStdString() << " -> " << sql.where.toStdString();
+        EXPECT_EQ(rowsInMemory(compiled), filter.ids) << filter.text.toStdString();
+    }
+}
+
 TEST_F(SqlTranslation, LiteralsAreParametersAndUntranslatableTermsStillNarrow)
 {
     const Expression compiled = Expression::compile(

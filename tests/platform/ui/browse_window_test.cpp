@@ -390,7 +390,7 @@ TEST_F(BrowseTest, RowColoursAndThePopupMenuOfTheActions)
             items << action->text();
         EXPECT_EQ(items, QStringList({"&Insert", "&Change", "&Delete", "&View"}));
         menu->actions().at(3)->trigger();
-        EXPECT_TRUE(yieldUntil([] { return shownWindow(QStringLiteral("View Record")) != nullptr; }));
+        ASSERT_TRUE(yieldUntil([] { return shownWindow(QStringLiteral("View Record")) != nullptr; }));
         QTest::mouseClick(child<QPushButton>(shownWindow(QStringLiteral("View Record")), "?CANCEL"), Qt::LeftButton);
         EXPECT_TRUE(yieldUntil([] { return shownWindow(QStringLiteral("View Record")) == nullptr; }));
         EXPECT_TRUE(browse.close());

@@ -204,7 +204,7 @@ TEST_F(FormTest, EntriesTakeOnlyWhatTheirPictureReadsAndADayThatDoesNotExistIsRe
         EXPECT_TRUE(titles().isEmpty());
 
         typeInto(form, "?ACT:DAY", QStringLiteral("13/45/2026"), true);
-        EXPECT_EQ(titles(), QStringList{QStringLiteral("Invalid Date")});
+        ASSERT_EQ(titles(), QStringList{QStringLiteral("Invalid Date")});
         EXPECT_TRUE(m_messages->shown().last().text.contains(Picture(u"@d17").format(today())));
         EXPECT_EQ(child<QLineEdit>(form, "?ACT:DAY")->text(), QString());
         EXPECT_TRUE(child<QLineEdit>(form, "?ACT:DAY")->hasFocus());
