@@ -1,12 +1,15 @@
 #include "maintenance/browsesonglist.h"
 
 #include "app/help_address.h"
+#include "browsetools/mass_update_class.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browse_controls.h"
 #include "maintenance/coloured_rows_browse.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/updatesonglist.h"
 #include "maintenance/tool_browse_window.h"
+
+#include <QWidget>
 
 namespace gig::system {
 
@@ -116,11 +119,38 @@ public:
         relate(Table::Songlist).setOpenRelated(true);
     }
 
+    platform::Level init() override
+    {
+        if (const platform::Level level = ToolBrowseWindow::init(); level != platform::Level::Ok)
+            return level;
+        m_massUpdate.setLanguage(QStringLiteral("Default"));
+        m_massUpdate.attach(Control::List, browse());
+        m_massUpdate.setId(QStringLiteral("BrowseSongList12"));
+        m_massUpdate.setIni(QStringLiteral(".\\massupdate.ini"));
+        m_massUpdate.setSoftLook(true);
+        m_massUpdate.setRecordsPerTransaction(1000);
+        m_massUpdate.addExcludedField(QStringLiteral("Son:ID"));
+        m_massUpdate.addExcludedField(QStringLiteral("Son:SonglistID"));
+        m_massUpdate.setIcon(QStringLiteral("~") + window()->windowIcon().name());
+        return platform::Level::Ok;
+    }
+
+    platform::Level takeAccepted(int control) override
+    {
+        const platform::Level level = ToolBrowseWindow::takeAccepted(control);
+        if (control == Control::MassUpdate)
+            m_massUpdate.openUpdateWindow();
+        return level;
+    }
+
 protected:
     std::unique_ptr<platform::BrowseManager> makeBrowseManager() override
     {
         return std::make_unique<SongListBrowse>(*this, Control::List, view(), primary());
     }
+
+private:
+    MassUpdateClass m_massUpdate;
 };
 
 } // namespace

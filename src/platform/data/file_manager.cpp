@@ -427,19 +427,23 @@ qint64 FileManager::recordCount()
 
 // ---- writing ----
 
-Level FileManager::framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome)
+FileManager::WriteOutcome FileManager::frame(const std::function<WriteOutcome()> &work)
 {
     WriteOutcome result;
-    {
-        Transaction transaction(*this);
-        if (transaction.status() != Level::Ok) {
+    Transaction transaction(*this);
+    if (transaction.status() != Level::Ok) {
+        result.error = m_lastError;
+    } else {
+        result = work();
+        if (result.ok() && transaction.commit() != Level::Ok)
             result.error = m_lastError;
-        } else {
-            result = work();
-            if (result.ok() && transaction.commit() != Level::Ok)
-                result.error = m_lastError;
-        }
     }
+    return result;
+}
+
+Level FileManager::framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome)
+{
+    const WriteOutcome result = frame(work);
     if (outcome)
         *outcome = result;
     return report(result);
@@ -720,6 +724,36 @@ Level FileManager::update()
     if (level == Level::Ok)
         m_position = outcome.position;
     return level;
+}
+
+Level FileManager::tryUpdate()
+{
+    if (!isOpen())
+        return notOpen();
+    if (m_position == 0) {
+        m_lastError = QStringLiteral("No record to change");
+        return Level::Notify;
+    }
+    for (const FieldCheck &check : m_table.checks) {
+        if (!passes(check, m_buffer.value(check.field))) {
+            m_lastError = composeMessage(check.kind == FieldCheck::Kind::Range ? Message::ValueOutOfRange
+                                                                               : Message::ValueNotInList,
+                                         {.field = check.fieldText, .message = check.messageText});
+            return Level::Notify;
+        }
+    }
+    const WriteOutcome outcome = frame([&] { return writeUpdate(); });
+    if (outcome.duplicateKey >= 0) {
+        const QString &description = m_table.keys[std::size_t(outcome.duplicateKey)].description;
+        m_lastError = composeMessage(Message::DuplicateKey, {.key = description, .message = description});
+        return Level::Notify;
+    }
+    if (!outcome.ok()) {
+        m_lastError = outcome.error;
+        return Level::Notify;
+    }
+    m_position = outcome.position;
+    return Level::Ok;
 }
 
 Level FileManager::deleteRecord()

@@ -87,6 +87,10 @@ public:
     Level cancelAutoInc();
     Level insert();
     Level update();
+    // update() that shows nothing: a field check that fails, a repeated unique key or a failed
+    // write answers Level::Notify with the message's text in lastErrorText(), for a caller that
+    // asks the user itself.
+    Level tryUpdate();
     Level deleteRecord();
 
     // Field numbers from 0. With showMessages false the level is answered and nothing shown.
@@ -136,6 +140,7 @@ private:
     // Runs `work` in a transaction of its own (nested in one that is open) and reports the
     // outcome: message 15 for a duplicate key, 24 for any other failure.
     Level framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome = nullptr);
+    WriteOutcome frame(const std::function<WriteOutcome()> &work);
     Level report(const WriteOutcome &outcome);
     // These expect an open transaction.
     int duplicateKey(const Record &record, qint64 self, QString &error);

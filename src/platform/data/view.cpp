@@ -1,6 +1,6 @@
 #include "platform/data/view.h"
 
-#include "platform/expr/bound_names.h"
+#include "platform/data/record_names.h"
 #include "platform/expr/sql_functions.h"
 #include "platform/expr/sql_translator.h"
 
@@ -16,35 +16,6 @@ namespace {
 
 // Rows read per statement while a filter is tested in memory, and while walking.
 constexpr int Batch = 64;
-
-// Resolves the table's own labels to the row being tested, anything else as the thread does.
-class ViewNames : public NameResolver {
-public:
-    ViewNames(const TableDef &table, std::shared_ptr<const Record *> candidate)
-        : m_table(table)
-        , m_candidate(std::move(candidate))
-    {
-    }
-
-    std::shared_ptr<const BoundField> findField(const QString &name) const override
-    {
-        const int field = name.contains(QLatin1Char(':')) ? m_table.fieldIndex(name) : -1;
-        if (field < 0)
-            return BoundNames::current().findField(name);
-        return std::make_shared<BoundField>(BoundField{name, [candidate = m_candidate, field] {
-                                                           return *candidate ? (*candidate)->value(field) : Value();
-                                                       }});
-    }
-
-    std::shared_ptr<const BoundFunction> findFunction(const QString &name) const override
-    {
-        return BoundNames::current().findFunction(name);
-    }
-
-private:
-    const TableDef &m_table;
-    std::shared_ptr<const Record *> m_candidate;
-};
 
 } // namespace
 
@@ -108,7 +79,7 @@ Level View::setFilter(const QString &filterText)
         reset();
         return Level::Ok;
     }
-    Expression compiled = Expression::compile(filterText, ViewNames(m_file.table(), m_candidate));
+    Expression compiled = Expression::compile(filterText, RecordNames(m_file.table(), m_candidate));
     if (!compiled.isValid()) {
         m_error = compiled.errorText();
         return Level::Notify;
@@ -146,12 +117,18 @@ Level View::setFilter(const QString &filterText)
     return Level::Ok;
 }
 
+const std::vector<View::Term> &View::terms() const
+{
+    static const std::vector<Term> none;
+    return m_readStored ? none : m_terms;
+}
+
 std::vector<View::Term> View::fullOrder() const
 {
-    std::vector<Term> terms = m_terms;
+    std::vector<Term> terms = this->terms();
     // Ties go by position, in the first term's direction, so that an order all one way stays
     // one way and a row value comparison can seek in its index.
-    terms.push_back(Term{-1, !m_terms.empty() && m_terms.front().descending, false});
+    terms.push_back(Term{-1, !terms.empty() && terms.front().descending, false});
     return terms;
 }
 
@@ -216,7 +193,7 @@ QString View::boundSql(const Bound &bound, bool backward, int first) const
 void View::bindBound(detail::SqliteStatement &statement, const Bound &bound, int first) const
 {
     for (std::size_t i = 0; i < bound.values.size(); ++i)
-        m_file.bindField(statement, first + int(i), m_terms[i].field, bound.values[i]);
+        m_file.bindField(statement, first + int(i), terms()[i].field, bound.values[i]);
     if (bound.withPosition)
         statement.bindInteger(first + int(bound.values.size()), bound.position);
 }
@@ -234,7 +211,7 @@ bool View::passes(const Record &record) const
 ViewPosition View::positionOf(const Record &record, qint64 filePosition) const
 {
     ViewPosition position;
-    for (const Term &term : m_terms)
+    for (const Term &term : terms())
         position.values.push_back(record.value(term.field));
     position.position = filePosition;
     return position;
@@ -245,7 +222,7 @@ const QString &View::pageSql(const Bound *bound, bool backward, int first)
     // The text depends only on the direction and on which parts of the bound are given.
     const int shape = bound ? ((int(bound->values.size()) * 2 + bound->withPosition) * 2 + bound->inclusive) * 2 + 1
                             : 0;
-    const int key = shape * 2 + int(backward);
+    const int key = (shape * 2 + int(backward)) * 2 + int(m_readStored);
     if (const auto found = m_pageSql.find(key); found != m_pageSql.end())
         return found->second;
     const detail::TableSchema &schema = m_file.schema();
@@ -283,10 +260,10 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
     if (from) {
         bound = *from;
         // A position belongs to a full set of order values; from another order it is a locator.
-        if (bound.values.size() != m_terms.size())
+        if (bound.values.size() != terms().size())
             bound.withPosition = false;
-        if (bound.values.size() > m_terms.size())
-            bound.values.resize(m_terms.size());
+        if (bound.values.size() > terms().size())
+            bound.values.resize(terms().size());
     }
     bool bounded = from != nullptr;
     for (;;) {
@@ -391,6 +368,15 @@ void View::reset()
     m_ahead.clear();
     m_cursor.reset();
     m_walkStart.clear();
+    m_stored = false;
+}
+
+void View::resetStored(qint64 after)
+{
+    reset();
+    m_stored = true;
+    if (after > 0)
+        m_cursor = std::make_unique<ViewPosition>(ViewPosition{{}, after});
 }
 
 void View::resetTo(const std::vector<Value> &leading)
@@ -403,6 +389,7 @@ Level View::step(bool backward)
 {
     if (m_ahead.empty() || m_aheadBackward != backward) {
         m_ahead.clear();
+        m_readStored = m_stored;
         std::vector<ViewRow> rows;
         if (m_cursor) {
             const Bound bound{m_cursor->values, m_cursor->position, true, false};
@@ -413,6 +400,7 @@ Level View::step(bool backward)
         } else {
             rows = read(nullptr, backward, Batch);
         }
+        m_readStored = false;
         if (backward)
             std::reverse(rows.begin(), rows.end());
         m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));

@@ -84,6 +84,11 @@ public:
     // either end.
     void reset();
     void resetTo(const std::vector<Value> &leading);
+    // A walk in stored order, after the record at `after` (0: from the first): the same records
+    // as the view's order gives (its filter, and for a key the key's presence), in an order that
+    // no change of field values disturbs, for walks that write. Only next() goes on with it;
+    // reset() ends it.
+    void resetStored(qint64 after = 0);
     Level next();
     Level previous();
 
@@ -111,6 +116,8 @@ private:
     bool passes(const Record &record) const;
     // The terms and the position: the full order.
     std::vector<Term> fullOrder() const;
+    // The order's terms; none while a stored walk reads.
+    const std::vector<Term> &terms() const;
     Level step(bool backward);
 
     FileManager &m_file;
@@ -132,6 +139,8 @@ private:
     std::unique_ptr<ViewPosition> m_cursor;
     std::vector<Value> m_walkStart;
     bool m_atEnd = false;
+    bool m_stored = false;     // the walk goes in stored order
+    bool m_readStored = false; // a read for it is running
 };
 
 } // namespace gig::platform

@@ -58,6 +58,12 @@ QString compose(const QString &text, const MessageTexts &texts)
 
 } // namespace
 
+QString composeMessage(Message message, const MessageTexts &texts)
+{
+    const std::optional<MessageDefinition> definition = findMessage(message);
+    return definition ? compose(definition->text, texts) : QString();
+}
+
 ErrorManager::ErrorManager()
     : m_presenter(defaultPresenter())
     , m_endProgram(endProgram)

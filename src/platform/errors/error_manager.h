@@ -58,6 +58,10 @@ private:
     mutable PerThread<ErrorStatus> m_status;
 };
 
+// The text a message of the table shows, its placeholders filled and its line breaks made,
+// for a caller that reports it in a box of its own.
+QString composeMessage(Message message, const MessageTexts &texts);
+
 // The process-wide error manager.
 ErrorManager &appErrors();
 

@@ -1,0 +1,399 @@
+#include "browsetools/mass_update_class.h"
+
+#include "browsetools/mass_update_languages.h"
+#include "platform/core/picture.h"
+#include "platform/data/file_manager.h"
+#include "platform/data/record_names.h"
+#include "platform/data/transaction.h"
+#include "platform/data/view.h"
+#include "platform/expr/expression.h"
+#include "platform/threads/yield_pacer.h"
+#include "platform/ui/browse_list.h"
+#include "platform/ui/browse_manager.h"
+#include "platform/ui/list_format.h"
+
+#include <optional>
+#include <set>
+
+namespace gig::system {
+
+namespace {
+
+constexpr int kMaxText = 255;
+// How long a transaction waits for the locks of other programs.
+constexpr int kLockWaitSeconds = 5;
+
+QString formatted(const QString &picture, const platform::Value &value)
+{
+    return platform::Picture(picture).format(value).trimmed();
+}
+
+} // namespace
+
+QString MassUpdateOutcome::summary() const
+{
+    QString text;
+    if (!errorText.isEmpty())
+        text = errorText + u'\n';
+    if (stopped)
+        text += QStringLiteral("The update was stopped: %1 of %2 records read were changed and kept.").arg(changed).arg(read);
+    else
+        text += QStringLiteral("%1 of %2 records were changed.").arg(changed).arg(read);
+    if (skipped > 0)
+        text += QStringLiteral(" %1 skipped.").arg(skipped);
+    return text;
+}
+
+MassUpdateClass::MassUpdateClass()
+    : m_checking(std::make_shared<const platform::Record *>(nullptr))
+{
+}
+
+MassUpdateClass::~MassUpdateClass() = default;
+
+void MassUpdateClass::attach(int listControl, platform::BrowseManager &browse)
+{
+    m_list = listControl;
+    m_browse = &browse;
+    attachView(browse.view());
+}
+
+void MassUpdateClass::attachView(platform::View &view)
+{
+    m_view = &view;
+    if (m_language.trimmed().isEmpty())
+        m_language = QStringLiteral("DEFAULT");
+    if (m_id.isEmpty())
+        m_id = QStringLiteral("ANY_MU");
+    if (m_ini.isEmpty())
+        m_ini = QStringLiteral(".\\Massupdate.ini");
+    selectLanguage();
+}
+
+void MassUpdateClass::addExcludedField(const QString &label)
+{
+    const QString upper = label.toUpper();
+    if (!m_excluded.contains(upper))
+        m_excluded << upper;
+}
+
+// ---- the grid ----
+
+QString MassUpdateClass::defaultPicture(const MassUpdateRow &) const
+{
+    return QStringLiteral("@S255");
+}
+
+platform::Record MassUpdateClass::selectedRecord() const
+{
+    if (m_browse && m_browse->currentRow() >= 0)
+        return m_browse->record(m_browse->currentRow());
+    return m_view->file().buffer();
+}
+
+int MassUpdateClass::findRow(const QString &label) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].label.compare(label, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void MassUpdateClass::loadFields()
+{
+    if (!m_view)
+        return;
+    const platform::TableDef &table = m_view->file().table();
+    const platform::Record record = selectedRecord();
+    for (int field = 0; field < int(table.fields.size()); ++field) {
+        const platform::FieldDef &def = table.fields[std::size_t(field)];
+        const QString label = def.name.toUpper();
+        if (m_excluded.contains(label))
+            continue;
+        int row = findRow(label);
+        if (row < 0) {
+            MassUpdateRow added;
+            added.label = label;
+            added.field = field;
+            added.dataType = platform::typeName(def.type);
+            added.header = defaultHeader(added);
+            m_rows.push_back(added);
+            row = int(m_rows.size()) - 1;
+        }
+        MassUpdateRow &grid = m_rows[std::size_t(row)];
+        grid.picture = defaultPicture(grid);
+        grid.before = grid.after = formatted(grid.picture, record.value(field));
+    }
+    if (m_browse && m_browse->list()) {
+        const platform::ListFormat format = m_browse->list()->format();
+        for (int column = 1; column <= int(format.columns.size()); ++column) {
+            const int row = findRow(m_browse->columnField(column));
+            if (row < 0)
+                continue;
+            const platform::ListColumn &listColumn = format.columns[std::size_t(column - 1)];
+            MassUpdateRow &grid = m_rows[std::size_t(row)];
+            grid.header = listColumn.header;
+            grid.picture = listColumn.picture;
+            grid.fieldNo = listColumn.fieldNo;
+            grid.before = grid.after = formatted(grid.picture, record.value(grid.field));
+        }
+    }
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        if (!m_rows[std::size_t(row)].expression.isEmpty())
+            validateRow(row);
+    }
+}
+
+platform::EvalResult MassUpdateClass::evaluate(const QString &text) const
+{
+    if (!m_view)
+        return {platform::Value(), QStringLiteral("Nothing to update")};
+    const platform::Record record = selectedRecord();
+    *m_checking = &record;
+    const platform::EvalResult result =
+        platform::Expression::evaluate(text, platform::RecordNames(m_view->file().table(), m_checking));
+    *m_checking = nullptr;
+    return result;
+}
+
+void MassUpdateClass::validateRow(int index)
+{
+    MassUpdateRow &row = m_rows[std::size_t(index)];
+    row.errorText.clear();
+    if (row.expression.trimmed().isEmpty()) {
+        row.icon = 0;
+        row.after = row.before;
+        return;
+    }
+    const platform::EvalResult value = evaluate(row.expression);
+    if (!value.ok()) {
+        row.icon = 2;
+        row.errorText = value.errorText;
+        return;
+    }
+    // The field must be able to hold the value, as it would have to in a form.
+    platform::Record record = selectedRecord();
+    if (!record.set(row.field, value.value)) {
+        row.icon = 2;
+        row.errorText = QStringLiteral("%1 cannot hold the value %2").arg(row.label, value.value.toString());
+        return;
+    }
+    row.icon = 1;
+    row.after = formatted(row.picture, record.value(row.field));
+    if (!row.condition.trimmed().isEmpty()) {
+        const platform::EvalResult condition = evaluate(row.condition);
+        if (!condition.ok()) {
+            row.icon = 2;
+            row.errorText = condition.errorText;
+        }
+    }
+}
+
+void MassUpdateClass::resetRows()
+{
+    for (MassUpdateRow &row : m_rows) {
+        row.expression.clear();
+        row.condition.clear();
+        row.errorText.clear();
+        row.after = row.before;
+        row.icon = 0;
+    }
+}
+
+// ---- the run ----
+
+// A valid row compiled for the run.
+struct MassUpdateClass::Compiled {
+    int field = -1;
+    QString label;
+    platform::Expression expression;
+    platform::Expression condition; // not valid: none
+};
+
+int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
+{
+    m_outcome = MassUpdateOutcome();
+    if (!m_view)
+        return m_outcome.result;
+    platform::View &view = *m_view;
+    platform::FileManager &file = view.file();
+    // Expressions read the record being updated: the file's buffer, where the walk reads it.
+    auto current = std::make_shared<const platform::Record *>(&file.buffer());
+    const platform::RecordNames names(file.table(), current);
+    std::vector<Compiled> compiled;
+    for (const MassUpdateRow &row : m_rows) {
+        if (row.icon != 1 || row.expression.trimmed().isEmpty())
+            continue;
+        Compiled entry{row.field, row.label, platform::Expression::compile(row.expression, names), {}};
+        if (!row.condition.trimmed().isEmpty())
+            entry.condition = platform::Expression::compile(row.condition, names);
+        const bool conditionFailed = !row.condition.trimmed().isEmpty() && !entry.condition.isValid();
+        if (entry.expression.isValid() && !conditionFailed)
+            compiled.push_back(std::move(entry));
+    }
+    if (compiled.empty())
+        return m_outcome.result;
+
+    const int recs = std::max(1, m_recs);
+    if (progress)
+        progress->started(view.count());
+
+    std::optional<platform::Transaction> transaction;
+    // Begins the batch's transaction (none when each record is written on its own).
+    const auto begin = [&]() -> bool {
+        if (recs == 1)
+            return true;
+        transaction.emplace(file, kLockWaitSeconds);
+        if (transaction->status() == platform::Level::Ok)
+            return true;
+        transaction.reset();
+        m_outcome.errorText = QStringLiteral("The update could not begin a transaction: %1").arg(file.lastErrorText());
+        m_outcome.stopped = true;
+        return false;
+    };
+
+    platform::YieldPacer pacer;
+    std::set<qint64> skipped; // records the user chose to skip
+    std::vector<platform::Value> values(compiled.size());
+    std::vector<char> changes(compiled.size());
+    // Where the open batch began: the record before it, and the counts then.
+    qint64 batchAfter = 0;
+    qint64 batchRead = 0;
+    qint64 batchChanged = 0;
+    qint64 &read = m_outcome.read;
+    view.resetStored();
+    bool going = begin();
+    while (going && view.next() == platform::Level::Ok) {
+        const qint64 position = file.position();
+        ++read;
+        if (progress)
+            progress->advanced(read);
+        QString refusal;
+        bool changed = false;
+        if (!skipped.contains(position)) {
+            // Every value is computed before any is assigned, so each sees the record as read.
+            for (std::size_t i = 0; i < compiled.size(); ++i) {
+                changes[i] = !compiled[i].condition.isValid() || compiled[i].condition.test();
+                if (changes[i]) {
+                    platform::EvalResult result = compiled[i].expression.evaluate();
+                    if (!result.ok()) {
+                        refusal = QStringLiteral("%1: %2").arg(compiled[i].label, result.errorText);
+                        break;
+                    }
+                    values[i] = result.value.isString() ? platform::Value(result.value.toString().left(kMaxText))
+                                                        : std::move(result.value);
+                    changed = true;
+                }
+            }
+            if (changed && refusal.isEmpty()) {
+                platform::Record &record = file.buffer();
+                for (std::size_t i = 0; i < compiled.size() && refusal.isEmpty(); ++i) {
+                    if (changes[i] && !record.set(compiled[i].field, values[i]))
+                        refusal = QStringLiteral("%1 cannot hold the value %2")
+                                      .arg(compiled[i].label, values[i].toString());
+                }
+                if (refusal.isEmpty() && file.tryUpdate() != platform::Level::Ok)
+                    refusal = file.lastErrorText();
+            }
+        }
+        if (!refusal.isEmpty()) {
+            // Nothing is held while the user is asked: the open batch goes back, and when the
+            // record is skipped the batch is done again without it.
+            transaction.reset();
+            read = batchRead;
+            m_outcome.changed = batchChanged;
+            if (!progress || !progress->skipRefused(refusal)) {
+                m_outcome.stopped = true;
+                break;
+            }
+            skipped.insert(position);
+            ++m_outcome.skipped;
+            view.resetStored(batchAfter);
+            going = begin();
+            continue;
+        }
+        if (changed)
+            ++m_outcome.changed;
+        if (read % recs == 0) {
+            if (transaction && transaction->commit() != platform::Level::Ok) {
+                m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(file.lastErrorText());
+                m_outcome.changed = batchChanged;
+                m_outcome.stopped = true;
+                break;
+            }
+            transaction.reset();
+            batchAfter = position;
+            batchRead = read;
+            batchChanged = m_outcome.changed;
+            pacer.tick();
+            going = begin();
+        }
+    }
+    if (transaction && !m_outcome.stopped && transaction->commit() != platform::Level::Ok) {
+        m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(file.lastErrorText());
+        m_outcome.changed = batchChanged;
+        m_outcome.stopped = true;
+    }
+    transaction.reset();
+    view.reset();
+    m_outcome.result = m_outcome.changed > 0 ? 0 : 5;
+    if (progress)
+        progress->finished(m_outcome);
+    return m_outcome.result;
+}
+
+// ---- texts ----
+
+QStringList MassUpdateClass::languages()
+{
+    QStringList names;
+    for (const MassUpdateLanguage &row : massUpdateLanguages())
+        names << QString::fromUtf8(row.name);
+    return names;
+}
+
+void MassUpdateClass::selectLanguage()
+{
+    const std::vector<MassUpdateLanguage> &rows = massUpdateLanguages();
+    const QString wanted = m_language.toUpper().trimmed();
+    m_languageRow = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (QString::fromUtf8(rows[i].name).toUpper() == wanted)
+            m_languageRow = int(i);
+    }
+    const MassUpdateLanguage &row = rows[std::size_t(m_languageRow)];
+    m_operators.clear();
+    for (const auto &[func, description] : row.operators)
+        m_operators.push_back({QString::fromUtf8(func), QString::fromUtf8(description)});
+    m_functions.clear();
+    for (const auto &[func, description] : row.functions)
+        m_functions.push_back({QString::fromUtf8(func), QString::fromUtf8(description)});
+}
+
+QString MassUpdateClass::translate(const QString &english) const
+{
+    for (const auto &[text, replacement] : massUpdateLanguages()[std::size_t(m_languageRow)].texts) {
+        if (english == QString::fromUtf8(text))
+            return *replacement ? QString::fromUtf8(replacement) : english;
+    }
+    return english;
+}
+
+QString MassUpdateClass::replaceText(const QString &text, const QString &find, const QString &replace)
+{
+    if (find.isEmpty())
+        return text.left(kMaxText);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(find, from, Qt::CaseInsensitive)) {
+        out += QStringView(text).mid(from, at - from);
+        out += replace;
+        from = at + find.size();
+    }
+    out += QStringView(text).mid(from);
+    return out.left(kMaxText);
+}
+
+} // namespace gig::system
