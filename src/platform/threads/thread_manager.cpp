@@ -251,6 +251,9 @@ void ThreadManager::removeThread(int number)
         m_windowOwner.remove(window.data());
         m_blocked.remove(window.data());
     }
+    // Numbers come back (the main thread's always does): a turn left for the ended thread would
+    // otherwise fall to its successor as a second place in the ready list.
+    std::erase(m_ready, number);
     m_threads.erase(found);
 }
 

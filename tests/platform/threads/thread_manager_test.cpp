@@ -282,5 +282,16 @@ TEST(ThreadManager, MainThreadGoesOnAfterItsLastWindowCloses)
     EXPECT_TRUE(wentOn);
 }
 
+TEST(ThreadManager, AMainThreadWokenAsItEndsLeavesNoTurnToTheNextOne)
+{
+    // Woken as it ends, the main thread leaves with a turn still queued; the next main thread
+    // has the same number and must not take that turn as a second place of its own.
+    threads().runMainThread([] { threads().thread(ThreadManager::MainThread)->post({1, 0, {}, {}}); });
+    threads().runMainThread([] {
+        EXPECT_TRUE(settle());
+        EXPECT_FALSE(threads().hasReadyThreads());
+    });
+}
+
 } // namespace
 } // namespace gig::platform
