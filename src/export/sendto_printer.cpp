@@ -509,13 +509,13 @@ void SendTo_Printer(SendToRows &rows, const ListBoxProperties &list, int preview
     const bool nowhere = printer.outputFormat() == QPrinter::PdfFormat
                              ? printer.outputFileName().isEmpty()
                              : QPrinterInfo::availablePrinterNames().isEmpty();
-    if (nowhere) {
-        std::vector<platform::PageRange> ranges;
-        if (!platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr))
-            return;
+    std::vector<platform::PageRange> ranges;
+    if (nowhere && !platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr)) {
+        platform::lastResponse() = std::uint8_t(platform::RequestCancelled);
+        return;
     }
     QString error;
-    if (!platform::printPages(pages, printer, {}, &error))
+    if (!platform::printPages(pages, printer, ranges, &error))
         exporter.showError(error, 0);
 }
 

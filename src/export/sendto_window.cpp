@@ -423,7 +423,10 @@ private:
             QPrintDialog dialog(&platform::defaultPrinter(), window());
             dialog.setWindowTitle(QStringLiteral("Select Printer"));
             if (platform::ThreadManager::instance().waitModal(&dialog) == QDialog::Accepted) {
-                m_st.printer = platform::defaultPrinter().printerName();
+                // A PDF printer has no name of its own: the file it writes to tells it apart.
+                const QPrinter &printer = platform::defaultPrinter();
+                m_st.printer = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                             : printer.printerName();
                 control<QLineEdit>(Control::Printer)->setText(m_st.printer);
             }
             return;

@@ -6,8 +6,12 @@
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/response_code.h"
+#include "yield_until.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -93,6 +97,54 @@ TEST_F(PrintedListTest, AWideListPrintsInStripsReadInRowOrderOnA4WhenThePaperHas
     EXPECT_TRUE(pages[3].contains(QStringLiteral("N40")));
     for (int p = 0; p < 4; ++p)
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/4").arg(p + 1))) << p;
+}
+
+TEST_F(PrintedListTest, WithNothingToPrintOnThePrintDialogChoosesTheFileAndThePages)
+{
+    std::vector<std::vector<platform::Value>> songs;
+    for (int i = 1; i <= 100; ++i)
+        songs.push_back({QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0'))});
+    const platform::ListQueue queue = queueOf(songs);
+    QueueRows rows(queue);
+    const ListBoxProperties list = listBox("100L(2)~Title~@s40@");
+    // A PDF printer that has no file yet, as on a machine with no printer installed.
+    QPrinter &printer = platform::defaultPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName({});
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    const QString file = QDir::current().filePath(QStringLiteral("chosen.pdf"));
+    int response = -1;
+    platform::ThreadManager &threads = platform::ThreadManager::instance();
+    threads.runMainThread([&] {
+        threads.start(
+            [&] {
+                SendTo_Printer(rows, list, 0, false, 0, QStringLiteral("The Songlist File"));
+                response = platform::lastResponse();
+            },
+            QStringLiteral("printing"), 25000);
+        QPrintDialog *dialog = nullptr;
+        ASSERT_TRUE(gig::test::yieldUntil([&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && (dialog = qobject_cast<QPrintDialog *>(window)))
+                    return true;
+            }
+            return false;
+        }));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_TRUE(name);
+        name->setText(file);
+        dialog->accept();
+        ASSERT_TRUE(gig::test::yieldUntil([&] { return response >= 0; }));
+    });
+    printer.setPrintRange(QPrinter::AllPages);
+    EXPECT_EQ(response, platform::RequestCompleted);
+    const QStringList pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 2/3")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Song 037")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Song 036")));
 }
 
 } // namespace
