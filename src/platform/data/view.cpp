@@ -92,16 +92,21 @@ Level View::setFilter(const QString &filterText)
         const FieldDef &def = table.fields[std::size_t(field)];
         if (def.protectedAtRest) // stored sealed: only the row read can tell
             return std::nullopt;
+        // Limits by the declared widths, which a record never exceeds.
         switch (def.type) {
         case FieldType::String:
         case FieldType::CString:
-            return SqlColumn{def.column(), SqlColumn::Type::Text, 0};
-        case FieldType::Decimal:
-            return SqlColumn{def.column(), SqlColumn::Type::Decimal, def.places};
+            return SqlColumn{def.column(), SqlColumn::Type::Text, 0, def.maxChars()};
+        case FieldType::Decimal: {
+            qint64 limit = 1;
+            for (int digit = 0; digit < def.size && limit > 0; ++digit)
+                limit = digit < 18 ? limit * 10 : 0;
+            return SqlColumn{def.column(), SqlColumn::Type::Decimal, def.places, limit};
+        }
         case FieldType::Real:
             return SqlColumn{def.column(), SqlColumn::Type::Real, 0};
         default:
-            return SqlColumn{def.column(), SqlColumn::Type::Integer, 0};
+            return SqlColumn{def.column(), SqlColumn::Type::Integer, 0, qint64(1) << (8 * def.storageWidth())};
         }
     });
     // What the engine cannot take (too deep, too many values) is tested row by row instead.

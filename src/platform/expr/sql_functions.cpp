@@ -2,6 +2,7 @@
 
 #include "platform/core/text.h"
 #include "platform/core/value.h"
+#include "platform/expr/wildcard.h"
 
 #include <sqlite3.h>
 
@@ -50,6 +51,13 @@ void lowerFunction(sqlite3_context *context, int, sqlite3_value **args)
     resultText(context, lower(textOf(args[0])));
 }
 
+void matchFunction(sqlite3_context *context, int, sqlite3_value **args)
+{
+    const QString text = textOf(args[0]);
+    const QString pattern = textOf(args[1]);
+    sqlite3_result_int(context, detail::wildcardMatch(clipped(text), clipped(pattern)));
+}
+
 // One character of the UTF-8 text that SQLite hands over.
 char32_t decode(const unsigned char *&p, const unsigned char *end)
 {
@@ -70,7 +78,8 @@ char32_t unitOrder(char32_t c)
     return c >= 0xE000 && c <= 0xFFFF ? c + 0x110000 : c;
 }
 
-int caseBlindCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
+// Two UTF-8 texts in the evaluator's order, letter case folded as UPPER folds it when asked.
+int orderText(int lengthA, const void *a, int lengthB, const void *b, bool fold)
 {
     const auto *p = static_cast<const unsigned char *>(a);
     const auto *q = static_cast<const unsigned char *>(b);
@@ -83,14 +92,24 @@ int caseBlindCompare(void *, int lengthA, const void *a, int lengthB, const void
     while (p < endP && q < endQ) {
         char32_t x = decode(p, endP);
         char32_t y = decode(q, endQ);
-        if (x < 0x100)
+        if (fold && x < 0x100)
             x = upperLatin1(QChar(char16_t(x))).unicode();
-        if (y < 0x100)
+        if (fold && y < 0x100)
             y = upperLatin1(QChar(char16_t(y))).unicode();
         if (x != y)
             return unitOrder(x) < unitOrder(y) ? -1 : 1;
     }
     return int(p < endP) - int(q < endQ);
+}
+
+int caseCountingCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return orderText(lengthA, a, lengthB, b, false);
+}
+
+int caseBlindCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return orderText(lengthA, a, lengthB, b, true);
 }
 
 } // namespace
@@ -106,6 +125,7 @@ int installSqlFunctions(sqlite3 *connection)
         {"gig_compare", 2, compareFunction},
         {"gig_upper", 1, upperFunction},
         {"gig_lower", 1, lowerFunction},
+        {"gig_match", 2, matchFunction},
     };
     for (const auto &entry : functions) {
         const int rc = sqlite3_create_function_v2(connection, entry.name, entry.args, flags, nullptr,
@@ -113,6 +133,9 @@ int installSqlFunctions(sqlite3 *connection)
         if (rc != SQLITE_OK)
             return rc;
     }
+    const int rc = sqlite3_create_collation_v2(connection, TextCollation, SQLITE_UTF8, nullptr, caseCountingCompare, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
     return sqlite3_create_collation_v2(connection, CaseBlindCollation, SQLITE_UTF8, nullptr, caseBlindCompare, nullptr);
 }
 

@@ -9,11 +9,14 @@ namespace gig::platform {
 //   gig_compare(a, b)  -1, 0 or 1 by Value::compare (numbers when both are numeric, else text
 //                      ignoring trailing blanks)
 //   gig_upper(text), gig_lower(text)   the evaluator's UPPER and LOWER
-// and the collation of case-blind keys (CaseBlindCollation): text ordered as the evaluator
-// compares it, letter case folded as UPPER folds it, trailing blanks ignored. Every connection
-// to a data file needs them, since the keys' indexes use the collation; an SQLite result code.
+//   gig_match(text, pattern)           the evaluator's MATCH in wildcard mode
+// and two collations: TextCollation orders text as the evaluator compares it (by UTF-16 code
+// unit, trailing blanks ignored), CaseBlindCollation the same with letter case folded as UPPER
+// folds it. Every connection to a data file needs them, since the keys' indexes use the
+// case-blind collation; an SQLite result code.
 int installSqlFunctions(sqlite3 *connection);
 
+inline constexpr char TextCollation[] = "gig_text";
 inline constexpr char CaseBlindCollation[] = "gig_nocase";
 
 } // namespace gig::platform

@@ -6,10 +6,13 @@
 #include "platform/expr/eval_error.h"
 #include "platform/expr/evaluator.h"
 #include "platform/expr/node.h"
+#include "platform/expr/sql_functions.h"
 
 #include <QStringList>
 
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace gig::platform {
 
@@ -19,6 +22,13 @@ using detail::Node;
 using detail::NodeKind;
 using detail::Op;
 
+constexpr double Unbounded = std::numeric_limits<double>::infinity();
+// Integer sums and products are exact both ways only below 2^63; a little lower leaves room for
+// the rounding of the bounds themselves.
+constexpr double LargestExact = 9.0e18;
+// Integers up to 2^53 convert to a real exactly, as the evaluator converts them to compare.
+constexpr double LargestReal = 9007199254740992.0;
+
 // A translated piece: SQL text with '?' for its parameters, and what SQL holds at run time.
 struct Fragment {
     enum class Kind { Text, Number, Real };
@@ -27,6 +37,10 @@ struct Fragment {
     std::vector<Value> params;
     int scale = 0;        // Number: SQL holds the number x 10^scale
     bool clipped = true;  // Text: never ends in blanks
+    // Number and Real: the largest magnitude SQL can hold; Text: the most UTF-16 code units.
+    double limit = Unbounded;
+    // A place in a text, counted in characters by SQLite: only whether it is 0 is the evaluator's.
+    bool position = false;
     std::optional<Value> constant;
 };
 
@@ -66,17 +80,21 @@ Fragment constant(const Value &value)
     case Value::Kind::String:
         fragment = make(Fragment::Kind::Text, QStringLiteral("?"), {value});
         fragment.clipped = clip(value.toString()).size() == value.toString().size();
+        fragment.limit = double(value.toString().size());
         break;
     case Value::Kind::Integer:
         fragment = make(Fragment::Kind::Number, QStringLiteral("?"), {value});
+        fragment.limit = std::fabs(double(value.toInteger()));
         break;
     case Value::Kind::Decimal: {
         const Decimal number = value.toDecimal();
         fragment = make(Fragment::Kind::Number, QStringLiteral("?"), {Value(number.mantissa())}, number.scale());
+        fragment.limit = std::fabs(double(number.mantissa()));
         break;
     }
     case Value::Kind::Real:
         fragment = make(Fragment::Kind::Real, QStringLiteral("?"), {value});
+        fragment.limit = std::fabs(value.toReal());
         break;
     }
     fragment.constant = value;
@@ -96,6 +114,11 @@ bool isBuiltin(const Node &node, const char16_t *name)
 bool isConstantOne(const Result &fragment)
 {
     return fragment && fragment->constant && Value::compare(*fragment->constant, Value(qint64(1))) == 0;
+}
+
+bool isConstantZero(const Fragment &fragment)
+{
+    return fragment.constant && Value::compare(*fragment.constant, Value(qint64(0))) == 0;
 }
 
 QString comparisonSql(Op op)
@@ -198,17 +221,23 @@ private:
         const std::optional<SqlColumn> found = m_columns ? m_columns(node.name) : std::nullopt;
         if (!found)
             return std::nullopt;
+        Fragment fragment;
         switch (found->type) {
         case SqlColumn::Type::Text:
-            return make(Fragment::Kind::Text, quoted(found->name));
+            fragment = make(Fragment::Kind::Text, quoted(found->name));
+            break;
         case SqlColumn::Type::Integer:
-            return make(Fragment::Kind::Number, quoted(found->name));
+            fragment = make(Fragment::Kind::Number, quoted(found->name));
+            break;
         case SqlColumn::Type::Decimal:
-            return make(Fragment::Kind::Number, quoted(found->name), {}, found->places);
+            fragment = make(Fragment::Kind::Number, quoted(found->name), {}, found->places);
+            break;
         case SqlColumn::Type::Real:
             return make(Fragment::Kind::Real, quoted(found->name));
         }
-        return std::nullopt;
+        if (found->limit > 0)
+            fragment.limit = double(found->limit);
+        return fragment;
     }
 
     Result logical(const Node &node)
@@ -233,11 +262,16 @@ private:
             return operand ? Result(combine(Fragment::Kind::Number, QStringLiteral("(NOT %1)"), {&*operand})) : std::nullopt;
         }
         const Result operand = translate(*node.args[0]);
-        if (!operand || operand->kind == Fragment::Kind::Text)
+        if (!operand || operand->kind == Fragment::Kind::Text || operand->position)
             return std::nullopt;
         if (node.op == Op::Add)
             return operand;
-        return combine(operand->kind, QStringLiteral("(-%1)"), {&*operand}, operand->scale);
+        // The most negative integer has no opposite: a real in SQLite, an error in the evaluator.
+        if (operand->kind == Fragment::Kind::Number && operand->limit >= LargestExact)
+            return std::nullopt;
+        Fragment negated = combine(operand->kind, QStringLiteral("(-%1)"), {&*operand}, operand->scale);
+        negated.limit = operand->limit;
+        return negated;
     }
 
     Result binary(const Node &node)
@@ -257,6 +291,7 @@ private:
                 return std::nullopt;
             Fragment joined = combine(Fragment::Kind::Text, QStringLiteral("(%1 || %2)"), {&*left, &*right});
             joined.clipped = false;
+            joined.limit = left->limit + right->limit;
             return joined;
         }
         case Op::Add:
@@ -293,6 +328,7 @@ private:
                                                                                      : QStringLiteral("gig_lower(%1)"),
                                      {&*text});
             cased.clipped = text->clipped;
+            cased.limit = text->limit;
             return cased;
         }
         if (isBuiltin(node, u"CLIP")) {
@@ -320,10 +356,13 @@ private:
             return constant(Value(qint64(0)));
         Fragment found = combine(Fragment::Kind::Number, QStringLiteral("instr(%1, ?)"), {&*haystack});
         found.params.push_back(Value(text));
+        found.position = true;
         return found;
     }
 
-    // MATCH in wildcard mode with a literal pattern.
+    // MATCH in wildcard mode with a literal pattern. GLOB's '?' takes a whole character where the
+    // evaluator's takes one UTF-16 code unit, so a pattern with '?' is matched by the evaluator's
+    // own matching, called from SQL.
     Result match(const Node &node)
     {
         if (node.args.size() > 2 && !isConstantOne(translate(*node.args[2])))
@@ -333,28 +372,37 @@ private:
         if (!text || !pattern || !pattern->constant)
             return std::nullopt;
         const Fragment subject = clipped(*text);
+        const QString wildcard = clip(pattern->constant->toString());
+        if (wildcard.contains(u'?')) {
+            Fragment matched = combine(Fragment::Kind::Number, QStringLiteral("gig_match(%1, ?)"), {&subject});
+            matched.params.push_back(Value(wildcard));
+            return matched;
+        }
         Fragment matched = combine(Fragment::Kind::Number, QStringLiteral("(%1 GLOB ?)"), {&subject});
-        matched.params.push_back(Value(globPattern(clip(pattern->constant->toString()))));
+        matched.params.push_back(Value(globPattern(wildcard)));
         return matched;
     }
 
-    // FORMAT with a literal text picture: the text cut to the picture's width.
+    // FORMAT with a literal text picture as wide as the text can be: the text itself. Where the
+    // picture could cut, SQLite would cut after so many characters and the evaluator after so
+    // many UTF-16 code units.
     Result format(const Node &node)
     {
         if (!node.picture || (node.picture->kind() != Picture::Kind::String && node.picture->kind() != Picture::Kind::Plain))
             return std::nullopt;
         const Result text = asText(translate(*node.args[0]));
-        if (!text || node.picture->kind() == Picture::Kind::Plain || node.picture->width() == 0)
+        if (!text || node.picture->kind() == Picture::Kind::Plain || node.picture->width() == 0
+            || text->limit <= node.picture->width())
             return text;
-        Fragment cut = combine(Fragment::Kind::Text, QStringLiteral("substr(%1, 1, ?)"), {&*text});
-        cut.params.push_back(Value(qint64(node.picture->width())));
-        cut.clipped = false;
-        return cut;
+        return std::nullopt;
     }
 
     Result compare(Op op, Result left, Result right)
     {
         if (!left || !right)
+            return std::nullopt;
+        // A position agrees with the evaluator's only in being 0 or not; both are never negative.
+        if ((left->position && !isConstantZero(*right)) || (right->position && !isConstantZero(*left)))
             return std::nullopt;
         const bool leftText = left->kind == Fragment::Kind::Text;
         const bool rightText = right->kind == Fragment::Kind::Text;
@@ -374,14 +422,23 @@ private:
         if (left->kind != Fragment::Kind::Text && right->kind != Fragment::Kind::Text) {
             if (!sameScale(*left, *right))
                 return std::nullopt;
+            // SQLite compares an integer with a real exactly; the evaluator turns it into a real.
+            const bool real = left->kind == Fragment::Kind::Real || right->kind == Fragment::Kind::Real;
+            if (real && ((left->kind == Fragment::Kind::Number && left->limit > LargestReal)
+                         || (right->kind == Fragment::Kind::Number && right->limit > LargestReal)))
+                return std::nullopt;
             return combine(Fragment::Kind::Number, pattern, {&*left, &*right});
         }
         if (left->kind == Fragment::Kind::Text && right->kind == Fragment::Kind::Text && (isWord(left) || isWord(right))) {
             // Text that is no number is never compared as one: a plain comparison ignoring
-            // trailing blanks, case counting.
+            // trailing blanks, case counting. Bytes tell equal text; order is by UTF-16 code unit.
             const Fragment a = clipped(*left);
             const Fragment b = clipped(*right);
-            return combine(Fragment::Kind::Number, QStringLiteral("(%1 ") + comparisonSql(op) + QStringLiteral(" %2 COLLATE BINARY)"), {&a, &b});
+            const bool equality = op == Op::Equal || op == Op::NotEqual;
+            return combine(Fragment::Kind::Number,
+                           QStringLiteral("(%1 ") + comparisonSql(op) + QStringLiteral(" %2 COLLATE ")
+                               + QLatin1String(equality ? "BINARY" : TextCollation) + u')',
+                           {&a, &b});
         }
         // Either may turn out numeric row by row: judged as the evaluator judges.
         if (hasScale(*left) || hasScale(*right))
@@ -389,25 +446,34 @@ private:
         return combine(Fragment::Kind::Number, QStringLiteral("(gig_compare(%1, %2) ") + comparisonSql(op) + QStringLiteral(" 0)"), {&*left, &*right});
     }
 
+    // Sums and products whose limits keep them exact both ways.
     Result arithmetic(Op op, Result left, Result right)
     {
-        if (!left || !right || left->kind == Fragment::Kind::Text || right->kind == Fragment::Kind::Text)
+        if (!left || !right || left->kind == Fragment::Kind::Text || right->kind == Fragment::Kind::Text
+            || left->position || right->position)
             return std::nullopt;
         const QString pattern = op == Op::Add ? QStringLiteral("(%1 + %2)")
                                 : op == Op::Subtract ? QStringLiteral("(%1 - %2)")
                                                      : QStringLiteral("(%1 * %2)");
+        const bool real = left->kind == Fragment::Kind::Real || right->kind == Fragment::Kind::Real;
+        Result result;
         if (op == Op::Multiply) {
-            if (left->kind == Fragment::Kind::Real || right->kind == Fragment::Kind::Real)
-                return hasScale(*left) || hasScale(*right) ? std::nullopt
-                                                           : Result(combine(Fragment::Kind::Real, pattern, {&*left, &*right}));
+            if (real && (hasScale(*left) || hasScale(*right)))
+                return std::nullopt;
             if (left->scale + right->scale > Decimal::MaxScale)
                 return std::nullopt;
-            return combine(Fragment::Kind::Number, pattern, {&*left, &*right}, left->scale + right->scale);
+            result = combine(real ? Fragment::Kind::Real : Fragment::Kind::Number, pattern, {&*left, &*right},
+                             real ? 0 : left->scale + right->scale);
+            result->limit = left->limit * right->limit;
+        } else {
+            if (!sameScale(*left, *right))
+                return std::nullopt;
+            result = combine(real ? Fragment::Kind::Real : Fragment::Kind::Number, pattern, {&*left, &*right}, left->scale);
+            result->limit = left->limit + right->limit;
         }
-        if (!sameScale(*left, *right))
+        if (!(result->limit < LargestExact))
             return std::nullopt;
-        const bool real = left->kind == Fragment::Kind::Real || right->kind == Fragment::Kind::Real;
-        return combine(real ? Fragment::Kind::Real : Fragment::Kind::Number, pattern, {&*left, &*right}, left->scale);
+        return result;
     }
 
     // Brings two numbers to one scale, so that their SQL integers compare and add as the
@@ -434,10 +500,14 @@ private:
             if (!exact.isValid() || exact.scale() != scale)
                 return false;
             fragment.params = {Value(exact.mantissa())};
+            fragment.limit = std::fabs(double(exact.mantissa()));
         } else {
             qint64 factor = 1;
             for (int places = fragment.scale; places < scale; ++places)
                 factor *= 10;
+            fragment.limit *= double(factor);
+            if (!(fragment.limit < LargestExact))
+                return false;
             fragment.sql = QStringLiteral("(") + fragment.sql + QStringLiteral(" * ?)");
             fragment.params.push_back(Value(factor));
         }
@@ -463,9 +533,11 @@ private:
             return fragment;
         if (fragment->constant)
             return constant(Value(fragment->constant->toString()));
-        if (fragment->kind == Fragment::Kind::Real || fragment->scale != 0)
+        if (fragment->kind == Fragment::Kind::Real || fragment->scale != 0 || fragment->position)
             return std::nullopt;
-        return combine(Fragment::Kind::Text, QStringLiteral("CAST(%1 AS TEXT)"), {&*fragment});
+        Fragment text = combine(Fragment::Kind::Text, QStringLiteral("CAST(%1 AS TEXT)"), {&*fragment});
+        text.limit = 20; // "-9223372036854775808"
+        return text;
     }
 
     static Fragment clipped(const Fragment &text)
@@ -476,6 +548,7 @@ private:
             return constant(Value(clip(text.constant->toString())));
         Fragment result = combine(Fragment::Kind::Text, QStringLiteral("rtrim(%1, ' ')"), {&text});
         result.clipped = true;
+        result.limit = text.limit;
         return result;
     }
 

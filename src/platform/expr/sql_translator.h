@@ -21,6 +21,10 @@ struct SqlColumn {
     QString name;
     Type type = Type::Text;
     int places = 0;
+    // The most the column holds: text, characters (UTF-16 code units); integers and decimals, the
+    // magnitude of the stored integer. 0 when not known: terms that could then overflow or cut
+    // the text are left to the evaluator.
+    qint64 limit = 0;
 };
 
 // The column of a name as written in the expression; nullopt when the name is no column.
@@ -31,6 +35,10 @@ using SqlColumnMap = std::function<std::optional<SqlColumn>(const QString &name)
 // Terms that cannot be translated with the same meaning (pictures other than text, most
 // arithmetic, bound functions, TODAY and CLOCK...) are left out; the result then says it is not
 // complete, and when the top of the filter is an AND chain the other terms still narrow the rows.
+// Among them: sums and products that the column limits do not keep below 2^63 (SQLite would go
+// on with a real where the evaluator stops with "Number too large"), and text cut to a width or
+// counted by position, since SQLite counts characters where the evaluator counts UTF-16 code
+// units (they differ for characters beyond U+FFFF).
 //
 // It relies on what the data layer stores: no NULLs, text without trailing blanks, and getters
 // of bound fields that give the same values (text without trailing blanks as well). The

@@ -165,6 +165,11 @@ TEST_F(ViewTest, AFilterIsAppliedInTheEngineOrRowByRow)
     EXPECT_EQ(view.setFilter("Tun:Artist = "), Level::Notify);
     EXPECT_FALSE(view.errorText().isEmpty());
     EXPECT_EQ(view.filter(), "Tun:Secret = 'k'"); // the last good filter stays
+
+    // A product past 2^63 stops the evaluator ("Number too large") where SQLite would go on with
+    // a real: such a term is left to the evaluator, so the rows are the evaluator's (IDs 8, 58, 108).
+    ASSERT_EQ(view.setFilter("Tun:Artist = 'Kim' AND Tun:ID * 100000000000000000 > 0"), Level::Ok);
+    EXPECT_EQ(pagedForwards(view, 2), QStringList({"t007", "t057"}));
     ASSERT_EQ(view.setFilter(""), Level::Ok);
     EXPECT_EQ(view.firstPage(1000).size(), 150u);
 }

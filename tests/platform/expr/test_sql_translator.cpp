@@ -36,6 +36,7 @@ const std::vector<Row> rows = {
     {8, QString::fromUtf8("Café [B]"), 12345, Day, 0.5},
     {9, "  Hall", 99, Day, 1.0},
     {10, "12.5", 1250, Day - 1, 12.5},
+    {11, QString::fromUtf8("\U0001F600x"), 700, Day + 2, 3.5}, // a character beyond 16 bits
 };
 
 // A gigdates table as the data layer stores it: text without trailing blanks, the fee as
@@ -80,13 +81,13 @@ protected:
     {
         const QString field = upper(name);
         if (field == "GIG:VENUE")
-            return SqlColumn{"Venue", SqlColumn::Type::Text, 0};
+            return SqlColumn{"Venue", SqlColumn::Type::Text, 0, 20}; // STRING(20)
         if (field == "GIG:FEE")
-            return SqlColumn{"Fee", SqlColumn::Type::Decimal, 2};
+            return SqlColumn{"Fee", SqlColumn::Type::Decimal, 2, 9999999}; // DECIMAL(7,2)
         if (field == "GIG:DATE")
-            return SqlColumn{"Date", SqlColumn::Type::Integer, 0};
+            return SqlColumn{"Date", SqlColumn::Type::Integer, 0, qint64(1) << 31}; // LONG
         if (field == "GIG:ID")
-            return SqlColumn{"ID", SqlColumn::Type::Integer, 0};
+            return SqlColumn{"ID", SqlColumn::Type::Integer, 0, qint64(1) << 31};
         if (field == "GIG:RATING")
             return SqlColumn{"Rating", SqlColumn::Type::Real, 0};
         return std::nullopt;
@@ -145,6 +146,8 @@ TEST_F(SqlTranslation, SelectsTheSameRowsAsEvaluating)
         {"gig:Venue = 'Town Hall   '", true},
         {"gig:Venue = ''", true},
         {"gig:Venue < 'Town'", true},
+        {"gig:Venue < '\uFF21'", true}, // ordered by UTF-16 code unit: a surrogate comes first
+        {"gig:Venue >= '\uFF21'", true},
         {"'Town' <= gig:Venue", true},
         {"gig:Venue = '1999.0'", true},  // numeric-looking: 1999 and 01999 both match
         {"gig:Venue > 500", true},
@@ -157,17 +160,25 @@ TEST_F(SqlTranslation, SelectsTheSameRowsAsEvaluating)
         {"INSTRING('Hall', gig:Venue, 1, 1)", true},
         {"INSTRING(UPPER('hall'), UPPER(gig:Venue), 1, 1)", true},
         {"INSTRING('', gig:Venue, 1, 1)", true},
+        {"INSTRING('x', gig:Venue, 1, 1)", true},
+        {"INSTRING('x', gig:Venue, 1, 1) > 0", true},
+        {"INSTRING('x', gig:Venue, 1, 1) = 2", false}, // places are counted in UTF-16 code units
+        {"INSTRING('x', gig:Venue, 1, 1) + 0 = 3", false},
         {"INSTRING('9', gig:ID & gig:Venue, 1, 1)", true},
         {"INSTRING('all', gig:Venue, 1, 8)", false},
-        {"INSTRING(' ', FORMAT(gig:Venue,@s5), 1, 1)", true},
+        {"INSTRING(' ', FORMAT(gig:Venue,@s5), 1, 1)", false}, // a cut: SQLite counts characters
+        {"INSTRING('x', FORMAT(gig:Venue,@s2), 1, 1)", false},
+        {"FORMAT(gig:Venue,@s1) = '\U0001F600'", false},
         {"INSTRING('t', FORMAT(gig:Venue,@s40), 1, 1)", true},
         {"INSTRING(UPPER('t'), UPPER(FORMAT(gig:Venue,@s40)), 1, 1)", true},
         {"INSTRING('12', FORMAT(gig:Fee,@n$10.2), 1, 1)", false},
         {"MATCH(FORMAT(gig:Venue,@s40),'T*H?ll', 1)", true},
-        {"MATCH(FORMAT(gig:Venue,@s5),'Town', 1)", true},
-        {"FORMAT(gig:Venue,@s5) = 'Town'", true},
+        {"MATCH(FORMAT(gig:Venue,@s5),'Town', 1)", false},
+        {"FORMAT(gig:Venue,@s5) = 'Town'", false},
         {"MATCH(gig:Venue,'*[B]', 1)", true},
         {"MATCH(gig:Venue,'*', 1)", true},
+        {"MATCH(gig:Venue,'?x', 1)", true}, // '?' is one UTF-16 code unit
+        {"MATCH(gig:Venue,'??x', 1)", true},
         {"MATCH(UPPER(gig:Venue), UPPER('*hall'), 1)", true},
         {"MATCH(gig:Venue, gig:Venue, 1)", false},
         {"MATCH(FORMAT(gig:Date,@d17),'12/*/2026', 1)", false},
@@ -185,6 +196,10 @@ TEST_F(SqlTranslation, SelectsTheSameRowsAsEvaluating)
         {"gig:Fee + 1 > 2", true},
         {"gig:Fee * 2 >= 2469", true},
         {"-gig:Fee > 0", true},
+        {"gig:ID + 9223372036854775800 > 0", false}, // SQLite would go on with a real where the
+        {"gig:Date * 4000000000000000 > 0", false},  // evaluator stops with "Number too large"
+        {"gig:Fee * 10000000000000000 > 0", false},
+        {"gig:Fee * 100 > 0", true},
         {"gig:Fee / 2 > 1", false},
         {"gig:Rating > 2", true},
         {"gig:Rating >= 2.5", true},
@@ -221,9 +236,9 @@ TEST_F(SqlTranslation, NegatedComparisonsKeepEqualOperandsBothWays)
         std::set<qint64> ids;
     } filters[] = {
         {"gig:Fee ~< 1234.5", {1, 5}},
-        {"gig:Fee ~> 1234.5", {1, 2, 3, 4, 6, 7, 8, 9, 10}},
-        {"gig:Venue NOT < 'Town Hall'", {1, 2, 7}},
-        {"gig:Date ~= " + QString::number(Day), {2, 3, 4, 7, 10}},
+        {"gig:Fee ~> 1234.5", {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},
+        {"gig:Venue NOT < 'Town Hall'", {1, 2, 7, 11}},
+        {"gig:Date ~= " + QString::number(Day), {2, 3, 4, 7, 10, 11}},
     };
     for (const auto &filter : filters) {
         const Expression compiled = Expression::compile(filter.text, m_names);
