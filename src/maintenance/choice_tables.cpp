@@ -3,7 +3,6 @@
 #include "app/help_address.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browse_controls.h"
-#include "maintenance/form_history.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/threads/per_thread.h"
@@ -191,20 +190,19 @@ platform::WindowDecl formDecl(const ChoicePair &pair)
     return decl;
 }
 
-platform::FormSetup formSetup(const ChoicePair &pair, const platform::WindowDecl &decl)
+platform::FormSetup formSetup(const platform::WindowDecl &decl)
 {
     platform::FormSetup setup;
     setup.firstField = Form::FirstPrompt;
     setup.ok = decl.controls[decl.controls.size() - 2].number;
     setup.cancel = decl.controls.back().number;
-    setup.history = historyFields(decl, tableDef(pair.table));
     return setup;
 }
 
 class ChoiceFormWindow : public StyledWindow<platform::FormWindow> {
 public:
     ChoiceFormWindow(const ChoicePair &pair, const platform::WindowDecl &decl, std::optional<platform::Record> &history)
-        : StyledWindow(QString::fromLatin1(pair.form), decl, formSetup(pair, decl), relate(pair.table),
+        : StyledWindow(QString::fromLatin1(pair.form), decl, formSetup(decl), relate(pair.table),
                        {&relate(pair.table)}, history)
     {
     }

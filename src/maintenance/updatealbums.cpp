@@ -1,7 +1,6 @@
 #include "maintenance/updatealbums.h"
 
 #include "dictionary/dictionary.h"
-#include "maintenance/form_history.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/ui/form_window.h"
@@ -53,22 +52,20 @@ const platform::WindowDecl &windowDecl()
                 {.number = Control::AlbumNamePrompt, .use = "?ALB:ALBUMNAME:PROMPT", .kind = ControlKind::Prompt,
                  .text = "Album Name:", .parent = kTab},
                 {.number = Control::AlbumName, .use = "?ALB:ALBUMNAME", .kind = ControlKind::Entry,
-                 .field = "Alb:AlbumName", .picture = "@s30", .tip = "Name of Album", .parent = kTab},
+                 .field = "Alb:AlbumName", .parent = kTab},
                 {.number = Control::GenrePrompt, .use = "?ALB:GENRE:PROMPT", .kind = ControlKind::Prompt,
                  .text = "Genre:", .parent = kTab},
                 {.number = Control::Genre, .use = "?ALB:GENRE", .kind = ControlKind::DropList, .field = "Alb:Genre",
                  .format = "80L(2)|M~Genre~L(0)@s20@", .tip = "Song Genre", .parent = kTab},
                 {.number = Control::Published, .use = "?ALB:PUBLISHED", .kind = ControlKind::Check,
-                 .text = "Published:", .field = "Alb:Published", .tip = "Has this album been published to a CD",
-                 .parent = kTab, .row = PublishedRow, .column = kValueColumn},
+                 .text = "Published:", .field = "Alb:Published", .parent = kTab, .row = PublishedRow,
+                 .column = kValueColumn},
                 {.number = Control::DatePublishedPrompt, .use = "?ALB:DATEPUBLISHED:PROMPT",
                  .kind = ControlKind::Prompt, .text = "Date Published:", .parent = kTab},
                 {.number = Control::DatePublished, .use = "?ALB:DATEPUBLISHED", .kind = ControlKind::Entry,
-                 .field = "Alb:DatePublished", .picture = "@d17", .tip = "Date the Album was Published",
-                 .parent = kTab},
+                 .field = "Alb:DatePublished", .parent = kTab},
                 {.number = Control::Registered, .use = "?ALB:REGISTERED", .kind = ControlKind::Check,
-                 .text = "Registered:", .field = "Alb:Registered",
-                 .tip = "Have All of the songs been registered with BMI", .parent = kTab, .row = RegisteredRow,
+                 .text = "Registered:", .field = "Alb:Registered", .parent = kTab, .row = RegisteredRow,
                  .column = kValueColumn},
             },
         };
@@ -81,20 +78,18 @@ const platform::WindowDecl &windowDecl()
                                   .parent = kTab});
             d.controls.push_back({.number = first + 1, .use = keep(QStringLiteral("?ALB:TRACK%1").arg(nn)),
                                   .kind = ControlKind::Entry, .field = keep(QStringLiteral("Alb:Track%1").arg(nn)),
-                                  .picture = "@s40", .tip = keep(QStringLiteral("Track %1").arg(nn)), .parent = kTab});
+                                  .parent = kTab});
             d.controls.push_back({.number = first + 2, .use = keep(QStringLiteral("?ALB:COVER%1").arg(nn)),
                                   .kind = ControlKind::Check, .text = keep(QStringLiteral("Cover %1:").arg(nn)),
-                                  .field = keep(QStringLiteral("Alb:Cover%1").arg(nn)), .tip = "Cover Song",
-                                  .parent = kTab});
+                                  .field = keep(QStringLiteral("Alb:Cover%1").arg(nn)), .parent = kTab});
             d.controls.push_back({.number = first + 3, .use = keep(QStringLiteral("?ALB:LICENSE%1").arg(nn)),
                                   .kind = ControlKind::Check, .text = keep(QStringLiteral("License %1:").arg(nn)),
-                                  .field = keep(QStringLiteral("Alb:License%1").arg(nn)), .tip = "Mechinal License",
-                                  .parent = kTab});
+                                  .field = keep(QStringLiteral("Alb:License%1").arg(nn)), .parent = kTab});
         }
         d.controls.push_back({.number = Control::NotesPrompt, .use = "?ALB:NOTES:PROMPT", .kind = ControlKind::Prompt,
                               .text = "Notes:", .parent = kTab});
         d.controls.push_back({.number = Control::Notes, .use = "?ALB:NOTES", .kind = ControlKind::Text,
-                              .field = "Alb:Notes", .tip = "Additional Notes", .parent = kTab});
+                              .field = "Alb:Notes", .parent = kTab});
         d.controls.push_back({.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK",
                               .tip = "Accept data and close the window"});
         d.controls.push_back({.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button,
@@ -110,8 +105,6 @@ platform::FormSetup formSetup()
     setup.firstField = Control::AlbumNamePrompt;
     setup.ok = Control::Ok;
     setup.cancel = Control::Cancel;
-    // Every field but the ID, each on its control; the controls stand in field order.
-    setup.history = historyFields(windowDecl(), tableDef(Table::Albums));
     return setup;
 }
 

@@ -2,7 +2,6 @@
 
 #include "dictionary/dictionary.h"
 #include "maintenance/browsezips.h"
-#include "maintenance/form_history.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/threads/handover.h"
@@ -33,61 +32,81 @@ constexpr int kTab = Control::GeneralTab;
 
 const platform::WindowDecl &windowDecl()
 {
-    using platform::ControlDecl;
-    const auto prompt = [](int number, const char *use, const char *text) {
-        return ControlDecl{.number = number, .use = use, .kind = ControlKind::Prompt, .text = text, .parent = kTab};
-    };
-    const auto entry = [](int number, const char *use, const char *field, const char *picture, const char *tip) {
-        return ControlDecl{.number = number, .use = use, .kind = ControlKind::Entry, .field = field,
-                           .picture = picture, .tip = tip, .parent = kTab};
-    };
-    // A check box has a row of its own, under the entries.
-    const auto check = [](int number, const char *use, const char *field, const char *text, const char *tip,
-                          int row) {
-        return ControlDecl{.number = number, .use = use, .kind = ControlKind::Check, .text = text, .field = field,
-                           .tip = tip, .parent = kTab, .row = row, .column = 1};
-    };
     static const platform::WindowDecl decl{
         "Add/Edit Customer Sales",
         {
             {.number = Control::Sheet, .use = "?CURRENTTAB", .kind = ControlKind::Sheet},
             {.number = kTab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) General"},
-            prompt(Control::OrderNumberPrompt, "?CUS3:ORDERNUMBER:PROMPT", "Order Number:"),
-            entry(Control::OrderNumber, "?CUS3:ORDERNUMBER", "Cus3:OrderNumber", "@s20", "Order Number"),
-            prompt(Control::FirstNamePrompt, "?CUS3:FIRSTNAME:PROMPT", "First Name:"),
-            entry(Control::FirstName, "?CUS3:FIRSTNAME", "Cus3:FirstName", "@s20", "First Name"),
-            prompt(Control::LastNamePrompt, "?CUS3:LASTNAME:PROMPT", "Last Name:"),
-            entry(Control::LastName, "?CUS3:LASTNAME", "Cus3:LastName", "@s40", "Last Name"),
-            prompt(Control::MailingAddressPrompt, "?CUS3:MAILINGADDRESS:PROMPT", "Mailing Address:"),
-            entry(Control::MailingAddress, "?CUS3:MAILINGADDRESS", "Cus3:MailingAddress", "@s60", "Mailing Address"),
-            prompt(Control::Address2Prompt, "?CUS3:ADDRESS2:PROMPT", "Address 2:"),
-            entry(Control::Address2, "?CUS3:ADDRESS2", "Cus3:Address2", "@s60", "Address 2"),
-            prompt(Control::CityPrompt, "?CUS3:CITY:PROMPT", "City:"),
-            entry(Control::City, "?CUS3:CITY", "Cus3:City", "@s20", "City"),
-            prompt(Control::StatePrompt, "?CUS3:STATE:PROMPT", "State:"),
-            entry(Control::State, "?CUS3:STATE", "Cus3:State", "@s2", "State"),
-            prompt(Control::ZipPrompt, "?CUS3:ZIP:PROMPT:2", "Zip:"),
-            entry(Control::Zip, "?CUS3:ZIP:2", "Cus3:Zip", "@s20", "Zip"),
-            prompt(Control::EmailAddressPrompt, "?CUS3:EMAILADDRESS:PROMPT", "Email Address:"),
-            entry(Control::EmailAddress, "?CUS3:EMAILADDRESS", "Cus3:EmailAddress", "@s60", "Email Address"),
-            prompt(Control::PhonePrompt, "?CUS3:PHONE:PROMPT", "Phone:"),
-            entry(Control::Phone, "?CUS3:PHONE", "Cus3:Phone", "@s20", "Contact Phone"),
-            prompt(Control::PurchaseDatePrompt, "?CUS3:PURCHASEDATE:PROMPT", "Purchase Date:"),
-            entry(Control::PurchaseDate, "?CUS3:PURCHASEDATE", "Cus3:PurchaseDate", "@d17", "Purchase Date"),
-            check(Control::Paid, "?CUS3:PAID", "Cus3:Paid", "Paid:", "Has this been Paid", 11),
-            check(Control::Mailed, "?CUS3:MAILED", "Cus3:Mailed", "Mailed:", "Has Item been Mailed", 12),
-            prompt(Control::ItemsPurchasedPrompt, "?CUS3:ITEMSPURCHASED:PROMPT", "Items:"),
+            {.number = Control::OrderNumberPrompt, .use = "?CUS3:ORDERNUMBER:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Order Number:", .parent = kTab},
+            {.number = Control::OrderNumber, .use = "?CUS3:ORDERNUMBER", .kind = ControlKind::Entry,
+             .field = "Cus3:OrderNumber", .parent = kTab},
+            {.number = Control::FirstNamePrompt, .use = "?CUS3:FIRSTNAME:PROMPT", .kind = ControlKind::Prompt,
+             .text = "First Name:", .parent = kTab},
+            {.number = Control::FirstName, .use = "?CUS3:FIRSTNAME", .kind = ControlKind::Entry,
+             .field = "Cus3:FirstName", .parent = kTab},
+            {.number = Control::LastNamePrompt, .use = "?CUS3:LASTNAME:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Last Name:", .parent = kTab},
+            {.number = Control::LastName, .use = "?CUS3:LASTNAME", .kind = ControlKind::Entry, .field = "Cus3:LastName",
+             .parent = kTab},
+            {.number = Control::MailingAddressPrompt, .use = "?CUS3:MAILINGADDRESS:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Mailing Address:", .parent = kTab},
+            {.number = Control::MailingAddress, .use = "?CUS3:MAILINGADDRESS", .kind = ControlKind::Entry,
+             .field = "Cus3:MailingAddress", .parent = kTab},
+            {.number = Control::Address2Prompt, .use = "?CUS3:ADDRESS2:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Address 2:", .parent = kTab},
+            {.number = Control::Address2, .use = "?CUS3:ADDRESS2", .kind = ControlKind::Entry, .field = "Cus3:Address2",
+             .parent = kTab},
+            {.number = Control::CityPrompt, .use = "?CUS3:CITY:PROMPT", .kind = ControlKind::Prompt, .text = "City:",
+             .parent = kTab},
+            {.number = Control::City, .use = "?CUS3:CITY", .kind = ControlKind::Entry, .field = "Cus3:City",
+             .parent = kTab},
+            {.number = Control::StatePrompt, .use = "?CUS3:STATE:PROMPT", .kind = ControlKind::Prompt, .text = "State:",
+             .parent = kTab},
+            {.number = Control::State, .use = "?CUS3:STATE", .kind = ControlKind::Entry, .field = "Cus3:State",
+             .parent = kTab},
+            {.number = Control::ZipPrompt, .use = "?CUS3:ZIP:PROMPT:2", .kind = ControlKind::Prompt, .text = "Zip:",
+             .parent = kTab},
+            {.number = Control::Zip, .use = "?CUS3:ZIP:2", .kind = ControlKind::Entry, .field = "Cus3:Zip",
+             .parent = kTab},
+            {.number = Control::EmailAddressPrompt, .use = "?CUS3:EMAILADDRESS:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Email Address:", .parent = kTab},
+            {.number = Control::EmailAddress, .use = "?CUS3:EMAILADDRESS", .kind = ControlKind::Entry,
+             .field = "Cus3:EmailAddress", .parent = kTab},
+            {.number = Control::PhonePrompt, .use = "?CUS3:PHONE:PROMPT", .kind = ControlKind::Prompt, .text = "Phone:",
+             .parent = kTab},
+            {.number = Control::Phone, .use = "?CUS3:PHONE", .kind = ControlKind::Entry, .field = "Cus3:Phone",
+             .parent = kTab},
+            {.number = Control::PurchaseDatePrompt, .use = "?CUS3:PURCHASEDATE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Purchase Date:", .parent = kTab},
+            {.number = Control::PurchaseDate, .use = "?CUS3:PURCHASEDATE", .kind = ControlKind::Entry,
+             .field = "Cus3:PurchaseDate", .parent = kTab},
+            {.number = Control::Paid, .use = "?CUS3:PAID", .kind = ControlKind::Check, .text = "Paid:",
+             .field = "Cus3:Paid", .parent = kTab, .row = 11, .column = 1},
+            {.number = Control::Mailed, .use = "?CUS3:MAILED", .kind = ControlKind::Check, .text = "Mailed:",
+             .field = "Cus3:Mailed", .parent = kTab, .row = 12, .column = 1},
+            {.number = Control::ItemsPurchasedPrompt, .use = "?CUS3:ITEMSPURCHASED:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Items:", .parent = kTab},
             {.number = Control::ItemsPurchased, .use = "?CUS3:ITEMSPURCHASED", .kind = ControlKind::Text,
-             .field = "Cus3:ItemsPurchased", .tip = "Items Purchased", .parent = kTab},
-            prompt(Control::QuanityPrompt, "?CUS3:QUANITY:PROMPT", "Quanity:"),
-            entry(Control::Quanity, "?CUS3:QUANITY", "Cus3:Quanity", "@n4.0", "Quanity Ordered"),
-            prompt(Control::AmountPaidPrompt, "?CUS3:AMOUNTPAID:PROMPT", "Amount Paid:"),
-            entry(Control::AmountPaid, "?CUS3:AMOUNTPAID", "Cus3:AmountPaid", "@n$-10.2", "Amount Paid"),
-            check(Control::Refunded, "?CUS3:REFUNDED", "Cus3:Refunded", "Refunded:", "Has this been Refunded", 16),
-            prompt(Control::RefundAmountPrompt, "?CUS3:REFUNDAMOUNT:PROMPT", "Refund Amount:"),
-            entry(Control::RefundAmount, "?CUS3:REFUNDAMOUNT", "Cus3:RefundAmount", "@n$-10.2", "Amount Refunded"),
-            prompt(Control::RefundDatePrompt, "?CUS3:REFUNDDATE:PROMPT", "Refund Date:"),
-            entry(Control::RefundDate, "?CUS3:REFUNDDATE", "Cus3:RefundDate", "@d17", "Date Refunded"),
+             .field = "Cus3:ItemsPurchased", .parent = kTab},
+            {.number = Control::QuanityPrompt, .use = "?CUS3:QUANITY:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Quanity:", .parent = kTab},
+            {.number = Control::Quanity, .use = "?CUS3:QUANITY", .kind = ControlKind::Entry, .field = "Cus3:Quanity",
+             .parent = kTab},
+            {.number = Control::AmountPaidPrompt, .use = "?CUS3:AMOUNTPAID:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Amount Paid:", .parent = kTab},
+            {.number = Control::AmountPaid, .use = "?CUS3:AMOUNTPAID", .kind = ControlKind::Entry,
+             .field = "Cus3:AmountPaid", .parent = kTab},
+            {.number = Control::Refunded, .use = "?CUS3:REFUNDED", .kind = ControlKind::Check, .text = "Refunded:",
+             .field = "Cus3:Refunded", .parent = kTab, .row = 16, .column = 1},
+            {.number = Control::RefundAmountPrompt, .use = "?CUS3:REFUNDAMOUNT:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Refund Amount:", .parent = kTab},
+            {.number = Control::RefundAmount, .use = "?CUS3:REFUNDAMOUNT", .kind = ControlKind::Entry,
+             .field = "Cus3:RefundAmount", .parent = kTab},
+            {.number = Control::RefundDatePrompt, .use = "?CUS3:REFUNDDATE:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Refund Date:", .parent = kTab},
+            {.number = Control::RefundDate, .use = "?CUS3:REFUNDDATE", .kind = ControlKind::Entry,
+             .field = "Cus3:RefundDate", .parent = kTab},
             {.number = Control::Calendar, .use = "?CALENDAR", .kind = ControlKind::Button, .text = "...",
              .tip = "Select a Date", .parent = kTab, .row = 10, .column = 2},
             {.number = Control::Calendar2, .use = "?CALENDAR:2", .kind = ControlKind::Button, .text = "...",
@@ -107,7 +126,6 @@ platform::FormSetup formSetup()
     setup.firstField = Control::OrderNumberPrompt;
     setup.ok = Control::Ok;
     setup.cancel = Control::Cancel;
-    setup.history = historyFields(windowDecl(), tableDef(Table::Customer));
     setup.calendars = {{Control::Calendar, "Cus3:PurchaseDate", Control::PurchaseDate},
                        {Control::Calendar2, "Cus3:RefundDate", Control::RefundDate}};
     return setup;

@@ -39,39 +39,37 @@ const platform::WindowDecl &windowDecl()
             {.number = Control::DateEnteredPrompt, .use = "?FIX:DATEENTERED:PROMPT", .kind = ControlKind::Prompt,
              .text = "Date Entered:", .parent = kTab},
             {.number = Control::DateEntered, .use = "?FIX:DATEENTERED", .kind = ControlKind::Entry,
-             .field = "Fix:DateEntered", .picture = "@d17", .tip = "Date Entered", .parent = kTab},
-            {.number = Control::TitlePrompt, .use = "?FIX:TITLE:PROMPT", .kind = ControlKind::Prompt,
-             .text = "Title:", .parent = kTab},
+             .field = "Fix:DateEntered", .parent = kTab},
+            {.number = Control::TitlePrompt, .use = "?FIX:TITLE:PROMPT", .kind = ControlKind::Prompt, .text = "Title:",
+             .parent = kTab},
             {.number = Control::Title, .use = "?FIX:TITLE", .kind = ControlKind::DropList, .field = "Fix:Title",
-             .format = "160L(2)|M~Title~L(0)@s40@", .tip = "Song Title", .parent = kTab},
+             .format = "160L(2)|M~Title~L(0)@s40@", .parent = kTab},
             {.number = Control::ArtistPrompt, .use = "?FIX:ARTIST:PROMPT", .kind = ControlKind::Prompt,
              .text = "Artist:", .parent = kTab},
             {.number = Control::Artist, .use = "?FIX:ARTIST", .kind = ControlKind::Entry, .field = "Fix:Artist",
-             .picture = "@s40", .tip = "Original Artist", .parent = kTab},
+             .parent = kTab},
             {.number = Control::VocalistPrompt, .use = "?FIX:VOCALIST:PROMPT", .kind = ControlKind::Prompt,
              .text = "Vocalist:", .parent = kTab},
-            {.number = Control::Vocalist, .use = "?FIX:VOCALIST", .kind = ControlKind::Entry,
-             .field = "Fix:Vocalist", .picture = "@s20", .tip = "Who performs the song", .parent = kTab},
+            {.number = Control::Vocalist, .use = "?FIX:VOCALIST", .kind = ControlKind::Entry, .field = "Fix:Vocalist",
+             .parent = kTab},
             {.number = Control::BpmPrompt, .use = "?FIX:BPM:PROMPT", .kind = ControlKind::Prompt, .text = "BPM:",
              .parent = kTab},
-            {.number = Control::Bpm, .use = "?FIX:BPM", .kind = ControlKind::Entry, .field = "Fix:BPM",
-             .picture = "@n-10.3", .tip = "Beats Per Minute", .parent = kTab},
+            {.number = Control::Bpm, .use = "?FIX:BPM", .kind = ControlKind::Entry, .field = "Fix:BPM", .parent = kTab},
             {.number = Control::KeyPrompt, .use = "?FIX:KEY:PROMPT", .kind = ControlKind::Prompt, .text = "Key:",
              .parent = kTab},
-            {.number = Control::Key, .use = "?FIX:KEY", .kind = ControlKind::Entry, .field = "Fix:Key",
-             .tip = "Original Key", .parent = kTab},
+            {.number = Control::Key, .use = "?FIX:KEY", .kind = ControlKind::Entry, .field = "Fix:Key", .parent = kTab},
             {.number = Control::NewKeyPrompt, .use = "?FIX:NEWKEY:PROMPT", .kind = ControlKind::Prompt,
              .text = "New Key:", .parent = kTab},
             {.number = Control::NewKey, .use = "?FIX:NEWKEY", .kind = ControlKind::Entry, .field = "Fix:NewKey",
-             .tip = "Changed to Key", .parent = kTab},
+             .parent = kTab},
             {.number = Control::StepChangesPrompt, .use = "?FIX:STEPCHANGES:PROMPT", .kind = ControlKind::Prompt,
              .text = "Step Changes:", .parent = kTab},
             {.number = Control::StepChanges, .use = "?FIX:STEPCHANGES", .kind = ControlKind::Spin,
-             .field = "Fix:StepChanges", .picture = "@n-3.0", .tip = "Half Step Changes", .parent = kTab},
-            {.number = Control::NotesPrompt, .use = "?FIX:NOTES:PROMPT", .kind = ControlKind::Prompt,
-             .text = "Notes:", .parent = kTab},
+             .field = "Fix:StepChanges", .parent = kTab},
+            {.number = Control::NotesPrompt, .use = "?FIX:NOTES:PROMPT", .kind = ControlKind::Prompt, .text = "Notes:",
+             .parent = kTab},
             {.number = Control::Notes, .use = "?FIX:NOTES", .kind = ControlKind::Entry, .field = "Fix:Notes",
-             .picture = "@s80", .tip = "Additonal Notes", .parent = kTab},
+             .parent = kTab},
             {.number = Control::ProcessedOn, .use = "?FIX:PROCESSEDON:2", .kind = ControlKind::DropList,
              .field = "Fix:ProcessedOn", .format = "80L(2)|M~Processing PC~L(0)@s20@",
              .tip = "PC on which processing took placy", .parent = kTab, .row = 9, .column = 1},
@@ -80,12 +78,11 @@ const platform::WindowDecl &windowDecl()
             {.number = Control::EditingAppPrompt, .use = "?FIX:EDITINGAPP:PROMPT", .kind = ControlKind::Prompt,
              .text = "Editing App:", .parent = kTab, .row = 10, .column = 0},
             {.number = Control::EditingApp, .use = "?FIX:EDITINGAPP:2", .kind = ControlKind::DropList,
-             .field = "Fix:EditingApp", .format = "80L(2)|M~Editing App~L(0)@s20@", .tip = "Editing Application",
-             .parent = kTab},
+             .field = "Fix:EditingApp", .format = "80L(2)|M~Editing App~L(0)@s20@", .parent = kTab},
             {.number = Control::CommentsPrompt, .use = "?FIX:COMMENTS:PROMPT", .kind = ControlKind::Prompt,
              .text = "Notes:", .parent = kTab},
             {.number = Control::Comments, .use = "?FIX:COMMENTS", .kind = ControlKind::Text, .field = "Fix:Comments",
-             .tip = "Notes", .parent = kTab},
+             .parent = kTab},
             {.number = Control::StatusPrompt, .use = "?FIX:STATUS:PROMPT", .kind = ControlKind::Prompt,
              .text = "Status:", .parent = kTab},
             {.number = Control::Status, .use = "?FIX:STATUS:2", .kind = ControlKind::DropList, .field = "Fix:Status",
@@ -93,11 +90,11 @@ const platform::WindowDecl &windowDecl()
             {.number = Control::ApprovedDatePrompt, .use = "?FIX:APPROVEDDATE:PROMPT", .kind = ControlKind::Prompt,
              .text = "Approved Date:", .parent = kTab},
             {.number = Control::ApprovedDate, .use = "?FIX:APPROVEDDATE", .kind = ControlKind::Entry,
-             .field = "Fix:ApprovedDate", .picture = "@d17", .tip = "Date Approval Was Gived", .parent = kTab},
-            {.number = Control::DateCompletedPrompt, .use = "?FIX:DATECOMPLETED:PROMPT",
-             .kind = ControlKind::Prompt, .text = "Date Completed:", .parent = kTab},
+             .field = "Fix:ApprovedDate", .parent = kTab},
+            {.number = Control::DateCompletedPrompt, .use = "?FIX:DATECOMPLETED:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Date Completed:", .parent = kTab},
             {.number = Control::DateCompleted, .use = "?FIX:DATECOMPLETED", .kind = ControlKind::Entry,
-             .field = "Fix:DateCompleted", .picture = "@d17", .tip = "Completed", .parent = kTab},
+             .field = "Fix:DateCompleted", .parent = kTab},
             {.number = Control::Calendar, .use = "?CALENDAR", .kind = ControlKind::Button, .text = "...",
              .tip = "Select a Date", .parent = kTab},
             {.number = Control::KeyLegend, .use = "?STRING1", .kind = ControlKind::String,
@@ -105,11 +102,11 @@ const platform::WindowDecl &windowDecl()
             {.number = Control::RecordingStatusPrompt, .use = "?FIX:RECORDINGSTATUS:PROMPT",
              .kind = ControlKind::Prompt, .text = "Recording Status:", .parent = kTab, .row = 15, .column = 0},
             {.number = Control::RecordingStatus, .use = "?FIX:RECORDINGSTATUS", .kind = ControlKind::Entry,
-             .field = "Fix:RecordingStatus", .picture = "@s20", .tip = "Recording Status", .parent = kTab},
+             .field = "Fix:RecordingStatus", .parent = kTab},
             {.number = Control::AlbumNamePrompt, .use = "?FIX:ALBUMNAME:PROMPT", .kind = ControlKind::Prompt,
              .text = "Album Name:", .parent = kTab},
             {.number = Control::AlbumName, .use = "?FIX:ALBUMNAME", .kind = ControlKind::Entry,
-             .field = "Fix:AlbumName", .picture = "@s30", .tip = "Name of Album", .parent = kTab},
+             .field = "Fix:AlbumName", .parent = kTab},
             {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "OK"},
             {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
         },
@@ -123,12 +120,6 @@ platform::FormSetup formSetup()
     setup.firstField = Control::DateEnteredPrompt;
     setup.ok = Control::Ok;
     setup.cancel = Control::Cancel;
-    setup.history = {{Control::DateEntered, 3},   {Control::Title, 4},         {Control::Artist, 5},
-                     {Control::Vocalist, 6},      {Control::Bpm, 7},           {Control::Key, 8},
-                     {Control::NewKey, 9},        {Control::StepChanges, 10},  {Control::Notes, 11},
-                     {Control::ProcessedOn, 12},  {Control::EditingApp, 13},   {Control::Comments, 14},
-                     {Control::Status, 17},       {Control::ApprovedDate, 18}, {Control::DateCompleted, 19},
-                     {Control::RecordingStatus, 15}, {Control::AlbumName, 16}};
     setup.calendars = {{Control::Calendar, "Fix:DateCompleted", Control::DateCompleted}};
     return setup;
 }
@@ -167,7 +158,7 @@ public:
             // Out of range stops here, OK's accept-all pass included, with no message: the
             // user corrects the value or cancels.
             platform::FileManager &changed = access(Table::FixedSon);
-            if (changed.validateField(changed.table().fieldIndex(u"Fix:StepChanges"), false) != Level::Ok) {
+            if (changed.validateField(changed.table().field(u"Fix:StepChanges").index(), false) != Level::Ok) {
                 select(Control::StepChanges);
                 return Level::Notify;
             }
@@ -197,7 +188,7 @@ protected:
         case platform::InsertRecord: return title + QStringLiteral("  (New)");
         case platform::ChangeRecord: {
             const platform::TableDef &table = record().table();
-            const int width = table.fields[std::size_t(table.fieldIndex(u"Fix:Title"))].size;
+            const int width = table.field(u"Fix:Title").def().size;
             return title + QStringLiteral("  (") + record().value(u"Fix:Title").toString().leftJustified(width)
                    + u')';
         }

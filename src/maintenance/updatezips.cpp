@@ -1,7 +1,6 @@
 #include "maintenance/updatezips.h"
 
 #include "dictionary/dictionary.h"
-#include "maintenance/form_history.h"
 #include "maintenance/run_procedure.h"
 #include "maintenance/styled_window.h"
 #include "platform/ui/form_window.h"
@@ -73,7 +72,7 @@ platform::FormSetup formSetup()
     setup.firstField = Control::ZipcodePrompt;
     setup.ok = Control::Ok;
     setup.cancel = Control::Cancel;
-    setup.history = historyFields(windowDecl(), tableDef(Table::Zips));
+    setup.tipsFromFields = false; // the form shows no tips
     return setup;
 }
 

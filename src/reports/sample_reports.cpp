@@ -103,7 +103,7 @@ platform::ReportStructure sampleReport(const ReportType &type)
     report.detail.controls.clear();
     int x = 0;
     for (const Column &column : sample.columns) {
-        const platform::FieldDef &field = table.fields[std::size_t(table.fieldIndex(QString::fromLatin1(column.field)))];
+        const platform::FieldDef &field = table.field(QString::fromLatin1(column.field)).def();
         const ReportAlign align = field.type == platform::FieldType::Decimal ? ReportAlign::Right : ReportAlign::Left;
         ReportControl heading = text(ReportControlKind::Text, field.description, QRect(x, 420, column.width - 100, kLine), align);
         heading.font.bold = true;

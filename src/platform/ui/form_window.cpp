@@ -19,7 +19,10 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <set>
 
 namespace gig::platform {
 
@@ -42,12 +45,37 @@ bool showsField(const ControlDecl &c)
     }
 }
 
+// A Latin-1 copy of a field's text for the declarations, kept for the program's life: there are
+// only a few hundred distinct pictures and descriptions.
+const char *kept(const QString &text)
+{
+    static std::set<QByteArray> texts;
+    return texts.insert(text.toLatin1()).first->constData();
+}
+
+// The form's declaration with what its fields already say filled in where a control says
+// nothing of its own: an entry's or spin box's picture and, with `tips`, each field control's
+// tip (and so its status-bar text) from the field's description.
+WindowDecl completedFromFields(WindowDecl decl, const TableDef &table, bool tips)
+{
+    for (ControlDecl &c : decl.controls) {
+        if (!showsField(c))
+            continue;
+        const FieldDef &field = table.field(QString::fromLatin1(c.field)).def();
+        if (!*c.picture && (c.kind == ControlKind::Entry || c.kind == ControlKind::Spin))
+            c.picture = kept(field.picture);
+        if (!*c.tip && tips)
+            c.tip = kept(field.description);
+    }
+    return decl;
+}
+
 } // namespace
 
 FormWindow::FormWindow(const QString &procedureName, const WindowDecl &decl, const FormSetup &setup,
                        RelationManager &primary, std::vector<RelationManager *> tables,
                        std::optional<Record> &history)
-    : WindowManager(procedureName, decl),
+    : WindowManager(procedureName, completedFromFields(decl, primary.file().table(), setup.tipsFromFields)),
       m_setup(setup),
       m_primary(primary),
       m_tables(std::move(tables)),
@@ -61,6 +89,10 @@ FormWindow::FormWindow(const QString &procedureName, const WindowDecl &decl, con
     }
     for (const CalendarSetup &calendar : m_setup.calendars)
         m_calendarFields.push_back(table.field(QString::fromLatin1(calendar.field)));
+    if (m_setup.history.empty()) {
+        for (const auto &[number, field] : m_fields)
+            m_setup.history.push_back({number, field.index() + 1});
+    }
 }
 
 FormWindow::~FormWindow() = default;

@@ -33,8 +33,12 @@ struct FormSetup {
     int firstField = 0;
     int ok = 0;
     int cancel = 0;
+    // Empty: every control that shows a field recalls it.
     std::vector<HistoryField> history;
     std::vector<CalendarSetup> calendars;
+    // Whether a field control without a tip of its own takes its field's description as its tip;
+    // either way one without a picture of its own takes its field's picture.
+    bool tipsFromFields = true;
 };
 
 // A form procedure's window over the primary table's record buffer, in the mode of its request:
