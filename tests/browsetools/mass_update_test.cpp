@@ -1,0 +1,365 @@
+#include "browse_tools_fixture.h"
+
+#include "browsetools/mass_update_class.h"
+#include "platform/data/view.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace gig::test {
+namespace {
+
+using platform::Level;
+
+// Answers refusals from a script and keeps what the run told it.
+class ScriptedProgress : public system::MassUpdateProgress {
+public:
+    explicit ScriptedProgress(std::vector<bool> answers = {}) : m_answers(std::move(answers)) {}
+    void started(qint64 total) override { m_total = total; }
+    bool skipRefused(const QString &errorText) override
+    {
+        m_refusals << errorText;
+        const bool skip = m_asked < m_answers.size() && m_answers[m_asked];
+        ++m_asked;
+        return skip;
+    }
+    void finished(const system::MassUpdateOutcome &outcome) override { m_summary = outcome.summary(); }
+
+    std::vector<bool> m_answers;
+    std::size_t m_asked = 0;
+    qint64 m_total = -1;
+    QStringList m_refusals;
+    QString m_summary;
+};
+
+class MassUpdateTest : public BrowseToolsTest {
+protected:
+    struct Song {
+        QString title;
+        QString artist;
+        QString print = QStringLiteral("Yes");
+        QString key = {};
+    };
+
+    static void addSongs(const std::vector<Song> &songs)
+    {
+        platform::FileManager &file = system::access(system::Table::Songlist);
+        ASSERT_EQ(file.open(), Level::Ok);
+        for (const Song &song : songs) {
+            file.buffer().clear();
+            file.buffer().set(u"Son:Title", song.title);
+            file.buffer().set(u"Son:Artist", song.artist);
+            file.buffer().set(u"Son:Print", song.print);
+            file.buffer().set(u"Son:Key", song.key);
+            ASSERT_EQ(file.insert(), Level::Ok);
+        }
+        file.close();
+    }
+
+    // Title -> the record as stored now.
+    static std::map<QString, platform::Record> songsByTitle()
+    {
+        std::map<QString, platform::Record> songs;
+        platform::FileManager &file = system::access(system::Table::Songlist);
+        EXPECT_EQ(file.open(), Level::Ok);
+        platform::View view(file);
+        for (const platform::ViewRow &row : view.firstPage(1000))
+            songs.emplace(row.record.value(u"Son:Title").toString(), row.record);
+        file.close();
+        return songs;
+    }
+
+    static void setRow(system::MassUpdateClass &update, const char *label, const QString &expression,
+                       const QString &condition = {})
+    {
+        const int row = update.findRow(QString::fromLatin1(label));
+        ASSERT_GE(row, 0) << label;
+        update.rows()[std::size_t(row)].expression = expression;
+        update.rows()[std::size_t(row)].condition = condition;
+        update.validateRow(row);
+    }
+    static int icon(system::MassUpdateClass &update, const char *label)
+    {
+        return update.rows()[std::size_t(update.findRow(QString::fromLatin1(label)))].icon;
+    }
+
+    // Runs `body` with a song-list view under `filter` and an engine attached to it as the song
+    // list attaches its own.
+    void withEngine(const QString &filter, int recs,
+                    const std::function<void(system::MassUpdateClass &, platform::View &)> &body)
+    {
+        run([&] {
+            platform::FileManager &file = system::access(system::Table::Songlist);
+            ASSERT_EQ(file.open(), Level::Ok);
+            platform::View view(file);
+            view.setOrderKey(file.table().keyIndex(u"Son:SongSort"));
+            ASSERT_EQ(view.setFilter(filter), Level::Ok) << view.errorText().toStdString();
+            system::MassUpdateClass update;
+            update.setLanguage(QStringLiteral("Default"));
+            update.attachView(view);
+            update.setId(QStringLiteral("BrowseSongList12"));
+            update.setIni(QStringLiteral(".\\massupdate.ini"));
+            update.setRecordsPerTransaction(recs);
+            update.addExcludedField(QStringLiteral("Son:ID"));
+            update.addExcludedField(QStringLiteral("Son:SonglistID"));
+            update.loadFields();
+            body(update, view);
+            file.close();
+        });
+    }
+};
+
+// Two rows exchanging two fields swap them, since every value is computed before any is
+// assigned; only the records of the view's filter change, even when the filter is far longer
+// than the 2000 characters an older copy of it was cut to; a condition that is false everywhere
+// is valid and changes nothing.
+TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
+{
+    run([] {
+        addSongs({{"Alpha", "Ann"}, {"Bravo", "Bob", "No"}, {"Charlie", "Cy"}, {"Delta", "Di", "No"}});
+    });
+    // A filter whose deciding term stands after 2000 characters.
+    const QString filter = QStringLiteral("Son:Title = '%1' OR Son:Print = 'Yes'").arg(QString(2100, u'x'));
+    withEngine(filter, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        EXPECT_EQ(update.findRow(QStringLiteral("Son:ID")), -1);
+        EXPECT_EQ(update.findRow(QStringLiteral("Son:SonglistID")), -1);
+        setRow(update, "SON:TITLE", QStringLiteral("Son:Artist"));
+        setRow(update, "SON:ARTIST", QStringLiteral("Son:Title"));
+        setRow(update, "SON:GENRE", QStringLiteral("'Rock'"), QStringLiteral("1 > 2"));
+        EXPECT_EQ(icon(update, "SON:GENRE"), 1);
+        ScriptedProgress progress;
+        EXPECT_EQ(update.runUpdate(&progress), 0);
+        EXPECT_EQ(progress.m_total, 2);
+        EXPECT_EQ(update.lastOutcome().read, 2);
+        EXPECT_EQ(update.lastOutcome().changed, 2);
+        EXPECT_FALSE(update.lastOutcome().stopped);
+    });
+    run([] {
+        const auto songs = songsByTitle();
+        ASSERT_EQ(songs.size(), 4u);
+        EXPECT_EQ(songs.at(QStringLiteral("Ann")).value(u"Son:Artist").toString(), QStringLiteral("Alpha"));
+        EXPECT_EQ(songs.at(QStringLiteral("Cy")).value(u"Son:Artist").toString(), QStringLiteral("Charlie"));
+        EXPECT_EQ(songs.at(QStringLiteral("Bravo")).value(u"Son:Artist").toString(), QStringLiteral("Bob"));
+        EXPECT_EQ(songs.at(QStringLiteral("Delta")).value(u"Son:Artist").toString(), QStringLiteral("Di"));
+        for (const auto &[title, record] : songs)
+            EXPECT_EQ(record.value(u"Son:Genre").toString(), QString()) << title.toStdString();
+    });
+}
+
+// A condition is valid when it evaluates without error and selects a record when its value is
+// true (non-zero); one that does not evaluate makes its row invalid, and the row is never run.
+TEST_F(MassUpdateTest, ConditionsSelectByTruthAndBadOnesAreNeverRun)
+{
+    run([] { addSongs({{"One", "A", "Yes", "C"}, {"Two", "B", "Yes", "D"}}); });
+    struct Case {
+        const char *condition;
+        int icon;
+        std::vector<const char *> selected;
+    };
+    const Case cases[] = {
+        {"1 > 2", 1, {}},
+        {"Son:Key = 'C'", 1, {"One"}},
+        {"5", 1, {"One", "Two"}},
+        {"0", 1, {}},
+        {"Son:NoSuchField = 1", 2, {}},
+        {"UPPER(", 2, {}},
+    };
+    for (const Case &c : cases) {
+        const QString mark = QString::fromLatin1(c.condition);
+        withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+            setRow(update, "SON:NOTES", QStringLiteral("'%1'").arg(QString(mark).replace(u'\'', QStringLiteral("''"))),
+                   mark);
+            EXPECT_EQ(icon(update, "SON:NOTES"), c.icon) << c.condition;
+            update.runUpdate();
+        });
+        run([&] {
+            QStringList selected;
+            for (const auto &[title, record] : songsByTitle()) {
+                if (record.value(u"Son:Notes").toString() == mark)
+                    selected << title;
+            }
+            QStringList expected;
+            for (const char *title : c.selected)
+                expected << QString::fromLatin1(title);
+            EXPECT_EQ(selected, expected) << c.condition;
+        });
+    }
+}
+
+// A refused record (a value its field cannot hold, a field check of the table) asks Skip or
+// Stop with no transaction open. Stop keeps the batches committed before it and says so; the
+// open batch goes back. Skip does the batch again without the record and goes on.
+TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
+{
+    std::vector<Song> songs;
+    for (int i = 1; i <= 8; ++i)
+        songs.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("A")});
+    struct Case {
+        bool skip;
+        qint64 changed;
+        qint64 read;
+        std::vector<int> done;
+    };
+    // Song 5 is the second record of the second batch of three.
+    const Case cases[] = {
+        {false, 3, 3, {1, 2, 3}},
+        {true, 7, 8, {1, 2, 3, 4, 6, 7, 8}},
+    };
+    for (const Case &c : cases) {
+        run([&] {
+            platform::FileManager &file = system::access(system::Table::Songlist);
+            ASSERT_EQ(file.open(), Level::Ok);
+            platform::View all(file);
+            for (platform::ViewRow &row : all.firstPage(100)) {
+                ASSERT_EQ(file.fetchPosition(row.position.position), Level::Ok);
+                ASSERT_EQ(file.deleteRecord(), Level::Ok);
+            }
+            file.close();
+            addSongs(songs);
+        });
+        withEngine({}, 3, [&](system::MassUpdateClass &update, platform::View &view) {
+            setRow(update, "SON:NOTES", QStringLiteral("'done'"));
+            // DECIMAL(7,3) holds at most 9999.999: song 5 gets 600000 (checked on a blank record).
+            view.file().buffer().clear();
+            setRow(update, "SON:BPM", QStringLiteral("INSTRING('5', Son:Title, 1, 1) * 100000"),
+                   QStringLiteral("Son:Title = 'Song 5'"));
+            EXPECT_EQ(icon(update, "SON:BPM"), 1);
+            ScriptedProgress progress({c.skip});
+            EXPECT_EQ(update.runUpdate(&progress), 0);
+            ASSERT_EQ(progress.m_refusals.size(), 1);
+            EXPECT_TRUE(progress.m_refusals[0].contains(QStringLiteral("SON:BPM"))) << progress.m_refusals[0].toStdString();
+            EXPECT_EQ(update.lastOutcome().stopped, !c.skip);
+            EXPECT_EQ(update.lastOutcome().changed, c.changed);
+            EXPECT_EQ(update.lastOutcome().read, c.read);
+            EXPECT_TRUE(progress.m_summary.contains(QStringLiteral("%1 of").arg(c.changed))) << progress.m_summary.toStdString();
+        });
+        run([&] {
+            std::vector<int> done;
+            for (const auto &[title, record] : songsByTitle()) {
+                if (record.value(u"Son:Notes").toString() == QStringLiteral("done"))
+                    done.push_back(title.mid(5).toInt());
+                EXPECT_TRUE(record.value(u"Son:BPM").isBlankOrZero());
+            }
+            EXPECT_EQ(done, c.done) << "skip " << c.skip;
+        });
+    }
+
+    // A field check of the table refuses as a form would, with the check's own text.
+    run([] {
+        platform::FileManager &file = system::access(system::Table::FixedSon);
+        ASSERT_EQ(file.open(), Level::Ok);
+        ASSERT_EQ(file.primeRecord(), Level::Ok);
+        file.buffer().set(u"Fix:Title", QStringLiteral("Changed"));
+        ASSERT_EQ(file.insert(), Level::Ok);
+        platform::View view(file);
+        system::MassUpdateClass update;
+        update.attachView(view);
+        update.loadFields();
+        setRow(update, "FIX:STEPCHANGES", QStringLiteral("20"));
+        ScriptedProgress progress({false});
+        EXPECT_EQ(update.runUpdate(&progress), 5);
+        ASSERT_EQ(progress.m_refusals.size(), 1);
+        EXPECT_EQ(progress.m_refusals[0], QStringLiteral("The value of Half Step Changes must be in range -12 .. 12."));
+        ASSERT_EQ(file.first(), Level::Ok);
+        EXPECT_TRUE(file.buffer().value(u"Fix:StepChanges").isBlankOrZero());
+        file.close();
+    });
+}
+
+// When the batch's transaction cannot begin (another program holds the file), the run stops,
+// writes nothing and says why.
+TEST_F(MassUpdateTest, ATransactionThatCannotBeginIsReported)
+{
+    run([] { addSongs({{"One", "A"}, {"Two", "B"}}); });
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open("SONGLIST.db", &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        setRow(update, "SON:NOTES", QStringLiteral("'x'"));
+        ScriptedProgress progress;
+        EXPECT_EQ(update.runUpdate(&progress), 5);
+        EXPECT_TRUE(update.lastOutcome().stopped);
+        EXPECT_EQ(update.lastOutcome().changed, 0);
+        EXPECT_TRUE(progress.m_summary.startsWith(QStringLiteral("The update could not begin a transaction")))
+            << progress.m_summary.toStdString();
+    });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    run([] {
+        for (const auto &[title, record] : songsByTitle())
+            EXPECT_EQ(record.value(u"Son:Notes").toString(), QString());
+    });
+}
+
+// Stored sets come back exactly, whatever commas, semicolons and edge blanks they hold, also
+// in a new object as after a restart; a name that would overwrite the count or another set's
+// rows is refused; a set written by an older file with ";" for "," reads back with ",".
+TEST_F(MassUpdateTest, StoredSetsRoundTripAndCollidingNamesAreRefused)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    const QString expression = QStringLiteral("' a,b;c ' & Son:Title & ';' & ','");
+    const QString condition = QStringLiteral("Son:Key <> ';,%2C'");
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        setRow(update, "SON:NOTES", expression, condition);
+        QString why;
+        EXPECT_TRUE(update.saveSet(QStringLiteral("Rock, live; loud"), &why)) << why.toStdString();
+        EXPECT_TRUE(update.saveSet(QStringLiteral("Mine_2"), &why)) << why.toStdString();
+        for (const char *name : {"Saved", "saved_1", "Rock, live; loud_1", "Mine", "", "a=b"}) {
+            EXPECT_FALSE(update.saveSet(QString::fromLatin1(name), &why)) << name;
+            EXPECT_FALSE(why.isEmpty()) << name;
+        }
+        // The same name in another case is the same set.
+        EXPECT_TRUE(update.saveSet(QStringLiteral("mine_2"), &why));
+    });
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &view) {
+        ASSERT_EQ(view.file().first(), Level::Ok); // the record the values are shown for
+        const std::vector<system::MassUpdateSet> sets = update.storedSets();
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0].name, QStringLiteral("Rock, live; loud"));
+        EXPECT_EQ(sets[0].date, platform::today());
+        ASSERT_TRUE(update.loadSet(QStringLiteral("Rock, live; loud")));
+        const system::MassUpdateRow &row = update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))];
+        EXPECT_EQ(row.expression, expression);
+        EXPECT_EQ(row.condition, condition);
+        EXPECT_EQ(row.icon, 1);
+        EXPECT_EQ(row.after, QStringLiteral("a,b;c One;,"));
+        update.deleteSet(QStringLiteral("Mine_2"));
+        ASSERT_EQ(update.storedSets().size(), 1u);
+        EXPECT_TRUE(update.readSet(QStringLiteral("Mine_2")).empty());
+    });
+    // An older file kept each "," as ";".
+    QFile ini(QStringLiteral("massupdate.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[BrowseSongList12]\nSaved=1\nSaved_1=Old,46000\nOld=1\nOld_1=SON:NOTES,Sub(Son:Title;1;2),\n");
+    ini.close();
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        ASSERT_TRUE(update.loadSet(QStringLiteral("Old")));
+        EXPECT_EQ(update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))].expression,
+                  QStringLiteral("Sub(Son:Title,1,2)"));
+    });
+}
+
+TEST_F(MassUpdateTest, LanguagesFallBackToDefault)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    for (const char *language : {"Danish", "Klingon"}) {
+        withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &view) {
+            system::MassUpdateClass other;
+            other.setLanguage(QString::fromLatin1(language));
+            other.attachView(view);
+            EXPECT_EQ(other.operators().size(), 7u);
+            EXPECT_EQ(other.functions().size(), 13u);
+            if (QByteArray(language) == "Klingon")
+                EXPECT_EQ(other.translate(QStringLiteral("Apply")), QStringLiteral("Apply"));
+            else
+                EXPECT_NE(other.translate(QStringLiteral("Apply")), QStringLiteral("Apply"));
+            EXPECT_EQ(update.translate(QStringLiteral("Confirm mass update")), QStringLiteral("Confirm mass update"));
+        });
+    }
+    EXPECT_EQ(system::MassUpdateClass::languages(),
+              (QStringList{"Default", "Danish", "Norwegian", "PortBrazil", "French", "Spanish", "German"}));
+}
+
+} // namespace
+} // namespace gig::test
