@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/data/table_def.h"
 #include "platform/ui/browse_window.h"
 #include "platform/ui/window_decl.h"
+
+#include <initializer_list>
+#include <vector>
 
 namespace gig::system {
 
@@ -23,6 +27,22 @@ platform::BrowseSetup standardBrowseSetup()
     setup.help = Control::Help;
     return setup;
 }
+
+// One column of a browse list: the field it shows and its part of the list format up to the
+// picture ("49R(2)|M~Date~C(0)"). The picture is the field's unless the column gives its own.
+struct BrowseColumn {
+    const char *field = "";
+    const char *format = "";
+    const char *picture = "";
+};
+
+// The list format of the columns ("49R(2)|M~Date~C(0)@d17@..."), kept for the program's life.
+// A column naming a field `table` does not have stops the program (see TableDef::field).
+const char *listFormat(const platform::TableDef &table, const std::vector<BrowseColumn> &columns);
+// The fields the list queue holds: each column's in turn, then `more`, which the browse needs
+// but does not show.
+std::vector<const char *> listFields(const std::vector<BrowseColumn> &columns,
+                                     std::initializer_list<const char *> more);
 
 // The standard buttons of a browse. `use` names the button with the number of the procedure
 // call behind it.

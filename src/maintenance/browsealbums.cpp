@@ -17,6 +17,24 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, AlbumTab, GenreTab, Close, Help };
 };
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"Alb:AlbumName", "120L(2)|M~Album Name~"},
+        {"Alb:Genre", "80L(2)|M~Genre~"},
+        {"Alb:Published", "40L(2)|M~Published~"},
+        {"Alb:DatePublished", "60R(2)|M~Date Published~C(0)"},
+        {"Alb:Registered", "40L(2)|M~Registered~"},
+        {"Alb:Track01", "80L(2)|M~Track 01~", "@s20"},
+        {"Alb:Cover01", "40L(2)|M~Cover 01~"},
+        {"Alb:License01", "40L(2)|M~License 01~"},
+        {"Alb:Track02", "80L(2)|M~Track 02~", "@s20"},
+    };
+    return columns;
+}
+
 const platform::WindowDecl &windowDecl()
 {
     static const platform::WindowDecl decl{
@@ -24,9 +42,7 @@ const platform::WindowDecl &windowDecl()
         {
             // The track columns show the first 20 of a title's 40 characters.
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "120L(2)|M~Album Name~@s30@80L(2)|M~Genre~@s20@40L(2)|M~Published~@s3@"
-                       "60R(2)|M~Date Published~C(0)@d17@40L(2)|M~Registered~@s3@80L(2)|M~Track 01~@s20@"
-                       "40L(2)|M~Cover 01~@s3@40L(2)|M~License 01~@s3@80L(2)|M~Track 02~@s20@",
+             .format = listFormat(tableDef(Table::Albums), listColumns()),
              .tip = "Browsing the Albums file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -48,8 +64,7 @@ platform::BrowseSetup browseSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Albums);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = {"Alb:AlbumName", "Alb:Genre",   "Alb:Published", "Alb:DatePublished", "Alb:Registered",
-                    "Alb:Track01",   "Alb:Cover01", "Alb:License01", "Alb:Track02",       "Alb:ID"};
+    setup.fields = listFields(listColumns(), {"Alb:ID"});
     // The order added last belongs to tab 1: the browse opens by album name.
     setup.orders = {
         {table.key(u"ALB:GERESORT"), Locator::Kind::Step, ThumbStep::Kind::String},

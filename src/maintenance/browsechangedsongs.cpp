@@ -21,17 +21,35 @@ struct Control {
 constexpr qint32 kRed = 0x0000FF;
 constexpr qint32 kWhite = 0xFFFFFF;
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"Fix:Title", "80L(2)|M*~Title~"},
+        {"Fix:Artist", "80L(2)|M~Artist~"},
+        {"Fix:Vocalist", "31L(2)|M~Vocalist~"},
+        {"Fix:BPM", "28C(2)|M~BPM~C(0)", "@N6.2"},
+        {"Fix:Key", "18C(2)|M~Key~C(2)", "@s3"},
+        {"Fix:NewKey", "32C(2)|M~New Key~", "@s3"},
+        {"Fix:StepChanges", "23R(5)|M*~Steps~C(0)"},
+        {"Fix:ProcessedOn", "36R(2)|M*~PC~C(0)"},
+        {"Fix:Status", "54R(2)|M*~Status~C(0)"},
+        {"Fix:ApprovedDate", "43R(2)|M*~Approved~C(0)"},
+        {"Fix:RecordingStatus", "54R(5)|M*~Rec Status~C(0)"},
+        {"Fix:AlbumName", "76R(5)|M*~Album Name~C(0)"},
+        {"Fix:Notes", "80L(2)|M~Notes~"},
+    };
+    return columns;
+}
+
 const platform::WindowDecl &windowDecl()
 {
     static const platform::WindowDecl decl{
         "Changed/Fixed Songs",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "80L(2)|M*~Title~@s40@80L(2)|M~Artist~@s40@31L(2)|M~Vocalist~@s20@"
-                       "28C(2)|M~BPM~C(0)@N6.2@18C(2)|M~Key~C(2)@s3@32C(2)|M~New Key~@s3@"
-                       "23R(5)|M*~Steps~C(0)@n-3.0@36R(2)|M*~PC~C(0)@s20@54R(2)|M*~Status~C(0)@s20@"
-                       "43R(2)|M*~Approved~C(0)@d17@54R(5)|M*~Rec Status~C(0)@s20@"
-                       "76R(5)|M*~Album Name~C(0)@s30@80L(2)|M~Notes~@s80@",
+             .format = listFormat(tableDef(Table::FixedSon), listColumns()),
              .tip = "Browsing the FixedSongs file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -51,9 +69,7 @@ const platform::WindowDecl &windowDecl()
 platform::BrowseSetup browseSetup()
 {
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = {"Fix:Title",       "Fix:Artist", "Fix:Vocalist",     "Fix:BPM",           "Fix:Key",
-                    "Fix:NewKey",      "Fix:StepChanges",   "Fix:ProcessedOn", "Fix:Status",
-                    "Fix:ApprovedDate", "Fix:RecordingStatus", "Fix:AlbumName", "Fix:Notes", "Fix:ID"};
+    setup.fields = listFields(listColumns(), {"Fix:ID"});
     setup.orders = {{tableDef(Table::FixedSon).key(u"FIX:SONGSORT"), platform::Locator::Kind::Incremental,
                      platform::ThumbStep::Kind::String}};
     return setup;
@@ -65,17 +81,7 @@ QuickFilterSetup quickFilterSetup()
             .statusControl = Control::FilterStatus,
             .prefixStrip = false,
             .twoTabs = false,
-            .columns = {{1, "Fix:Title", "Song Title", "@s40"},
-                        {2, "Fix:Artist", "Original Artist", "@s40"},
-                        {3, "Fix:Vocalist", "Who performs the song", "@s20"},
-                        {4, "Fix:BPM", "Beats Per Minute", "@N6.2"},
-                        {5, "Fix:Key", "Original Key", "@s3"},
-                        {6, "Fix:NewKey", "Changed to Key", "@s3"},
-                        {7, "Fix:StepChanges", "Half Step Changes", "@n-3.0"},
-                        {9, "Fix:Status", "Current or To Be Fixed", "@s20"},
-                        {10, "Fix:ApprovedDate", "Date Approval Was Gived", "@d17"},
-                        {11, "Fix:RecordingStatus", "Recording Status", "@s20"},
-                        {12, "Fix:AlbumName", "Name of Album", "@s30"}}};
+            .columns = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}};
 }
 
 // A song transposed down shows red on white in every coloured column, also when selected.

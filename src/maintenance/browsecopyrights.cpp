@@ -17,6 +17,29 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, TitleTab, Close, Help, FilterText, SendTo };
 };
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"cop:Song", "160L(2)|M~Title~L(0)"},
+        {"cop:Cover", "24L(2)|M~Cover~"},
+        {"cop:ReleaseID", "80L(2)|M~Release ID~"},
+        {"cop:Artist", "80L(2)|M~Artist~"},
+        {"cop:OriginalArtist", "80L(2)|M~Original Artist~"},
+        {"cop:Title", "80L(2)|M~Album Name~"},
+        {"cop:Format", "80L(2)|M~Format~"},
+        {"cop:ApplicationDate", "53R(2)|M~Application Date~C(0)"},
+        {"cop:Licensee", "80L(2)|M~Licensee~"},
+        {"cop:LicenseID", "49L(2)|M~License ID~"},
+        {"cop:DistributedBy", "80L(2)|M~Distributed By~L(0)"},
+        {"cop:Published", "14L(2)|M~Pub~L(0)"},
+        {"cop:Soundcloud", "14L(2)|M~SC~L(0)"},
+        {"cop:Youtube", "14L(2)|M~YT~L(0)"},
+    };
+    return columns;
+}
+
 const platform::WindowDecl &windowDecl()
 {
     static const platform::WindowDecl decl{
@@ -24,11 +47,7 @@ const platform::WindowDecl &windowDecl()
         {
             // The "Title" column and the tab are the song title (cop:Song); the album name is cop:Title.
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "160L(2)|M~Title~L(0)@s40@24L(2)|M~Cover~@s3@80L(2)|M~Release ID~@s20@"
-                       "80L(2)|M~Artist~@s40@80L(2)|M~Original Artist~@s40@80L(2)|M~Album Name~@s30@"
-                       "80L(2)|M~Format~@s40@53R(2)|M~Application Date~C(0)@d17@80L(2)|M~Licensee~@s40@"
-                       "49L(2)|M~License ID~@s20@80L(2)|M~Distributed By~L(0)@s20@14L(2)|M~Pub~L(0)@s3@"
-                       "14L(2)|M~SC~L(0)@s3@14L(2)|M~YT~L(0)@s3@",
+             .format = listFormat(tableDef(Table::Copyrights), listColumns()),
              .tip = "Browsing the copyrights file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -48,9 +67,7 @@ const platform::WindowDecl &windowDecl()
 platform::BrowseSetup browseSetup()
 {
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = {"cop:Song",        "cop:Cover",     "cop:ReleaseID",  "cop:Artist",   "cop:OriginalArtist",
-                    "cop:Title",       "cop:Format",    "cop:ApplicationDate", "cop:Licensee", "cop:LicenseID",
-                    "cop:DistributedBy", "cop:Published", "cop:Soundcloud", "cop:Youtube",  "cop:ID"};
+    setup.fields = listFields(listColumns(), {"cop:ID"});
     setup.orders = {{tableDef(Table::Copyrights).key(u"COP:TITLESORT"), platform::Locator::Kind::Incremental,
                      platform::ThumbStep::Kind::String}};
     return setup;
@@ -62,20 +79,7 @@ QuickFilterSetup quickFilterSetup()
             .statusControl = Control::FilterText,
             .prefixStrip = true,
             .twoTabs = false,
-            .columns = {{1, "cop:Song", "Song Title", "@s40"},
-                        {2, "cop:Cover", "Is This A Cover", "@s3"},
-                        {3, "cop:ReleaseID", "Release ID", "@s20"},
-                        {4, "cop:Artist", "Original Artist", "@s40"},
-                        {5, "cop:OriginalArtist", "Who Made This Popular", "@s40"},
-                        {6, "cop:Title", "Name of Album", "@s30"},
-                        {7, "cop:Format", "Type of Licenses", "@s40"},
-                        {8, "cop:ApplicationDate", "Date of Application", "@d17"},
-                        {9, "cop:Licensee", "Who Owns This License", "@s40"},
-                        {10, "cop:LicenseID", "License ID", "@s20"},
-                        {11, "cop:DistributedBy", "Distributor e.g. CD Baby, Routenote", "@s20"},
-                        {12, "cop:Published", "Has This Song Been Published", "@s3"},
-                        {13, "cop:Soundcloud", "Published to Soundcloud", "@s3"},
-                        {14, "cop:Youtube", "Published to Youtube", "@s3"}}};
+            .columns = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
 }
 
 } // namespace

@@ -17,15 +17,30 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, SongsTab, Close, Help, FilterText, SendTo };
 };
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"Cus:SongTitle", "80L(2)|M~Song Title~"},
+        {"Cus:Artist", "80L(2)|M~Artist~"},
+        {"Cus:RequestFrom", "80L(2)|M~Request From~"},
+        {"Cus:Status", "55L(2)|M~Status~L(0)"},
+        {"Cus:Received", "36L(2)|M~Received~"},
+        {"Cus:Cost", "45R(2)|M~Cost~L(3)"},
+        {"Cus:DateRequested", "55R(2)|M~Date Requested~C(0)"},
+        {"Cus:ReceivedDate", "80R(2)|M~Received Date~C(0)"},
+    };
+    return columns;
+}
+
 const platform::WindowDecl &windowDecl()
 {
     static const platform::WindowDecl decl{
         "Custom Song Requests",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "80L(2)|M~Song Title~@s60@80L(2)|M~Artist~@s40@80L(2)|M~Request From~@s40@"
-                       "55L(2)|M~Status~L(0)@s20@36L(2)|M~Received~@s3@45R(2)|M~Cost~L(3)@N$10.2@"
-                       "55R(2)|M~Date Requested~C(0)@d17@80R(2)|M~Received Date~C(0)@d17@",
+             .format = listFormat(tableDef(Table::Custom), listColumns()),
              .tip = "Browsing the Custom file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -45,8 +60,7 @@ const platform::WindowDecl &windowDecl()
 platform::BrowseSetup browseSetup()
 {
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = {"Cus:SongTitle", "Cus:Artist", "Cus:RequestFrom",   "Cus:Status",       "Cus:Received",
-                    "Cus:Cost",      "Cus:DateRequested",               "Cus:ReceivedDate", "Cus:ID"};
+    setup.fields = listFields(listColumns(), {"Cus:ID"});
     setup.orders = {{tableDef(Table::Custom).key(u"CUS:SONGSORT"), platform::Locator::Kind::Step,
                      platform::ThumbStep::Kind::String}};
     return setup;
@@ -58,14 +72,7 @@ QuickFilterSetup quickFilterSetup()
             .statusControl = Control::FilterText,
             .prefixStrip = true,
             .twoTabs = false,
-            .columns = {{1, "Cus:SongTitle", "Song Title", "@s60"},
-                        {2, "Cus:Artist", "Original Artist", "@s40"},
-                        {3, "Cus:RequestFrom", "Requested From", "@s40"},
-                        {4, "Cus:Status", "Is this being Used", "@s20"},
-                        {5, "Cus:Received", "Has the song been received", "@s3"},
-                        {6, "Cus:Cost", "Price Paid", "@N$10.2"},
-                        {7, "Cus:DateRequested", "Date of Request", "@d17"},
-                        {8, "Cus:ReceivedDate", "Date Received", "@d17"}}};
+            .columns = {1, 2, 3, 4, 5, 6, 7, 8}};
 }
 
 } // namespace

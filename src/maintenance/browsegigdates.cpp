@@ -17,6 +17,29 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help, SendTo, FilterStatus };
 };
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"gig:Date", "49R(2)|M~Date~C(0)"},
+        {"gig:Venue", "80L(2)|M~Venue~"},
+        {"gig:Revenue", "43D(12)|M~Revenue~C(0)"},
+        {"gig:Status", "43L(2)|M~Status~"},
+        {"gig:NetRevenue", "48D(12)|M~Net Revenue~D(12)"},
+        {"gig:BeginningMileage", "54R(2)|M~Begin Mileage~C(0)"},
+        {"gig:EndingMileage", "54R(2)|M~Ending Mileage~C(0)"},
+        {"gig:MilesDriven", "52D(12)|M~Miles Driven~C(0)"},
+        {"gig:Rent", "43D(12)|M~Rent~C(0)"},
+        {"gig:Misc", "43D(12)|M~Misc~C(0)"},
+        {"gig:Mileage", "44D(12)|M~Mileage~D(12)"},
+        {"gig:Lodging", "44D(12)|M~Lodging~D(12)"},
+        {"gig:Commission", "50D(12)|M~Commission~D(12)"},
+        {"gig:Meals", "44D(12)|M~Meals~D(12)"},
+    };
+    return columns;
+}
+
 } // namespace
 
 const platform::WindowDecl &browsegigdatesWindow()
@@ -25,13 +48,7 @@ const platform::WindowDecl &browsegigdatesWindow()
         "Gigdates file",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "49R(2)|M~Date~C(0)@d17@80L(2)|M~Venue~@s40@43D(12)|M~Revenue~C(0)@n$10.2@"
-                       "43L(2)|M~Status~@s20@48D(12)|M~Net Revenue~D(12)@n$-10.2@"
-                       "54R(2)|M~Begin Mileage~C(0)@N12@54R(2)|M~Ending Mileage~C(0)@N12@"
-                       "52D(12)|M~Miles Driven~C(0)@n-10.2@43D(12)|M~Rent~C(0)@n$10.2@"
-                       "43D(12)|M~Misc~C(0)@n$10.2@44D(12)|M~Mileage~D(12)@n$10.2@"
-                       "44D(12)|M~Lodging~D(12)@n$10.2@50D(12)|M~Commission~D(12)@n-10.2@"
-                       "44D(12)|M~Meals~D(12)@n$10.2@"},
+             .format = listFormat(tableDef(Table::Gigdates), listColumns())},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
             changeButton(Control::Change, "?CHANGE:3"),
@@ -54,10 +71,7 @@ platform::BrowseSetup browsegigdatesSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Gigdates);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = {"gig:Date",    "gig:Venue",  "gig:Revenue",    "gig:Status",  "gig:NetRevenue",
-                    "gig:BeginningMileage",      "gig:EndingMileage",            "gig:MilesDriven",
-                    "gig:Rent",    "gig:Misc",   "gig:Mileage",    "gig:Lodging", "gig:Commission",
-                    "gig:Meals",   "gig:ID"};
+    setup.fields = listFields(listColumns(), {"gig:ID"});
     // The order added last belongs to tab 1: the browse opens by date.
     setup.orders = {
         {table.key(u"GIG:LOC_SORT"), Locator::Kind::Step, ThumbStep::Kind::String},
@@ -72,8 +86,7 @@ QuickFilterSetup browsegigdatesFilter()
             .statusControl = Control::FilterStatus,
             .prefixStrip = true,
             .twoTabs = true,
-            .columns = {{2, "gig:Venue", "Location of Gigdate", "@s40"},
-                        {5, "gig:NetRevenue", "Profit or Loss", "@n$-10.2"}}};
+            .columns = {2, 5}};
 }
 
 void Browsegigdates()

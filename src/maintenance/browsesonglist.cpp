@@ -28,6 +28,25 @@ constexpr qint32 kBlue = 0xFF0000;
 constexpr qint32 kWhite = 0xFFFFFF;
 constexpr qint32 kDefault = -1;
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"Son:Title", "80L(2)|M*~Title~"},
+        {"Son:Artist", "60L(2)|M*~Artist~"},
+        {"Son:Genre", "38L(2)|M*~Genre~"},
+        {"Son:Vocalist", "46L(2)|M*~Vocalist~"},
+        {"Son:Key", "20C(2)|M*~Key~L(0)", "@s5"},
+        {"Son:Print", "15L(2)|M*~Print~L(0)"},
+        {"Son:Status", "57L(2)|M*~Status~L(0)"},
+        {"Son:RecordingStatus", "57L(2)|M*~Recording Status~L(0)"},
+        {"Son:AlbumName", "54L(2)|M*~Album Name~L(0)"},
+        {"Son:Notes", "80L(2)|M~Notes~"},
+    };
+    return columns;
+}
+
 } // namespace
 
 const platform::WindowDecl &browseSongListWindow()
@@ -36,10 +55,7 @@ const platform::WindowDecl &browseSongListWindow()
         "The Songlist File",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "80L(2)|M*~Title~@s40@60L(2)|M*~Artist~@s40@38L(2)|M*~Genre~@s20@"
-                       "46L(2)|M*~Vocalist~@s20@20C(2)|M*~Key~L(0)@s5@15L(2)|M*~Print~L(0)@s3@"
-                       "57L(2)|M*~Status~L(0)@s20@57L(2)|M*~Recording Status~L(0)@s20@"
-                       "54L(2)|M*~Album Name~L(0)@s30@80L(2)|M~Notes~@s80@",
+             .format = listFormat(tableDef(Table::Songlist), listColumns()),
              .tip = "Browsing the Songlist file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -66,9 +82,7 @@ platform::BrowseSetup browseSongListSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Songlist);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = {"Son:Title",  "Son:Artist",          "Son:Genre",     "Son:Vocalist", "Son:Key",
-                    "Son:Print",  "Son:Status",          "Son:RecordingStatus", "Son:AlbumName",
-                    "Son:Notes",  "Son:ID"};
+    setup.fields = listFields(listColumns(), {"Son:ID"});
     // The order added last belongs to tab 1: the browse opens by title.
     setup.orders = {
         {table.key(u"Son:GenreSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},
@@ -83,15 +97,7 @@ QuickFilterSetup browseSongListFilter()
             .statusControl = Control::FilterStatus,
             .prefixStrip = true,
             .twoTabs = true,
-            .columns = {{1, "Son:Title", "Song Title", "@s40"},
-                        {2, "Son:Artist", "Original Artist", "@s40"},
-                        {3, "Son:Genre", "Song Genre", "@s20"},
-                        {4, "Son:Vocalist", "Who performs the song", "@s20"},
-                        {5, "Son:Key", "Original Key", "@s5"},
-                        {6, "Son:Print", "Print This Song for SongList", "@s3"},
-                        {7, "Son:Status", "Current or To Be Learned", "@s20"},
-                        {8, "Son:RecordingStatus", "Recording Status", "@s20"},
-                        {9, "Son:AlbumName", "Name of Album", "@s30"}}};
+            .columns = {1, 2, 3, 4, 5, 6, 7, 8, 9}};
 }
 
 namespace {

@@ -26,17 +26,34 @@ constexpr int kEmailColumn = 4;
 constexpr qint32 kRed = 255;
 constexpr qint32 kLinkBlue = 0xFF0000;
 
+// The list's columns: the field each one shows and its format, whose picture is the field's
+// unless the column gives its own.
+const std::vector<BrowseColumn> &listColumns()
+{
+    static const std::vector<BrowseColumn> columns = {
+        {"Cus3:FirstName", "80L(2)|M*~First Name~"},
+        {"Cus3:LastName", "80L(2)|M*~Last Name~"},
+        {"Cus3:MailingAddress", "80L(2)|M~Mailing Address~"},
+        {"Cus3:EmailAddress", "80L(2)|M~Email Address~L(0)"},
+        {"Cus3:City", "80L(2)|M~City~"},
+        {"Cus3:State", "24L(2)|M~State~"},
+        {"Cus3:Zip", "80L(2)|M~Zip~"},
+        {"Cus3:Phone", "80L(2)|M~Phone~"},
+        {"Cus3:PurchaseDate", "49R(2)|M~Purchase Date~C(0)"},
+        {"Cus3:ItemsPurchased", "74R(2)|M~Items Purchased~C(0)"},
+        {"Cus3:AmountPaid", "48R(2)|M~Amount Paid~D(1)"},
+        {"Cus3:Refunded", "33R(2)|M~Refunded~D(1)"},
+    };
+    return columns;
+}
+
 const platform::WindowDecl &windowDecl()
 {
     static const platform::WindowDecl decl{
         "Sales by Customer",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = "80L(2)|M*~First Name~@s20@80L(2)|M*~Last Name~@s40@80L(2)|M~Mailing Address~@s60@"
-                       "80L(2)|M~Email Address~L(0)@s60@80L(2)|M~City~@s20@24L(2)|M~State~@s2@"
-                       "80L(2)|M~Zip~@s20@80L(2)|M~Phone~@s20@49R(2)|M~Purchase Date~C(0)@d17@"
-                       "74R(2)|M~Items Purchased~C(0)@s200@48R(2)|M~Amount Paid~D(1)@n$-10.2@"
-                       "33R(2)|M~Refunded~D(1)@s3@",
+             .format = listFormat(tableDef(Table::Customer), listColumns()),
              .tip = "Browsing the Customer file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -61,10 +78,7 @@ platform::BrowseSetup browseSetup()
     const platform::TableDef &table = tableDef(Table::Customer);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.links = {{kEmailColumn, kLinkBlue}};
-    setup.fields = {"Cus3:FirstName", "Cus3:LastName",     "Cus3:MailingAddress", "Cus3:EmailAddress",
-                    "Cus3:City",      "Cus3:State",        "Cus3:Zip",            "Cus3:Phone",
-                    "Cus3:PurchaseDate", "Cus3:ItemsPurchased", "Cus3:AmountPaid", "Cus3:Refunded",
-                    "Cus3:ID"};
+    setup.fields = listFields(listColumns(), {"Cus3:ID"});
     // The order added last belongs to tab 1: the browse opens by customer.
     setup.orders = {
         {table.key(u"CUS3:ITEMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
@@ -79,15 +93,7 @@ QuickFilterSetup quickFilterSetup()
             .statusControl = Control::QuickFilter,
             .prefixStrip = true,
             .twoTabs = true,
-            .columns = {{1, "Cus3:FirstName", "First Name", "@s20"},
-                        {2, "Cus3:LastName", "Last Name", "@s40"},
-                        {5, "Cus3:City", "City", "@s20"},
-                        {6, "Cus3:State", "State", "@s2"},
-                        {7, "Cus3:Zip", "Zip", "@s20"},
-                        {9, "Cus3:PurchaseDate", "Purchase Date", "@d17"},
-                        {10, "Cus3:ItemsPurchased", "Items Purchased", "@s200"},
-                        {11, "Cus3:AmountPaid", "Amount Paid", "@n$-10.2"},
-                        {12, "Cus3:Refunded", "Has this been Refunded", "@s3"}}};
+            .columns = {1, 2, 5, 6, 7, 9, 10, 11, 12}};
 }
 
 // Refunded sales show the customer's name (the list's coloured columns) in red, selected or not.

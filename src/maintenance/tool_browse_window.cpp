@@ -1,7 +1,11 @@
 #include "maintenance/tool_browse_window.h"
 
+#include "platform/data/relation_manager.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/list_format.h"
 #include "platform/ui/window_event.h"
+
+#include <algorithm>
 
 namespace gig::system {
 
@@ -53,8 +57,17 @@ ToolBrowseWindow::ToolBrowseWindow(const QString &procedureName, const platform:
       m_filterSetup(filter),
       m_sortHeader(std::make_unique<BrowseSortHeader>())
 {
-    if (filter.instance != 0)
-        m_quickFilter = std::make_unique<BrowseQuickFilter>();
+    if (filter.instance == 0)
+        return;
+    m_quickFilter = std::make_unique<BrowseQuickFilter>();
+    const auto list = std::find_if(decl.controls.begin(), decl.controls.end(),
+                                   [&](const platform::ControlDecl &c) { return c.number == setup.list; });
+    const platform::ListFormat format = platform::ListFormat::parse(QString::fromLatin1(list->format));
+    for (const int column : filter.columns) {
+        const QString label = QString::fromLatin1(setup.fields.at(std::size_t(column - 1)));
+        m_filterColumns.push_back({column, label, primary.file().table().field(label).def().description,
+                                   format.columns.at(std::size_t(column - 1)).picture});
+    }
 }
 
 ToolBrowseWindow::~ToolBrowseWindow() = default;
@@ -79,10 +92,8 @@ void ToolBrowseWindow::attachQuickFilter()
                   1, QStringLiteral("xQFilter On"), QStringLiteral("xQFilter Off"));
     filter.setFilterFileKeys(kCancelLoadedKey, kLoadFilterKey, kSaveFilterKey);
     filter.setPrefixStrip(setup.prefixStrip, u':');
-    for (const QuickFilterColumnDecl &column : setup.columns) {
-        filter.addFilterColumn(QString::fromLatin1(column.label), QString::fromLatin1(column.caption),
-                               QString::fromLatin1(column.picture), QString(), column.column);
-    }
+    for (const FilterColumn &column : m_filterColumns)
+        filter.addFilterColumn(column.label, column.caption, column.picture, QString(), column.column);
     filter.buildColumnMenu();
     if (setup.twoTabs)
         filter.setSortGroupCount(2);

@@ -11,13 +11,6 @@ namespace gig::system {
 
 // A column the quick filter offers: its list column, the field it filters, the caption of its
 // menu item and the picture its values are shown with.
-struct QuickFilterColumnDecl {
-    int column = 0;
-    const char *label = "";
-    const char *caption = "";
-    const char *picture = "";
-};
-
 // How a browse sets up its quick filter; an instance of 0: the browse has none.
 struct QuickFilterSetup {
     int instance = 0;
@@ -25,7 +18,9 @@ struct QuickFilterSetup {
     bool prefixStrip = false;
     // The filter holds on both sort orders of a two-tab browse.
     bool twoTabs = false;
-    std::vector<QuickFilterColumnDecl> columns;
+    // The list columns (from 1) the filter offers, each under its field's label and description
+    // and with the column's picture.
+    std::vector<int> columns;
 };
 
 // A browse with the browse tools on its list: sort headers always, the quick filter when its
@@ -52,7 +47,15 @@ private:
     // The browse's sort selected: a change of order drops the header sort of the one left.
     void sortSelected(int order);
 
+    struct FilterColumn {
+        int column;
+        QString label;
+        QString caption;
+        QString picture;
+    };
+
     QuickFilterSetup m_filterSetup;
+    std::vector<FilterColumn> m_filterColumns;
     std::unique_ptr<SortHeaderClass> m_sortHeader;
     std::unique_ptr<QuickFilterClass> m_quickFilter;
     int m_lastSort = 0;

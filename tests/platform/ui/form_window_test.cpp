@@ -480,6 +480,37 @@ TEST_F(FormTest, HistoryKeyRecallsTheRecordLastCompletedOnTheThread)
     EXPECT_EQ(storedActs().size(), 2u);
 }
 
+// A control gives only what its field does not say: the day and fee entries read and show
+// through their fields' pictures (the tests above type through them) and take their fields'
+// descriptions as tip and status-bar text; the name entry keeps the tip it gives; a field without
+// a description gives no tip.
+TEST_F(FormTest, ControlsTakeTheirPictureAndTipFromTheirFieldUnlessTheyGiveTheirOwn)
+{
+    threads().runMainThread([&] {
+        FormThread forms({{InsertRecord}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        const struct {
+            const char *control;
+            QString tip;
+        } expected[] = {
+            {"?ACT:FEE", QStringLiteral("Fee agreed")},
+            {"?ACT:DAY", QStringLiteral("Day of the show")},
+            {"?ACT:NAME", QStringLiteral("Who plays")},
+            {"?ACT:MILES", QString()},
+        };
+        for (const auto &row : expected) {
+            EXPECT_EQ(child<QWidget>(form, row.control)->toolTip(), row.tip) << row.control;
+            EXPECT_EQ(child<QWidget>(form, row.control)->statusTip(), row.tip) << row.control;
+        }
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("$0.30"));
+        typeInto(form, "?ACT:MILES", QStringLiteral("-12.5"), true); // the entry's own picture
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:MILES")->text(), QStringLiteral("-12.50"));
+        click(form, "?CANCEL");
+        ASSERT_TRUE(forms.done());
+    });
+}
+
 // A form that names a field its tables do not have stops the program as the form is made,
 // naming the field: before anything is shown, read or written.
 TEST(FormDeclarationDeathTest, AMisspeltFieldStopsTheProgramWhenTheFormIsMade)

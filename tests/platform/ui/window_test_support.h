@@ -45,9 +45,9 @@ inline const TableDef &acts()
         t.fileName = QStringLiteral("ACTS");
         t.fields = {
             longField("Act:ID"),
-            stringField("Act:Name", 20),
-            dateField("Act:Day"),
-            decimalField("Act:Fee", 7, 2),
+            stringField("Act:Name", 20, "@s20", "Name of the act"),
+            dateField("Act:Day", "@d17", "Day of the show"),
+            decimalField("Act:Fee", 7, 2, "@n$10.2", "Fee agreed"),
             stringField("Act:Code", 6),
             stringField("Act:Town", 20),
             decimalField("Act:Miles", 7, 2),
@@ -190,15 +190,15 @@ inline const WindowDecl &formDecl()
             {.number = Form::Tab, .use = "?TAB:1", .kind = ControlKind::Tab, .text = "&1) General"},
             {.number = Form::NamePrompt, .kind = ControlKind::Prompt, .text = "&Name:", .parent = Form::Tab},
             {.number = Form::Name, .use = "?ACT:NAME", .kind = ControlKind::Entry, .field = "Act:Name",
-             .picture = "@s20", .parent = Form::Tab},
+             .tip = "Who plays", .parent = Form::Tab},
             {.number = Form::DayPrompt, .kind = ControlKind::Prompt, .text = "&Day:", .parent = Form::Tab},
             {.number = Form::Day, .use = "?ACT:DAY", .kind = ControlKind::Entry, .field = "Act:Day",
-             .picture = "@d17", .parent = Form::Tab},
+             .parent = Form::Tab},
             {.number = Form::Calendar, .use = "?CALENDAR", .kind = ControlKind::Button, .text = "...",
              .parent = Form::Tab},
             {.number = Form::FeePrompt, .kind = ControlKind::Prompt, .text = "&Fee:", .parent = Form::Tab},
             {.number = Form::Fee, .use = "?ACT:FEE", .kind = ControlKind::Entry, .field = "Act:Fee",
-             .picture = "@n$10.2", .parent = Form::Tab},
+             .parent = Form::Tab},
             {.number = Form::TownPrompt, .kind = ControlKind::Prompt, .text = "&Town:", .parent = Form::Tab},
             {.number = Form::Town, .use = "?ACT:TOWN:2", .kind = ControlKind::DropList, .field = "Act:Town",
              .format = "80L(2)|M~Town~L(0)@s20@", .parent = Form::Tab},
@@ -220,7 +220,6 @@ inline FormSetup formSetup()
     setup.firstField = Form::NamePrompt;
     setup.ok = Form::Ok;
     setup.cancel = Form::Cancel;
-    setup.history = {{Form::Name, 2}, {Form::Fee, 4}, {Form::Town, 6}};
     setup.calendars = {{Form::Calendar, "Act:Day", Form::Day}};
     return setup;
 }
