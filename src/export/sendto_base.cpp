@@ -451,31 +451,35 @@ qint32 SendToBase::fontBackGroundColor(int column)
 // then background), else its style's, else the list's.
 qint32 SendToBase::cellColour(int column, bool background)
 {
-    const QString side = background ? QStringLiteral("BG") : QStringLiteral("FG");
     const qint32 listColour = background ? fontColorBg : fontColorFg;
-    QString used;
+    // Which source answered, spelt out only for the colour trace: this runs for every cell.
+    enum class Source { NoColumn, Own, Style, List } used = Source::NoColumn;
     qint32 answer = listColour;
-    if (column < 1 || column > MaxColumns) {
-        used = QStringLiteral("fontcolor%1. p_Col = 0").arg(side);
-    } else {
+    if (column >= 1 && column <= MaxColumns) {
         const Column &c = clm[column];
         const qint64 own = c.color ? m_row.field(c.fieldNo + (background ? 2 : 1)).toInteger() : -1;
         bool perCell = false;
         const int s = styleInForce(column, perCell);
         if (c.color && own != -1) {
-            used = QStringLiteral("clm.color");
+            used = Source::Own;
             answer = qint32(own);
         } else if (s != 0 && styles[s].exists) {
-            used = QStringLiteral("Styles.color");
+            used = Source::Style;
             answer = background ? styles[s].colorBg : styles[s].colorFg;
         } else {
-            used = QStringLiteral("fontcolor%1. No Style").arg(side);
+            used = Source::List;
         }
     }
-    if (debugOutput && m_traceColors)
+    if (debugOutput && m_traceColors) {
+        const QString side = background ? QStringLiteral("BG") : QStringLiteral("FG");
+        const QString which = used == Source::Own     ? QStringLiteral("clm.color")
+                              : used == Source::Style ? QStringLiteral("Styles.color")
+                              : used == Source::List  ? QStringLiteral("fontcolor%1. No Style").arg(side)
+                                                      : QStringLiteral("fontcolor%1. p_Col = 0").arg(side);
         trace(QStringLiteral("SendToBase.%1. End. WhichUsed: %2 ans: %3")
-                  .arg(background ? QStringLiteral("_FontBackGroundColor") : QStringLiteral("_FontColor"), used)
+                  .arg(background ? QStringLiteral("_FontBackGroundColor") : QStringLiteral("_FontColor"), which)
                   .arg(answer));
+    }
     return answer;
 }
 
@@ -630,12 +634,16 @@ void SendToBase::setDetail()
     if (m_traceProcedures)
         trace(QStringLiteral("SendToBase.SetDetail"));
     const int slotCount = std::min(maxCols, MaxColumns);
+    // Slots after the last column or line end change nothing; this runs for every record.
+    int lastSlot = slotCount;
+    while (lastSlot > 0 && !clm[lastSlot].exists && !clm[lastSlot].lastOnLine)
+        --lastSlot;
     int lMax = 0;
     for (int p = 1; p <= 1 + lMax; ++p) {
         int l = 0;
         int n = 0;
         std::array<bool, MaxColumns + 1> groupFilled{};
-        for (int i = 1; i <= slotCount; ++i) {
+        for (int i = 1; i <= lastSlot; ++i) {
             const Column &c = clm[i];
             const int nextG = i < slotCount ? nextGroup(i) : 0;
             if (m_traceSetDetail && debugOutput)

@@ -32,6 +32,8 @@ void SendToExcel::init(SendToRows &rows, const ListBoxProperties &list, const Se
     SendToBase::init(rows, list, options);
     if (traceProcedures())
         trace(QStringLiteral("SendToExcel.Init"));
+    for (int column = 1; column <= MaxColumns; ++column)
+        m_dateColumn[std::size_t(column)] = clm[column].picture.contains(u"@d", Qt::CaseInsensitive);
     if (options)
         header = options->header;
     startColumn = platform::upper(clip(options ? options->startColumn.left(2) : QString()));
@@ -139,7 +141,7 @@ void SendToExcel::writeColumn(const QString &text, const QString &, bool blank, 
         if (header && realColumn)
             excel.setColumnWidth(excel.columnName(columnNumber), clm[column].width * widthFactor);
         // Dates stay text unless date values were asked for, whatever their look.
-        const bool isDate = realColumn && clm[column].picture.contains(u"@d", Qt::CaseInsensitive);
+        const bool isDate = realColumn && m_dateColumn[std::size_t(column)];
         const bool asTyped = !(realColumn && clm[column].forceText)
                              && (preserveData || (isDate ? preserveDateData : !checkForFormula(value)));
         excel.writeToCell(cell, asTyped ? value : u'\'' + value);

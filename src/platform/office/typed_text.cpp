@@ -159,18 +159,19 @@ bool readShortDate(QStringView s, TypedText &out)
 
 bool readLongDate(QStringView s, TypedText &out)
 {
-    static const char16_t *const months[] = {u"january", u"february", u"march",     u"april",
+    // Sized views: every text cell that starts with a word comes here.
+    static constexpr QStringView months[] = {u"january", u"february", u"march",     u"april",
                                              u"may",     u"june",     u"july",      u"august",
                                              u"september", u"october", u"november", u"december"};
     qsizetype i = 0;
     while (i < s.size() && s[i].isLetter())
         ++i;
     const QStringView word = s.left(i);
-    if (word.size() < 3)
+    if (word.size() < 3 || word.size() > 9)
         return false;
     int month = 0;
     for (int m = 0; m < 12 && month == 0; ++m) {
-        const QStringView name(months[m]);
+        const QStringView name = months[m];
         if ((word.size() == 3 || word.size() == name.size())
             && name.startsWith(word, Qt::CaseInsensitive))
             month = m + 1;
