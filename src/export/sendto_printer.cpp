@@ -9,9 +9,14 @@
 #include "platform/report/report_print.h"
 #include "platform/report/report_renderer.h"
 #include "platform/threads/handover.h"
+#include "platform/ui/colour_ref.h"
 #include "platform/ui/response_code.h"
+#include "platform/ui/window_events.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -35,6 +40,10 @@ constexpr int kHeaderBoxY = 156;
 constexpr int kFooterHeight = 300;
 constexpr qint32 kHeadingFill = 0xE3DFE0; // E0DFE3 as red, green, blue
 constexpr qint32 kShadeFill = 0xF8F8F8;
+constexpr qint32 kWhite = 0xFFFFFF;
+// An icon takes a square of this side at the left of its cell, drawn from a 32-pixel picture.
+constexpr int kIconSide = 240;
+constexpr int kIconPixels = 32;
 // Below this many thousandths of an inch per list unit, the list is printed across the paper.
 constexpr double kSmallest = 16.0;
 
@@ -200,46 +209,71 @@ bool SendToPrinter::inStrip(int column) const
            clm[column].runningColumn <= lastRunningColumn;
 }
 
-// Picks the columns of the current strip: whole groups, about an equal share of the list's
-// width each, and at least one grid column left for every strip still to come.
+// Picks the columns of the current strip, walking them in order from the strip's first grid
+// column. Unless it is the last, a strip must end once it reaches past its share of the list's
+// width, once it (with the next column) is wider than an even share of what is left for the
+// strips still to come, or when fewer grid columns would be left than strips. An ungrouped
+// column, or the first of a group after one, then ends it at once; inside a group the strip
+// runs on to the group's last column.
 void SendToPrinter::chooseStrip()
 {
-    const int total = std::max(totalWidth, 1);
-    const int stripsLeft = pagesWide - pagesWideCount;
-    const int rightEdge = int(qint64(total) * pagesWideCount / pagesWide);
+    const qint64 total = std::max(totalWidth, 1);
+    const qint64 x0 = clm[firstColumn].runningWidth;
+    const bool lastStrip = pagesWideCount >= pagesWide;
+    const qint64 stripsLeft = pagesWide - pagesWideCount;
     pageWidth = 0;
-    lastRunningColumn = firstRunningColumn;
-    int i = firstColumn;
-    while (i <= maxCols) {
-        if (!clm[i].exists || clm[i].runningColumn < firstRunningColumn) {
-            ++i;
+    int taken = 0;          // the columns and groups closed so far
+    int groupWidth = 0;     // the open group's width
+    int lineWidth = 0;      // the open group's current line
+    int previousGroup = 0;  // the group of the column taken last, 0 for none
+    bool toGroupEnd = false;
+    for (int i = 1; i <= maxCols; ++i) {
+        const Column &c = clm[i];
+        if (!c.exists || c.runningColumn < firstRunningColumn)
             continue;
+        if (c.groupNo == 0) {
+            if (toGroupEnd)
+                break;
+            taken += groupWidth + c.width;
+            groupWidth = lineWidth = 0;
+            previousGroup = 0;
+        } else if (c.groupNo == previousGroup) {
+            lineWidth += c.width;
+        } else {
+            if (toGroupEnd)
+                break;
+            taken += groupWidth;
+            groupWidth = grp[c.groupNo].width;
+            lineWidth = c.width;
         }
-        // A group goes whole: its width is its widest line.
-        const int group = clm[i].groupNo;
-        int last = i;
-        int width = clm[i].width;
-        if (group != 0) {
-            width = grp[group].width;
-            while (last + 1 <= maxCols && clm[last + 1].groupNo == group)
-                ++last;
+        lastRunningColumn = std::max(lastRunningColumn, c.runningColumn);
+        lastStripColumn = i;
+        if (c.groupNo == 0)
+            pageWidth = taken;
+        else if (previousGroup != 0 && c.groupNo != previousGroup)
+            pageWidth = taken + groupWidth;
+        else
+            pageWidth = taken + lineWidth;
+        if (c.lastOnLine)
+            lineWidth = 0;
+        if (!lastStrip) {
+            int next = i + 1;
+            while (next <= maxCols && !clm[next].exists)
+                ++next;
+            const bool hasNext = next <= maxCols;
+            const qint64 nextWidth = hasNext && clm[next].runningColumn > lastRunningColumn ? clm[next].width : 0;
+            const qint64 right = x0 + pageWidth;
+            const bool pastShare = right * pagesWide > total * pagesWideCount;
+            const bool widerThanRest = (pageWidth + nextWidth) * stripsLeft > total - right;
+            const bool tooFewLeft =
+                runningColumns >= pagesWide && hasNext && clm[next].runningColumn + stripsLeft > runningColumns;
+            if (pastShare || widerThanRest || tooFewLeft) {
+                if (previousGroup == 0)
+                    break;
+                toGroupEnd = true;
+            }
         }
-        int lastGrid = lastRunningColumn;
-        for (int j = i; j <= last; ++j) {
-            if (clm[j].exists)
-                lastGrid = std::max(lastGrid, clm[j].runningColumn);
-        }
-        const bool taken = pageWidth > 0;
-        const bool tooWide = clm[i].runningWidth + width > rightEdge + total / (2 * pagesWide);
-        const bool leavesTooFew = runningColumns - lastGrid < stripsLeft;
-        if (taken && stripsLeft > 0 && (tooWide || leavesTooFew))
-            break;
-        pageWidth += width;
-        lastRunningColumn = lastGrid;
-        lastStripColumn = last;
-        i = last + 1;
-        if (stripsLeft > 0 && clm[i - 1].runningWidth + width >= rightEdge)
-            break;
+        previousGroup = c.groupNo;
     }
     widthFactor = double(reportWidth() - 2 * lineSpacing) / std::max(pageWidth, 1);
 }
@@ -308,15 +342,27 @@ void SendToPrinter::createDetail()
     controls = {box(QRect(0, 0, reportWidth(), report.detail.height), kShadeFill)};
     m_detailBox = 0;
     m_detailControl.assign(std::size_t(MaxColumns + 2), -1);
+    m_iconControl.assign(std::size_t(MaxColumns + 2), -1);
     for (int i = 1; i <= maxCols; ++i) {
         if (!inStrip(i))
             continue;
         const Column &c = clm[i];
-        const int x = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing + cellSpacing;
-        const int y = cellSpacing + lineHeight * (c.runningRow - 1);
+        const int cellX = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing;
+        const int line = lineHeight * (c.runningRow - 1);
+        int x = cellX + cellSpacing;
+        int width = int(c.width * widthFactor) - 2 * cellSpacing;
+        if (c.icon != 0) {
+            ReportControl image;
+            image.kind = ReportControlKind::Image;
+            image.rect = QRect(cellX, line, kIconSide, kIconSide);
+            image.visible = false;
+            m_iconControl[std::size_t(i)] = int(controls.size());
+            controls.push_back(image);
+            x = cellX + kIconSide;
+            width = int(c.width * widthFactor) - kIconSide;
+        }
         m_detailControl[std::size_t(i)] = int(controls.size());
-        controls.push_back(textControl({}, QRect(x, y, std::max(int(c.width * widthFactor) - 2 * cellSpacing, 1),
-                                                 lineHeight - cellSpacing),
+        controls.push_back(textControl({}, QRect(x, cellSpacing + line, std::max(width, 1), lineHeight - cellSpacing),
                                        alignOf(c.align), 8));
     }
 }
@@ -357,10 +403,56 @@ void SendToPrinter::setDetail()
         const qint32 colour = fontColor(i);
         cell.font.colour = colour == -1 ? 0 : colour;
         qint32 fill = greenBar == 2 ? fontBackGroundColor(i) : -1;
-        if (fill == 0xFFFFFF)
+        if (fill == kWhite)
             fill = -1;
         cell.fillColour = fill;
+        showIcon(i);
     }
+}
+
+void SendToPrinter::showIcon(int column)
+{
+    const int index = m_iconControl[std::size_t(column)];
+    if (index < 0)
+        return;
+    ReportControl &image = report.detail.controls[std::size_t(index)];
+    const qint64 number = row().field(clm[column].icon).toInteger();
+    image.visible = false;
+    if (number < 1 || number > MaxStyles - 1 || !icons[number].exists || !m_renderer)
+        return;
+    image.text = iconImage(int(number), greenBar != 0 ? kShadeFill : kWhite);
+    image.visible = !image.text.isEmpty();
+}
+
+QString SendToPrinter::iconImage(int number, qint32 background)
+{
+    const auto key = std::pair(number, background);
+    if (const auto found = m_iconImages.find(key); found != m_iconImages.end())
+        return found->second;
+    QString &name = m_iconImages[key];
+    const QString source = platform::clip(icons[number].iconName);
+    QImage picture;
+    if (source.contains(u'~')) {
+        // Linked into the program.
+        const QIcon icon = platform::ds_GetHIcon(source);
+        if (!icon.isNull())
+            picture = icon.pixmap(kIconPixels, kIconPixels).toImage();
+        if (picture.isNull()) {
+            trace(QStringLiteral("In SetDetail, Cannot load the icon from resource - an error occured getting the "
+                                 "handle to the icon."));
+            return name;
+        }
+    } else if (!picture.load(source)) {
+        return name;
+    }
+    QImage canvas(kIconPixels, kIconPixels, QImage::Format_RGB32);
+    canvas.fill(platform::colourFromRef(background));
+    QPainter painter(&canvas);
+    painter.drawImage(canvas.rect(), picture);
+    painter.end();
+    name = QStringLiteral("icon %1 on %2").arg(number).arg(background);
+    m_renderer->setImage(name, canvas);
+    return name;
 }
 
 int SendToPrinter::next()
@@ -377,6 +469,17 @@ int SendToPrinter::next()
         answer = SendToBase::next();
     }
     return answer;
+}
+
+bool SendToPrinter::printRecord()
+{
+    if (next() != 0)
+        return false;
+    shadeRecord();
+    setDetail();
+    m_renderer->printBand(report.detail);
+    endPage();
+    return true;
 }
 
 void SendToPrinter::endPage()
@@ -444,12 +547,8 @@ protected:
     }
     bool step() override
     {
-        if (m_printer.next() != 0)
+        if (!m_printer.printRecord())
             return false;
-        m_printer.shadeRecord();
-        m_printer.setDetail();
-        m_renderer.printBand(m_printer.report.detail);
-        m_printer.endPage();
         m_printer.displayProgress(m_progress, thermometer(), percentText());
         return true;
     }

@@ -5,7 +5,9 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report_structure.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace gig::platform {
 class ReportRenderer;
@@ -37,6 +39,9 @@ public:
     // The records once per strip, the next strip started after the last record.
     int next() override;
     void endPage();
+    // Prints the next record through the renderer: its shade, its cells, a new page once this
+    // one is full. False after the last record of the last strip.
+    bool printRecord();
     int getProgress() override;
     // Puts the pages in reading order: row 1 of every strip, then row 2 ...
     void arrangePages(std::vector<platform::Page> &pages);
@@ -71,9 +76,16 @@ private:
     void chooseStrip();
     bool inStrip(int column) const;
     void updatePageText();
+    // The record's icon in a column's image control, hidden when the record has none.
+    void showIcon(int column);
+    // The name under which the renderer knows icon `number` drawn on `background` (loaded once
+    // per print); empty when the icon cannot be loaded.
+    QString iconImage(int number, qint32 background);
 
     platform::ReportRenderer *m_renderer = nullptr;
     std::vector<int> m_detailControl; // per column slot: the detail band's control, -1 none
+    std::vector<int> m_iconControl;   // per column slot: the detail band's image control, -1 none
+    std::map<std::pair<int, qint32>, QString> m_iconImages;
     std::size_t m_detailBox = 0;
     std::size_t m_pageText = 0;
 };

@@ -3,6 +3,7 @@
 #include "export/sendto_printer.h"
 
 #include "platform/report/default_printer.h"
+#include "platform/report/report_renderer.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/response_code.h"
@@ -10,11 +11,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+
+#include <map>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace gig::system::test {
 namespace {
@@ -145,6 +152,99 @@ TEST_F(PrintedListTest, WithNothingToPrintOnThePrintDialogChoosesTheFileAndThePa
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 2/3")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Song 037")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Song 036")));
+}
+
+TEST(PrintedListStrips, EachStripTakesTheColumnsTheListsRuleGivesIt)
+{
+    struct Case {
+        const char *format;
+        int pagesWide;
+        std::vector<std::pair<int, int>> strips; // first and last grid column of each
+    };
+    const Case cases[] = {
+        // Even columns: a strip ends once it is wider than an even share of what is left.
+        {"100L~A~@s5@100L~B~@s5@100L~C~@s5@100L~D~@s5@", 2, {{1, 2}, {3, 4}}},
+        // A column reaching past its strip's share of the width ends the strip at once.
+        {"300L~A~@s5@50L~B~@s5@50L~C~@s5@50L~D~@s5@50L~E~@s5@", 2, {{1, 1}, {2, 5}}},
+        // Inside a group the strip runs on to the group's last column.
+        {"100L~A~@s5@[100L~B~@s5@100L~C~@s5@100L~D~@s5@]~G~100L~E~@s5@", 2, {{1, 4}, {5, 5}}},
+        // Each strip still to come keeps a grid column of its own.
+        {"10L~A~@s5@10L~B~@s5@500L~C~@s5@", 3, {{1, 1}, {2, 2}, {3, 3}}},
+        // More pages wide than grid columns: as many strips as columns.
+        {"100L~A~@s5@100L~B~@s5@100L~C~@s5@", 5, {{1, 1}, {2, 2}, {3, 3}}},
+    };
+    for (const Case &c : cases) {
+        const platform::ListQueue queue = queueOf({{QStringLiteral("x")}});
+        QueueRows rows(queue);
+        SendToPrinter printer;
+        printer.pagesWide = c.pagesWide;
+        printer.init(rows, listBox(c.format));
+        printer.openReport(1);
+        std::vector<std::pair<int, int>> strips{{printer.firstRunningColumn, printer.lastRunningColumn}};
+        while (printer.pagesWideCount < printer.pagesWide) {
+            printer.createHeader(false);
+            strips.emplace_back(printer.firstRunningColumn, printer.lastRunningColumn);
+        }
+        EXPECT_EQ(strips, c.strips) << c.format;
+    }
+}
+
+TEST_F(PrintedListTest, AnIconIsDrawnAtTheLeftOfItsCellOnTheRowsShade)
+{
+    // A red square in a clear border, so that the shade shows around it.
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::transparent);
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 4; x < 12; ++x)
+            red.setPixelColor(x, y, Qt::red);
+    }
+    const QString iconFile = QDir::current().filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(iconFile));
+    ListBoxProperties list = listBox("100L(2)I~Title~@s20@");
+    list.icons = {iconFile, QStringLiteral("missing.png")};
+    // The icon number follows the title: icon 1 on a shaded and on a plain row, none, one that
+    // cannot be loaded.
+    const platform::ListQueue queue = queueOf({{QStringLiteral("Alpha"), platform::Value(1)},
+                                               {QStringLiteral("Bravo"), platform::Value(1)},
+                                               {QStringLiteral("Charlie"), platform::Value(0)},
+                                               {QStringLiteral("Delta"), platform::Value(2)}});
+    QueueRows rows(queue);
+    SendToPrinter printer;
+    printer.init(rows, list);
+    printer.lineSpacing = 20;
+    printer.openReport(1);
+    printer.createDetail();
+    platform::ReportRenderer renderer(printer.report);
+    printer.setRenderer(&renderer);
+    renderer.begin();
+    while (printer.printRecord()) {
+    }
+    const platform::PageDocument pages = renderer.finish();
+
+    ASSERT_EQ(pages.pages.size(), 1u);
+    std::vector<platform::PageImage> images;
+    std::map<QString, QRect> texts;
+    for (const platform::PageItem &item : pages.pages[0].items) {
+        if (const auto *image = std::get_if<platform::PageImage>(&item))
+            images.push_back(*image);
+        else if (const auto *text = std::get_if<platform::PageText>(&item))
+            texts[text->text] = text->rect;
+    }
+    ASSERT_EQ(images.size(), 2u);
+    for (const char *title : {"Alpha", "Bravo", "Charlie", "Delta"})
+        EXPECT_TRUE(texts.count(QString::fromLatin1(title))) << title;
+    EXPECT_EQ(images[0].rect.size(), QSize(240, 240));
+    EXPECT_EQ(images[0].rect.top(), texts[QStringLiteral("Alpha")].top() - printer.cellSpacing);
+    EXPECT_GE(texts[QStringLiteral("Alpha")].left(), images[0].rect.right());
+    EXPECT_EQ(texts[QStringLiteral("Alpha")].left(), texts[QStringLiteral("Charlie")].left());
+    // 32 pixels square, the picture over the shade of its row: grey on the first, white on the next.
+    const QImage &shaded = pages.images[std::size_t(images[0].image)];
+    const QImage &plain = pages.images[std::size_t(images[1].image)];
+    EXPECT_EQ(shaded.size(), QSize(32, 32));
+    EXPECT_EQ(shaded.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(shaded.pixelColor(0, 0), QColor(0xF8, 0xF8, 0xF8));
+    EXPECT_EQ(plain.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(plain.pixelColor(0, 0), QColor(Qt::white));
 }
 
 } // namespace
