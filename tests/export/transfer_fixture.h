@@ -4,56 +4,25 @@
 // settings table in the test's folder, real local servers, and the windows driven through
 // their widgets from the main thread.
 
-#include "dictionary/dictionary.h"
 #include "platform/data/file_manager.h"
-#include "platform/errors/error_manager.h"
-#include "platform/errors/recording_presenter.h"
-#include "platform/settings/settings_manager.h"
 #include "local_peer.h"
-#include "window_test_helpers.h"
+#include "system_fixture.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
-#include <initializer_list>
-#include <utility>
+#include <optional>
 
 namespace gig::system::test {
 
-using namespace gig::test;
 using namespace std::chrono_literals;
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public SystemTest {
 protected:
-    using Fields = std::initializer_list<std::pair<const char *, platform::Value>>;
-
-    TransferTest()
-    {
-        platform::appErrors().setPresenter(m_messages);
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
-        static const bool hooked = [] {
-            installDictionaryHook();
-            return true;
-        }();
-        (void)hooked;
-    }
-    ~TransferTest() override { platform::appErrors().setPresenter(nullptr); }
-
-    // Runs the test on the main thread with its dictionary set up.
-    static void run(const std::function<void()> &body)
-    {
-        threads().runMainThread([&] {
-            SetupDictionary();
-            body();
-        });
-    }
-
     // Starts `procedure` on a thread of its own, as the Send To dialog's thread would run it;
     // `finished` turns true when it has returned.
     static void start(std::function<void()> procedure, bool &finished)
@@ -120,16 +89,6 @@ protected:
         ASSERT_TRUE(entry) << useName;
         entry->setText(text);
     }
-
-    QStringList titles() const
-    {
-        QStringList result;
-        for (const platform::PresentedMessage &m : m_messages->shown())
-            result << m.title;
-        return result;
-    }
-
-    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
 };
 
 } // namespace gig::system::test

@@ -3,12 +3,8 @@
 // A browse-and-form pair as a user meets it: the browse started as the frame starts it, on a
 // thread of its own with its own tables, and driven through its widgets from the main thread.
 
-#include "dictionary/dictionary.h"
-#include "platform/errors/error_manager.h"
-#include "platform/errors/recording_presenter.h"
-#include "platform/settings/settings_manager.h"
 #include "platform/ui/browse_list.h"
-#include "window_test_helpers.h"
+#include "system_fixture.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -18,41 +14,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 namespace gig::system::test {
 
-using namespace gig::test;
-
-class CatalogTest : public ::testing::Test {
+class CatalogTest : public SystemTest {
 protected:
-    using Fields = std::initializer_list<std::pair<const char *, platform::Value>>;
-
-    CatalogTest()
-    {
-        platform::appErrors().setPresenter(m_messages);
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
-        static const bool hooked = [] {
-            installDictionaryHook();
-            return true;
-        }();
-        (void)hooked;
-    }
-    ~CatalogTest() override { platform::appErrors().setPresenter(nullptr); }
-
-    // Runs the test on the main thread with its dictionary set up.
-    static void run(const std::function<void()> &body)
-    {
-        threads().runMainThread([&] {
-            SetupDictionary();
-            body();
-        });
-    }
-
     static void add(Table table, Fields fields)
     {
         platform::FileManager &file = access(table);
@@ -183,16 +150,6 @@ protected:
         QTest::keyClick(child<QWidget>(form, useName), Qt::Key_H, Qt::ControlModifier);
         settle();
     }
-
-    QStringList titles() const
-    {
-        QStringList result;
-        for (const platform::PresentedMessage &m : m_messages->shown())
-            result << m.title;
-        return result;
-    }
-
-    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
 };
 
 } // namespace gig::system::test
