@@ -9,6 +9,7 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/save_file_dialog.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
 #include "platform/ui/window_manager.h"
@@ -439,10 +440,9 @@ private:
         if (m_st.fileFormat == FormatExcel)
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(m_st.fileName);
-        if (platform::ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted ||
-            dialog.selectedFiles().isEmpty())
+        QString name = platform::askSaveFileName(dialog);
+        if (name.isEmpty())
             return;
-        QString name = dialog.selectedFiles().constFirst();
         if (!name.contains(u'.'))
             name += QLatin1Char('.') + extensionOf(m_st.fileFormat);
         m_st.fileName = m_st.sendToWhat == SendToFtpTarget ? bareName(name) : name;

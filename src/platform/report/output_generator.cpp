@@ -1,6 +1,6 @@
 #include "platform/report/output_generator.h"
 
-#include "platform/threads/thread_manager.h"
+#include "platform/ui/save_file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,10 +22,10 @@ bool OutputGenerator::ask(QWidget *parent)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(fileFilter());
     dialog.setDefaultSuffix(extension());
-    if (ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted
-        || dialog.selectedFiles().isEmpty())
+    const QString chosen = askSaveFileName(dialog);
+    if (chosen.isEmpty())
         return false;
-    outputFileName = dialog.selectedFiles().constFirst();
+    outputFileName = chosen;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/report/report_file.h"
 #include "platform/threads/modal_scope.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/save_file_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -986,9 +987,8 @@ bool ReportDesigner::saveAs()
     dialog.setDefaultSuffix(ReportFile::Extension.mid(1));
     if (!m_report.name.isEmpty())
         dialog.selectFile(m_report.name + ReportFile::Extension);
-    if (ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    return saveTo(dialog.selectedFiles().constFirst());
+    const QString chosen = askSaveFileName(dialog);
+    return !chosen.isEmpty() && saveTo(chosen);
 }
 
 bool ReportDesigner::saveTo(const QString &fileName)
