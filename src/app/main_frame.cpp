@@ -230,6 +230,7 @@ int MainFrame::run()
                 break;
             case platform::WindowEvent::EndSession:
                 awaitChildren();
+                releaseChildren();
                 open = false;
                 break;
             default:
@@ -341,6 +342,17 @@ void MainFrame::awaitChildren()
     waited.start();
     while (!m_area->subWindowList().isEmpty() && waited.elapsed() < kChildCloseWaitMs)
         platform::ThreadManager::instance().yield();
+}
+
+void MainFrame::releaseChildren()
+{
+    // A child whose thread still waits in a window of its own (one that does not close with the
+    // session) leaves the frame before the frame goes: that window may live on its thread's
+    // stack, and only the thread, as it unwinds, may end it.
+    for (QMdiSubWindow *child : m_area->subWindowList()) {
+        child->hide();
+        m_area->removeSubWindow(child);
+    }
 }
 
 void MainFrame::listChildren(QMenu *menu)

@@ -50,6 +50,7 @@ private:
     void arrangeIcons();
     // Waits, for a while, until every child window has closed.
     void awaitChildren();
+    void releaseChildren();
     // Puts one item per child window at the end of the Window menu; choosing one activates it.
     void listChildren(QMenu *menu);
 

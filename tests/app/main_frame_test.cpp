@@ -20,8 +20,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 using gig::platform::ThreadManager;
@@ -269,6 +271,31 @@ TEST(MainFrame, ExitClosesTheChildWindowsFirstUnlessOneWaitsForItsForm)
     platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
     EXPECT_EQ(ini.get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize")), QStringLiteral("No"))
         << "each browse saved its place when it closed";
+}
+
+TEST(MainFrame, EndingTheSessionWhileAChildWaitsInAWindowOfItsOwnEndsTheProgramCleanly)
+{
+    bool signalled = false;
+    threads().runMainThread([&] {
+        threads().start(
+            [&] {
+                ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
+                MainFrame &frame = *visible<MainFrame>().first();
+                auto *area = frame.findChild<QMdiArea *>();
+                choose(frame, "?BROWSEGIGDATES");
+                ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+                // The saved-filter list: a window of the browse's thread, held while it waits.
+                QWidget *list = area->subWindowList().first()->findChild<QWidget *>(QStringLiteral("?BROWSE:1"));
+                ASSERT_TRUE(list);
+                QTest::keyClick(list, Qt::Key_L, Qt::ControlModifier);
+                ASSERT_TRUE(yieldUntil([] { return visible<QDialog>().size() == 1; }));
+                signalled = ::raise(SIGTERM) == 0;
+            },
+            QStringLiteral("driver"), 25000);
+        gig::system::RunProgram();
+    });
+    EXPECT_TRUE(signalled);
+    EXPECT_TRUE(threads().threads().empty());
 }
 
 // Tile and Cascade arrange the child windows inside the frame, whatever their sizes, and the
