@@ -92,9 +92,12 @@ public:
     void setQueueRecord(platform::QueueRow &row, const platform::Record &record) override
     {
         BrowseManager::setQueueRecord(row, record);
-        if (record.value(u"Fix:StepChanges").toDecimal().isNegative())
+        if (record.value(m_stepChanges).toDecimal().isNegative())
             colourRow(row, kRed, kWhite, kRed, kWhite);
     }
+
+private:
+    const platform::FieldId m_stepChanges = tableDef(Table::FixedSon).field(u"Fix:StepChanges");
 };
 
 class BrowseChangedSongsWindow : public ToolBrowseWindow {

@@ -111,9 +111,12 @@ public:
     void setQueueRecord(platform::QueueRow &row, const platform::Record &record) override
     {
         BrowseManager::setQueueRecord(row, record);
-        if (record.value(u"Son:Print") == platform::Value(QStringLiteral("Yes")))
+        if (record.value(m_print) == platform::Value(QStringLiteral("Yes")))
             colourRow(row, kBlue, kDefault, kBlue, kWhite);
     }
+
+private:
+    const platform::FieldId m_print = tableDef(Table::Songlist).field(u"Son:Print");
 };
 
 class BrowseSongListWindow : public ToolBrowseWindow {

@@ -104,9 +104,12 @@ public:
     void setQueueRecord(platform::QueueRow &row, const platform::Record &record) override
     {
         ColouredRowsBrowse::setQueueRecord(row, record);
-        if (record.value(u"Cus3:Refunded").toString() == QStringLiteral("Yes"))
+        if (record.value(m_refunded).toString() == QStringLiteral("Yes"))
             colourRow(row, kRed, -1, kRed, -1);
     }
+
+private:
+    const platform::FieldId m_refunded = tableDef(Table::Customer).field(u"Cus3:Refunded");
 };
 
 class SalesWindow : public ToolBrowseWindow {

@@ -155,25 +155,25 @@ private:
     Level lookUpZip()
     {
         platform::Record &sale = record();
-        if (sale.value(u"Cus3:Zip").toString().trimmed().isEmpty()) {
+        if (sale.value(m_zip).toString().trimmed().isEmpty()) {
             display();
             return Level::Ok;
         }
         platform::FileManager &zips = access(Table::Zips);
-        zips.buffer().set(u"ZIP:ZIPCODE", sale.value(u"Cus3:Zip"));
-        if (zips.fetch(tableDef(Table::Zips).key(u"ZIP:ByZipcode")) != Level::Ok) {
+        zips.buffer().set(m_zipCode, sale.value(m_zip));
+        if (zips.fetch(m_byZipcode) != Level::Ok) {
             if (chooseZip() != platform::RequestCompleted) {
-                sale.set(u"Cus3:City", QString());
-                sale.set(u"Cus3:State", QString());
+                sale.set(m_city, QString());
+                sale.set(m_state, QString());
                 // The cleared fields are shown, so that what the form shows is what it would write.
                 display();
                 select(Control::Zip);
                 return Level::Notify;
             }
-            sale.set(u"Cus3:Zip", zips.buffer().value(u"ZIP:ZIPCODE"));
+            sale.set(m_zip, zips.buffer().value(m_zipCode));
         }
-        sale.set(u"Cus3:City", zips.buffer().value(u"ZIP:CITY"));
-        sale.set(u"Cus3:State", zips.buffer().value(u"ZIP:STATE"));
+        sale.set(m_city, zips.buffer().value(m_zipCity));
+        sale.set(m_state, zips.buffer().value(m_zipState));
         display();
         return Level::Ok;
     }
@@ -187,6 +187,15 @@ private:
         BrowseZIPS();
         return platform::lastResponse();
     }
+
+    // What the zip-code look-up reads and fills, in the sale and in ZIPS.
+    const platform::FieldId m_zip = tableDef(Table::Customer).field(u"Cus3:Zip");
+    const platform::FieldId m_city = tableDef(Table::Customer).field(u"Cus3:City");
+    const platform::FieldId m_state = tableDef(Table::Customer).field(u"Cus3:State");
+    const platform::FieldId m_zipCode = tableDef(Table::Zips).field(u"ZIP:ZIPCODE");
+    const platform::FieldId m_zipCity = tableDef(Table::Zips).field(u"ZIP:CITY");
+    const platform::FieldId m_zipState = tableDef(Table::Zips).field(u"ZIP:STATE");
+    const int m_byZipcode = tableDef(Table::Zips).key(u"ZIP:ByZipcode");
 };
 
 } // namespace

@@ -158,7 +158,7 @@ public:
             // Out of range stops here, OK's accept-all pass included, with no message: the
             // user corrects the value or cancels.
             platform::FileManager &changed = access(Table::FixedSon);
-            if (changed.validateField(changed.table().field(u"Fix:StepChanges").index(), false) != Level::Ok) {
+            if (changed.validateField(m_stepChanges.index(), false) != Level::Ok) {
                 select(Control::StepChanges);
                 return Level::Notify;
             }
@@ -167,10 +167,9 @@ public:
         case Control::Status:
             // Every acceptance, OK's included, stamps the day: an approved song saved again is
             // approved on the day of that save.
-            record().set(u"Fix:ApprovedDate",
-                         record().value(u"Fix:Status") == platform::Value(QStringLiteral("Approved"))
-                             ? platform::today()
-                             : 0);
+            record().set(m_approvedDate, record().value(m_status) == platform::Value(QStringLiteral("Approved"))
+                                             ? platform::today()
+                                             : 0);
             display(Control::ApprovedDate);
             break;
         default:
@@ -186,15 +185,19 @@ protected:
         const QString title = StyledWindow::modeTitle();
         switch (request()) {
         case platform::InsertRecord: return title + QStringLiteral("  (New)");
-        case platform::ChangeRecord: {
-            const platform::TableDef &table = record().table();
-            const int width = table.field(u"Fix:Title").def().size;
-            return title + QStringLiteral("  (") + record().value(u"Fix:Title").toString().leftJustified(width)
+        case platform::ChangeRecord:
+            return title + QStringLiteral("  (") + record().value(m_title).toString().leftJustified(m_title.def().size)
                    + u')';
-        }
         default: return title;
         }
     }
+
+private:
+    // The fields the handlers above read and write.
+    const platform::FieldId m_stepChanges = tableDef(Table::FixedSon).field(u"Fix:StepChanges");
+    const platform::FieldId m_status = tableDef(Table::FixedSon).field(u"Fix:Status");
+    const platform::FieldId m_approvedDate = tableDef(Table::FixedSon).field(u"Fix:ApprovedDate");
+    const platform::FieldId m_title = tableDef(Table::FixedSon).field(u"Fix:Title");
 };
 
 } // namespace

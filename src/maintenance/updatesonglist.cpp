@@ -112,11 +112,17 @@ public:
         if (acceptingAll())
             return;
         platform::FileManager &changed = access(Table::FixedSon);
-        changed.buffer().set(u"Fix:SonglistID", record().value(u"Son:ID"));
-        if (changed.fetch(changed.table().key(u"Fix:ForgeinSonglist")) != Level::Ok)
+        changed.buffer().set(m_songlistId, record().value(m_id));
+        if (changed.fetch(m_bySong) != Level::Ok)
             changed.buffer().clear();
         StyledWindow::reset(force);
     }
+
+private:
+    // The song's changed-song record: the one whose link holds the song's ID.
+    const platform::FieldId m_id = tableDef(Table::Songlist).field(u"Son:ID");
+    const platform::FieldId m_songlistId = tableDef(Table::FixedSon).field(u"Fix:SonglistID");
+    const int m_bySong = tableDef(Table::FixedSon).key(u"Fix:ForgeinSonglist");
 };
 
 } // namespace
