@@ -257,6 +257,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
     std::set<qint64> skipped; // records the user chose to skip
     std::vector<platform::Value> values(compiled.size());
     std::vector<char> changes(compiled.size());
+    std::vector<int> written; // the fields the record's write changes
     // Where the open batch began: the record before it, and the counts then.
     qint64 batchAfter = 0;
     qint64 batchRead = 0;
@@ -288,12 +289,16 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
             }
             if (changed && refusal.isEmpty()) {
                 platform::Record &record = file.buffer();
+                written.clear();
                 for (std::size_t i = 0; i < compiled.size() && refusal.isEmpty(); ++i) {
-                    if (changes[i] && !record.set(compiled[i].field, values[i]))
+                    if (!changes[i])
+                        continue;
+                    written.push_back(compiled[i].field);
+                    if (!record.set(compiled[i].field, values[i]))
                         refusal = QStringLiteral("%1 cannot hold the value %2")
                                       .arg(compiled[i].label, values[i].toString());
                 }
-                if (refusal.isEmpty() && file.tryUpdate() != platform::Level::Ok)
+                if (refusal.isEmpty() && file.tryUpdate(written) != platform::Level::Ok)
                     refusal = file.lastErrorText();
             }
         }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <limits>
 
 #include <sqlite3.h>
@@ -334,18 +335,24 @@ void FileManager::bindField(detail::SqliteStatement &statement, int index, int f
     }
 }
 
+bool FileManager::bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const
+{
+    if (!m_table.fields[std::size_t(field)].protectedAtRest) {
+        bindField(statement, index, field, value);
+        return true;
+    }
+    const std::optional<QString> sealed = SecretBox::protect(clip(value.toString()));
+    if (!sealed)
+        return false;
+    statement.bindText(index, *sealed);
+    return true;
+}
+
 bool FileManager::bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const
 {
     for (int i = 0; i < record.fieldCount(); ++i) {
-        const FieldDef &field = m_table.fields[std::size_t(i)];
-        if (field.protectedAtRest) {
-            const std::optional<QString> sealed = SecretBox::protect(clip(record.value(i).toString()));
-            if (!sealed)
-                return false;
-            statement.bindText(first + i, *sealed);
-        } else {
-            bindField(statement, first + i, i, record.value(i));
-        }
+        if (!bindStored(statement, first + i, i, record.value(i)))
+            return false;
     }
     return true;
 }
@@ -462,12 +469,16 @@ Level FileManager::report(const WriteOutcome &outcome)
     return Level::Ok;
 }
 
-int FileManager::duplicateKey(const Record &record, qint64 self, QString &error)
+int FileManager::duplicateKey(const Record &record, qint64 self, QString &error, const std::vector<int> &written)
 {
     for (int key = 0; key < int(m_table.keys.size()); ++key) {
         if (!m_table.keys[std::size_t(key)].isUnique())
             continue;
         const std::vector<int> &fields = m_schema.keyFields(key);
+        if (!written.empty() && std::none_of(fields.begin(), fields.end(), [&](int field) {
+                return std::find(written.begin(), written.end(), field) != written.end();
+            }))
+            continue;
         bool present = false;
         for (int field : fields)
             present = present || !record.isBlankOrZero(field);
@@ -525,18 +536,29 @@ int FileManager::insertRow(const Record &record, qint64 &position)
     return SQLITE_OK;
 }
 
-int FileManager::updateRow(const Record &record, qint64 position)
+int FileManager::updateRow(const Record &record, qint64 position, const std::vector<int> &fields)
 {
     QStringList assignments;
-    for (int i = 0; i < record.fieldCount(); ++i)
-        assignments << m_schema.column(i) + QStringLiteral(" = ?");
+    for (int i = 0; i < record.fieldCount(); ++i) {
+        if (fields.empty() || std::find(fields.begin(), fields.end(), i) != fields.end())
+            assignments << m_schema.column(i) + QStringLiteral(" = ?");
+    }
     detail::SqliteStatement *statement = m_db.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                                             .arg(m_schema.tableName(), assignments.join(QStringLiteral(", "))));
     if (!statement)
         return m_db.errorCode();
-    if (!bindRecord(*statement, record, 1))
-        return SQLITE_AUTH;
-    statement->bindInteger(record.fieldCount() + 1, position);
+    if (fields.empty()) {
+        if (!bindRecord(*statement, record, 1))
+            return SQLITE_AUTH;
+    } else {
+        int parameter = 0;
+        for (int i = 0; i < record.fieldCount(); ++i) {
+            if (std::find(fields.begin(), fields.end(), i) != fields.end()
+                && !bindStored(*statement, ++parameter, i, record.value(i)))
+                return SQLITE_AUTH;
+        }
+    }
+    statement->bindInteger(int(assignments.size()) + 1, position);
     const int rc = statement->step();
     statement->reset();
     if (rc != SQLITE_DONE)
@@ -695,13 +717,13 @@ Level FileManager::insert()
     return Level::Ok;
 }
 
-FileManager::WriteOutcome FileManager::writeUpdate()
+FileManager::WriteOutcome FileManager::writeUpdate(const std::vector<int> &fields)
 {
     WriteOutcome result;
-    result.duplicateKey = duplicateKey(m_buffer, m_position, result.error);
+    result.duplicateKey = duplicateKey(m_buffer, m_position, result.error, fields);
     if (!result.ok())
         return result;
-    const int rc = updateRow(m_buffer, m_position);
+    const int rc = updateRow(m_buffer, m_position, fields);
     if (rc != SQLITE_OK)
         result.error = rowError(rc, m_db);
     const int idField = m_schema.idField();
@@ -726,7 +748,7 @@ Level FileManager::update()
     return level;
 }
 
-Level FileManager::tryUpdate()
+Level FileManager::tryUpdate(const std::vector<int> &fields)
 {
     if (!isOpen())
         return notOpen();
@@ -742,7 +764,7 @@ Level FileManager::tryUpdate()
             return Level::Notify;
         }
     }
-    const WriteOutcome outcome = frame([&] { return writeUpdate(); });
+    const WriteOutcome outcome = frame([&] { return writeUpdate(fields); });
     if (outcome.duplicateKey >= 0) {
         const QString &description = m_table.keys[std::size_t(outcome.duplicateKey)].description;
         m_lastError = composeMessage(Message::DuplicateKey, {.key = description, .message = description});

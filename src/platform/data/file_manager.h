@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace gig::platform {
@@ -89,8 +90,9 @@ public:
     Level update();
     // update() that shows nothing: a field check that fails, a repeated unique key or a failed
     // write answers Level::Notify with the message's text in lastErrorText(), for a caller that
-    // asks the user itself.
-    Level tryUpdate();
+    // asks the user itself. With `fields` (numbers from 0) only those fields are written, and
+    // only the unique keys they belong to checked: for a caller that changed only them.
+    Level tryUpdate(const std::vector<int> &fields = {});
     Level deleteRecord();
 
     // Field numbers from 0. With showMessages false the level is answered and nothing shown.
@@ -125,6 +127,8 @@ private:
     // Row as read by a statement whose columns are schema().selectColumns().
     void readRow(const detail::SqliteStatement &statement, Record &record, qint64 &position) const;
     void bindField(detail::SqliteStatement &statement, int index, int field, const Value &value) const;
+    // A field's value as the file keeps it (sealed when protected); false when it cannot be.
+    bool bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const;
     bool bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const;
 
     Level readOne(detail::SqliteStatement *statement);
@@ -143,12 +147,14 @@ private:
     WriteOutcome frame(const std::function<WriteOutcome()> &work);
     Level report(const WriteOutcome &outcome);
     // These expect an open transaction.
-    int duplicateKey(const Record &record, qint64 self, QString &error);
+    // Only the keys holding one of `fields`, when given.
+    int duplicateKey(const Record &record, qint64 self, QString &error, const std::vector<int> &fields = {});
     int insertRow(const Record &record, qint64 &position);
-    int updateRow(const Record &record, qint64 position);
+    // Only `fields`, when given.
+    int updateRow(const Record &record, qint64 position, const std::vector<int> &fields = {});
     int deleteRow(qint64 position);
     qint64 nextId(QString &error);
-    WriteOutcome writeUpdate();
+    WriteOutcome writeUpdate(const std::vector<int> &fields = {});
     // The record as stored at a position, for the values a relation links by.
     bool readStored(qint64 position, Record &record);
     Level numberAndAdd();
