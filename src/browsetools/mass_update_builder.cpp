@@ -1,0 +1,305 @@
+#include "browsetools/mass_update_builder.h"
+
+#include "browsetools/control_box_decorator.h"
+#include "browsetools/mass_update_class.h"
+#include "browsetools/mass_update_look.h"
+#include "maintenance/styled_window.h"
+#include "platform/ui/response_code.h"
+#include "platform/ui/window_event.h"
+#include "platform/ui/window_manager.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace gig::system {
+
+namespace {
+
+using platform::ControlKind;
+using platform::Level;
+
+namespace Control {
+enum : int {
+    FieldsPrompt = 1, OperatorsPrompt, FunctionsPrompt, TipRegion, Prompt2, Expression, Evaluate, Prompt1,
+    Condition, EvaluateCond, Ok, Cancel, IncSize,
+};
+}
+
+const platform::WindowDecl &builderDecl()
+{
+    static const platform::WindowDecl decl{
+        "Assign expression to",
+        {
+            {.number = Control::FieldsPrompt, .use = "?FIELDS:PROMPT", .kind = ControlKind::Prompt, .text = "Fields"},
+            {.number = Control::OperatorsPrompt, .use = "?OPERATORS:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Operators"},
+            {.number = Control::FunctionsPrompt, .use = "?FUNCTIONS:PROMPT", .kind = ControlKind::Prompt,
+             .text = "Functions and variables"},
+            {.number = Control::TipRegion, .use = "?TIPREGION", .kind = ControlKind::String},
+            {.number = Control::Prompt2, .use = "?PROMPT2", .kind = ControlKind::Prompt, .text = "Assign expression:"},
+            {.number = Control::Expression, .use = "?EXPRESSION", .kind = ControlKind::Entry, .picture = "@s255"},
+            {.number = Control::Evaluate, .use = "?EVALUATE", .kind = ControlKind::String},
+            {.number = Control::Prompt1, .use = "?PROMPT1", .kind = ControlKind::Prompt, .text = "Condition:"},
+            {.number = Control::Condition, .use = "?CONDITION", .kind = ControlKind::Entry, .picture = "@s255"},
+            {.number = Control::EvaluateCond, .use = "?EVALUATECOND", .kind = ControlKind::String},
+            {.number = Control::Ok, .use = "?OK", .kind = ControlKind::Button, .text = "Ok"},
+            {.number = Control::Cancel, .use = "?CANCEL", .kind = ControlKind::Button, .text = "Cancel"},
+            {.number = Control::IncSize, .use = "?INCSIZE", .kind = ControlKind::Button, .text = "Larger text",
+             .tip = "Makes every text of the window larger"},
+        },
+    };
+    return decl;
+}
+
+constexpr int kMaxExpression = 255;
+constexpr int kIconSize = 16;
+constexpr int kFontStep = 2;
+
+QTreeWidget *makeList(const char *use, const QStringList &headers, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(use));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setHeaderLabels(headers);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+// What a list item inserts and what its tip says.
+enum ItemRole { InsertRole = Qt::UserRole + 1, TipRole };
+
+class ExpressionBuilderWindow : public StyledWindow<platform::WindowManager> {
+public:
+    ExpressionBuilderWindow(MassUpdateClass &update, int row)
+        : StyledWindow(QStringLiteral("ExpressionBuilder"), builderDecl()),
+          m_update(update),
+          m_row(row),
+          m_remembered(update.rows()[std::size_t(row)].expression)
+    {
+    }
+
+    Level init() override
+    {
+        nameProcedure();
+        QWidget *w = window();
+        w->setObjectName(QStringLiteral("P8$BUILDWINDOW"));
+        const auto tr = [this](const char *english) { return m_update.translate(QString::fromLatin1(english)); };
+        m_fields = makeList("?FIELDS", {tr("Header")}, w);
+        m_operators = makeList("?OPERATORS", {QString(), tr("Operation")}, w);
+        m_functions = makeList("?FUNCTIONS", {tr("Functions and vars")}, w);
+        fillLists();
+        layOut();
+
+        const MassUpdateRow &row = m_update.rows()[std::size_t(m_row)];
+        entry(Control::Expression)->setMaxLength(kMaxExpression);
+        entry(Control::Condition)->setMaxLength(kMaxExpression);
+        entry(Control::Expression)->setText(row.expression);
+        entry(Control::Condition)->setText(row.condition);
+        m_target = entry(Control::Expression);
+        for (const int c : {Control::Expression, Control::Condition})
+            QObject::connect(entry(c), &QLineEdit::textChanged, w, [this] { refreshIcons(); });
+        auto *relay = new EventRelay([this](QObject *watched, QEvent *event) { return takeFocus(watched, event); }, w);
+        entry(Control::Expression)->installEventFilter(relay);
+        entry(Control::Condition)->installEventFilter(relay);
+        control<QLabel>(Control::TipRegion)->setWordWrap(true);
+
+        translateWindow(*this, m_update);
+        w->setWindowTitle(QStringLiteral("%1 %2/%3").arg(w->windowTitle(), row.header, row.label.trimmed()));
+        w->setWindowIcon(namedIcon(QStringLiteral("~") + m_update.icon()));
+        setFirstField(Control::Expression);
+        setCloseControl(Control::Cancel, platform::RequestCancelled);
+        openWindow();
+        applyStyle();
+        restorePosition();
+        m_update.windowOpened(2);
+        initResizer();
+        if (m_update.softLook()) {
+            m_decorator = std::make_unique<ControlBoxDecorator>();
+            addSoftLookRules(*m_decorator, {DecorKind::Entry, DecorKind::List}, m_update.buttonImage());
+            m_decorator->decorateWindow(w);
+        }
+        refreshIcons();
+        return Level::Ok;
+    }
+
+    Level kill() override
+    {
+        m_decorator.reset();
+        return WindowManager::kill();
+    }
+
+    Level takeAccepted(int control) override
+    {
+        MassUpdateRow &row = m_update.rows()[std::size_t(m_row)];
+        if (control == Control::Ok || control == Control::Cancel) {
+            row.expression = control == Control::Ok ? entry(Control::Expression)->text() : m_remembered;
+            row.condition = entry(Control::Condition)->text();
+            closeWindow();
+            return Level::Notify;
+        }
+        if (control == Control::IncSize) {
+            QFont font = window()->font();
+            font.setPointSizeF(font.pointSizeF() + kFontStep);
+            window()->setFont(font);
+        }
+        return WindowManager::takeAccepted(control);
+    }
+
+    Level takeCloseWindow() override
+    {
+        post(platform::WindowEvent::Accepted, Control::Cancel);
+        return Level::Notify;
+    }
+
+private:
+    QLineEdit *entry(int number) const { return control<QLineEdit>(number); }
+
+    void fillLists()
+    {
+        for (const MassUpdateRow &row : m_update.rows()) {
+            const QString label = row.label.trimmed();
+            auto *item = new QTreeWidgetItem(m_fields, {row.header});
+            const bool text = row.dataType.compare(u"STRING", Qt::CaseInsensitive) == 0;
+            item->setData(0, InsertRole, text ? QStringLiteral("CLIP( %1 )").arg(label) : label);
+            item->setData(0, TipRole, label);
+        }
+        for (const MassUpdateItem &op : m_update.operators()) {
+            auto *item = new QTreeWidgetItem(m_operators, {op.func, op.description});
+            item->setData(0, InsertRole, op.func);
+            item->setData(0, TipRole, op.description);
+        }
+        std::vector<MassUpdateItem> functions = m_update.functions();
+        std::sort(functions.begin(), functions.end(),
+                  [](const MassUpdateItem &a, const MassUpdateItem &b) { return a.func < b.func; });
+        for (const MassUpdateItem &function : functions) {
+            auto *item = new QTreeWidgetItem(m_functions, {function.func});
+            item->setData(0, InsertRole, function.func);
+            item->setData(0, TipRole, function.description);
+            item->setToolTip(0, function.description);
+        }
+        m_operators->resizeColumnToContents(0);
+        for (QTreeWidget *list : {m_fields, m_operators, m_functions}) {
+            QObject::connect(list, &QTreeWidget::currentItemChanged, window(), [this](QTreeWidgetItem *item) {
+                if (item)
+                    control<QLabel>(Control::TipRegion)->setText(item->data(0, TipRole).toString());
+            });
+            QObject::connect(list, &QTreeWidget::itemActivated, window(),
+                             [this](QTreeWidgetItem *item) { insert(item->data(0, InsertRole).toString()); });
+        }
+    }
+
+    void layOut()
+    {
+        QWidget *w = window();
+        delete w->layout();
+        auto *layout = new QVBoxLayout(w);
+        auto *lists = new QHBoxLayout;
+        const std::pair<int, QTreeWidget *> columns[] = {
+            {Control::FieldsPrompt, m_fields}, {Control::OperatorsPrompt, m_operators},
+            {Control::FunctionsPrompt, m_functions}};
+        for (const auto &[prompt, list] : columns) {
+            auto *column = new QVBoxLayout;
+            control<QLabel>(prompt)->setBuddy(list);
+            column->addWidget(control(prompt));
+            column->addWidget(list, 1);
+            lists->addLayout(column, list == m_operators ? 1 : 2);
+        }
+        layout->addLayout(lists, 1);
+        layout->addWidget(control(Control::TipRegion));
+        auto *entries = new QGridLayout;
+        entries->setColumnStretch(1, 1);
+        const int rows[2][3] = {{Control::Prompt2, Control::Expression, Control::Evaluate},
+                                {Control::Prompt1, Control::Condition, Control::EvaluateCond}};
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 3; ++c)
+                entries->addWidget(control(rows[r][c]), r, c);
+            control<QLabel>(rows[r][0])->setBuddy(control(rows[r][1]));
+            control(rows[r][2])->setFixedSize(kIconSize, kIconSize);
+        }
+        layout->addLayout(entries);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(control(Control::IncSize));
+        buttons->addStretch(1);
+        buttons->addWidget(control(Control::Ok));
+        buttons->addWidget(control(Control::Cancel));
+        layout->addLayout(buttons);
+        control<QPushButton>(Control::Ok)->setDefault(true);
+        w->resize(640, 420);
+    }
+
+    // The entry that takes the focus takes what the lists insert, with the caret at its end.
+    bool takeFocus(QObject *watched, QEvent *event)
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto *target = static_cast<QLineEdit *>(watched);
+            m_target = target;
+            QMetaObject::invokeMethod(
+                target, [target] { target->deselect(); target->end(false); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    void insert(const QString &piece)
+    {
+        QLineEdit *target = m_target;
+        QString text = target->text();
+        const int start = target->hasSelectedText() ? target->selectionStart() : target->cursorPosition();
+        const int length = target->hasSelectedText() ? int(target->selectedText().size()) : 0;
+        text.replace(start, length, QStringLiteral(" %1 ").arg(piece));
+        target->setText(text.left(kMaxExpression));
+        target->end(false);
+        target->setFocus();
+    }
+
+    void refreshIcons()
+    {
+        const std::pair<int, int> pairs[] = {{Control::Expression, Control::Evaluate},
+                                             {Control::Condition, Control::EvaluateCond}};
+        for (const auto &[source, icon] : pairs) {
+            const QString text = entry(source)->text();
+            auto *label = control<QLabel>(icon);
+            if (text.trimmed().isEmpty()) {
+                label->clear();
+                continue;
+            }
+            const platform::EvalResult result = m_update.evaluate(text);
+            const bool valid = result.ok() || !result.value.toString().isEmpty();
+            label->setPixmap((valid ? validIcon(m_update) : invalidIcon(m_update)).pixmap(kIconSize, kIconSize));
+            label->setToolTip(result.errorText);
+            label->setProperty("valid", valid);
+        }
+    }
+
+    MassUpdateClass &m_update;
+    const int m_row;
+    const QString m_remembered;
+    QTreeWidget *m_fields = nullptr;
+    QTreeWidget *m_operators = nullptr;
+    QTreeWidget *m_functions = nullptr;
+    QLineEdit *m_target = nullptr;
+    std::unique_ptr<ControlBoxDecorator> m_decorator;
+};
+
+} // namespace
+
+void runExpressionBuilder(MassUpdateClass &update, int row)
+{
+    if (row < 0 || std::size_t(row) >= update.rows().size())
+        return;
+    ExpressionBuilderWindow window(update, row);
+    window.run();
+}
+
+} // namespace gig::system

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "browsetools/mass_update_class.h"
+
+#include <memory>
+
+namespace gig::system {
+
+// The progress window of a mass update: a bar from 0 to the records the browse shows, moved on
+// after each record read. A refused record asks the user to skip it or to stop the run; a run
+// that was stopped, or could not go on, tells the user how many records were changed and kept.
+class MassUpdateProgressWindow : public MassUpdateProgress {
+public:
+    explicit MassUpdateProgressWindow(const MassUpdateClass &update);
+    ~MassUpdateProgressWindow() override;
+
+    void started(qint64 total) override;
+    void advanced(qint64 read) override;
+    bool skipRefused(const QString &errorText) override;
+    void finished(const MassUpdateOutcome &outcome) override;
+
+private:
+    class Window;
+    const MassUpdateClass &m_update;
+    std::unique_ptr<Window> m_window;
+};
+
+} // namespace gig::system

@@ -1,0 +1,237 @@
+#include "browse_tools_fixture.h"
+
+#include "maintenance/browsesonglist.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace gig::test {
+namespace {
+
+enum SongColumn { TitleColumn = 1, GenreColumn = 3 };
+enum GridColumn { ExpressionColumn = 2, IconColumn = 3, AfterColumn = 5, ConditionColumn = 6, LabelColumn = 7 };
+
+// The song list with three songs, and its mass-update windows driven through their widgets.
+class MassUpdateWindowTest : public BrowseToolsTest {
+protected:
+    static void addSong(const char *title, const char *genre, const char *print)
+    {
+        platform::FileManager &file = system::access(system::Table::Songlist);
+        ASSERT_EQ(file.open(), platform::Level::Ok);
+        file.buffer().clear();
+        file.buffer().set(u"Son:Title", QString::fromLatin1(title));
+        file.buffer().set(u"Son:Genre", QString::fromLatin1(genre));
+        file.buffer().set(u"Son:Print", QString::fromLatin1(print));
+        EXPECT_EQ(file.insert(), platform::Level::Ok);
+        file.close();
+    }
+
+    // Opens the song list over three songs and its "Mass update" window.
+    void openMassUpdate()
+    {
+        addSong("Alpha", "Pop", "Yes");
+        addSong("Beta", "Pop", "No");
+        addSong("Gamma", "Jazz", "Yes");
+        threads().start([] { system::BrowseSongList(); }, QStringLiteral("BrowseSongList"), 25000);
+        yieldUntil([&] { return (m_browse = shownWindow(QStringLiteral("The Songlist File"))) != nullptr; });
+        ASSERT_TRUE(m_browse);
+        yieldUntil([&] { return list()->model()->rowCount() == 3; });
+        QTest::mouseClick(child<QPushButton>(m_browse, "?MASSUPDATE"), Qt::LeftButton);
+        m_window = awaitWindow(QStringLiteral("Mass update"));
+        ASSERT_TRUE(m_window);
+        m_grid = child<QTreeWidget>(m_window, "?LIST");
+        m_edit = child<QLineEdit>(m_window, "?EDITFIELD");
+        ASSERT_TRUE(m_grid && m_edit);
+    }
+
+    QTreeWidgetItem *row(const char *label) const
+    {
+        for (int i = 0; i < m_grid->topLevelItemCount(); ++i) {
+            if (m_grid->topLevelItem(i)->text(LabelColumn) == QLatin1String(label))
+                return m_grid->topLevelItem(i);
+        }
+        return nullptr;
+    }
+    int icon(const char *label) const { return row(label)->data(IconColumn, Qt::UserRole).toInt(); }
+
+    // Makes the row current and types its expression; Down checks it and moves on.
+    void typeExpression(const char *label, const QString &expression)
+    {
+        m_grid->setCurrentItem(row(label));
+        yieldUntil([&] { return m_edit->isVisible() && m_edit->geometry().top() == m_grid->visualItemRect(row(label)).top(); });
+        m_edit->clear();
+        QTest::keyClicks(m_edit, expression);
+        QTest::keyClick(m_edit, Qt::Key_Down);
+        yieldUntil([&] { return row(label)->text(ExpressionColumn) == expression; });
+    }
+
+    QWidget *openBuilder(const char *label, const QString &title)
+    {
+        m_grid->setCurrentItem(row(label));
+        yieldUntil([&] { return m_edit->isVisible(); });
+        m_edit->findChild<QAction *>(QStringLiteral("?EDITFIELD:DROP"))->trigger();
+        return awaitWindow(title);
+    }
+
+    QMessageBox *pressApply()
+    {
+        QTest::mouseClick(child<QPushButton>(m_window, "?APPLY"), Qt::LeftButton);
+        return qobject_cast<QMessageBox *>(awaitWindow(QStringLiteral("Confirm mass update")));
+    }
+
+    QWidget *m_window = nullptr;
+    QTreeWidget *m_grid = nullptr;
+    QLineEdit *m_edit = nullptr;
+};
+
+TEST_F(MassUpdateWindowTest, ARunUnderAConditionChangesOnlyItsRowsAndCancelChangesNothing)
+{
+    run([&] {
+        openMassUpdate();
+        EXPECT_EQ(row("SON:ID"), nullptr);
+        EXPECT_EQ(row("SON:SONGLISTID"), nullptr);
+        typeExpression("SON:GENRE", QStringLiteral("'Rock'"));
+        EXPECT_EQ(icon("SON:GENRE"), 1);
+        EXPECT_EQ(row("SON:GENRE")->text(AfterColumn), QStringLiteral("Rock"));
+        EXPECT_EQ(m_grid->currentItem(), m_grid->itemBelow(row("SON:GENRE"))) << "Down moves the edit on";
+        typeExpression("SON:ARTIST", QStringLiteral("UPPER("));
+        EXPECT_EQ(icon("SON:ARTIST"), 2) << "an expression that does not compile is marked and never run";
+        typeExpression("SON:ARTIST", QString());
+
+        // The condition comes through the builder.
+        QWidget *builder = openBuilder("SON:GENRE", QStringLiteral("Assign expression to Genre/SON:GENRE"));
+        ASSERT_TRUE(builder);
+        auto *condition = child<QLineEdit>(builder, "?CONDITION");
+        QTest::keyClicks(condition, QStringLiteral("SON:PRINT = 'Yes'"));
+        EXPECT_SOON_EQ(child<QLabel>(builder, "?EVALUATECOND")->property("valid").toBool(), true);
+        QTest::mouseClick(child<QPushButton>(builder, "?OK"), Qt::LeftButton);
+        EXPECT_SOON_EQ(row("SON:GENRE")->text(ConditionColumn), QStringLiteral("SON:PRINT = 'Yes'"));
+        EXPECT_EQ(icon("SON:GENRE"), 1);
+
+        // Cancel is the default answer, and changes nothing.
+        QMessageBox *confirm = pressApply();
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(confirm->defaultButton(), confirm->button(QMessageBox::Cancel));
+        EXPECT_EQ(confirm->text(), QStringLiteral("Are you sure"));
+        QTest::mouseClick(confirm->button(QMessageBox::Cancel), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Confirm mass update")) == nullptr; }));
+        settle();
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_EQ(column(GenreColumn), QStringList({"Pop", "Pop", "Jazz"}));
+
+        confirm = pressApply();
+        ASSERT_TRUE(confirm);
+        QTest::mouseClick(confirm->button(QMessageBox::Yes), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        // Refilled, and still in title order.
+        EXPECT_SOON_EQ(column(GenreColumn), QStringList({"Rock", "Pop", "Rock"}));
+        EXPECT_EQ(column(TitleColumn), QStringList({"Alpha", "Beta", "Gamma"}));
+
+        // The grid keeps its expressions while the browse is open.
+        QTest::mouseClick(child<QPushButton>(m_browse, "?MASSUPDATE"), Qt::LeftButton);
+        m_window = awaitWindow(QStringLiteral("Mass update"));
+        ASSERT_TRUE(m_window);
+        m_grid = child<QTreeWidget>(m_window, "?LIST");
+        EXPECT_EQ(row("SON:GENRE")->text(ExpressionColumn), QStringLiteral("'Rock'"));
+        QTest::mouseClick(child<QPushButton>(m_window, "?EXIT"), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
+TEST_F(MassUpdateWindowTest, TheBuilderAssemblesAnExpressionAndCancelRestoresIt)
+{
+    run([&] {
+        openMassUpdate();
+        typeExpression("SON:NOTES", QStringLiteral("'kept'"));
+        QWidget *builder = openBuilder("SON:NOTES", QStringLiteral("Assign expression to Notes/SON:NOTES"));
+        ASSERT_TRUE(builder);
+        auto *expression = child<QLineEdit>(builder, "?EXPRESSION");
+        auto *fields = child<QTreeWidget>(builder, "?FIELDS");
+        auto *operators = child<QTreeWidget>(builder, "?OPERATORS");
+        const auto insert = [&](QTreeWidget *list, const QString &text) {
+            const QList<QTreeWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << text.toStdString();
+            list->setCurrentItem(found.first());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               list->visualItemRect(found.first()).center());
+        };
+        expression->clear();
+        insert(fields, QStringLiteral("Title"));
+        insert(operators, QStringLiteral("&"));
+        expression->insert(QStringLiteral("'!'"));
+        EXPECT_EQ(expression->text(), QStringLiteral(" CLIP( SON:TITLE )  &  '!'"));
+        EXPECT_SOON_EQ(child<QLabel>(builder, "?EVALUATE")->property("valid").toBool(), true);
+        EXPECT_EQ(child<QLabel>(builder, "?TIPREGION")->text(), QStringLiteral("Concatinate string"));
+        QTest::mouseClick(child<QPushButton>(builder, "?CANCEL"), Qt::LeftButton);
+        EXPECT_SOON_EQ(row("SON:NOTES")->text(ExpressionColumn), QStringLiteral("'kept'"));
+
+        builder = openBuilder("SON:NOTES", QStringLiteral("Assign expression to Notes/SON:NOTES"));
+        ASSERT_TRUE(builder);
+        expression = child<QLineEdit>(builder, "?EXPRESSION");
+        fields = child<QTreeWidget>(builder, "?FIELDS");
+        expression->clear();
+        insert(fields, QStringLiteral("Title"));
+        QTest::mouseClick(child<QPushButton>(builder, "?OK"), Qt::LeftButton);
+        EXPECT_SOON_EQ(row("SON:NOTES")->text(ExpressionColumn), QStringLiteral(" CLIP( SON:TITLE ) "));
+        EXPECT_EQ(icon("SON:NOTES"), 1);
+        QTest::mouseClick(child<QPushButton>(m_window, "?EXIT"), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
+TEST_F(MassUpdateWindowTest, StoredSetsKeepCommasAndSemicolonsAndDeleteAndRowsComeBackWithCtrlZ)
+{
+    run([&] {
+        openMassUpdate();
+        const QString mixed = QStringLiteral("SUB('a,b;c', 1, 3)");
+        typeExpression("SON:NOTES", mixed);
+        EXPECT_EQ(icon("SON:NOTES"), 1);
+        child<QTabWidget>(m_window, "?SHEET1")->setCurrentIndex(1);
+        auto *name = child<QLineEdit>(m_window, "?NEWNAME");
+        auto *saved = child<QTreeWidget>(m_window, "?LISTSAVED");
+        name->setText(QStringLiteral("Mixed"));
+        QTest::mouseClick(child<QPushButton>(m_window, "?SAVE"), Qt::LeftButton);
+        EXPECT_SOON_EQ(saved->topLevelItemCount(), 1);
+        EXPECT_EQ(saved->topLevelItem(0)->text(0), QStringLiteral("Mixed"));
+        EXPECT_FALSE(saved->topLevelItem(0)->text(1).isEmpty()) << "dated";
+
+        child<QTabWidget>(m_window, "?SHEET1")->setCurrentIndex(0);
+        QTest::mouseClick(child<QPushButton>(m_window, "?RESET"), Qt::LeftButton);
+        EXPECT_SOON_EQ(row("SON:NOTES")->text(ExpressionColumn), QString());
+        child<QTabWidget>(m_window, "?SHEET1")->setCurrentIndex(1);
+        saved->setCurrentItem(saved->topLevelItem(0));
+        QTest::mouseClick(child<QPushButton>(m_window, "?LOAD"), Qt::LeftButton);
+        EXPECT_SOON_EQ(row("SON:NOTES")->text(ExpressionColumn), mixed);
+        EXPECT_EQ(icon("SON:NOTES"), 1);
+
+        QTest::keyClick(saved, Qt::Key_Delete);
+        EXPECT_SOON_EQ(saved->topLevelItemCount(), 0);
+
+        // Delete takes a field out of the grid; Ctrl+Z brings it back in its place.
+        child<QTabWidget>(m_window, "?SHEET1")->setCurrentIndex(0);
+        const int count = m_grid->topLevelItemCount();
+        const int at = m_grid->indexOfTopLevelItem(row("SON:NOTES"));
+        m_grid->setCurrentItem(row("SON:NOTES"));
+        QTest::keyClick(m_grid, Qt::Key_Delete);
+        EXPECT_SOON_EQ(m_grid->topLevelItemCount(), count - 1);
+        EXPECT_EQ(row("SON:NOTES"), nullptr);
+        QTest::keyClick(m_grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_SOON_EQ(m_grid->topLevelItemCount(), count);
+        EXPECT_EQ(m_grid->indexOfTopLevelItem(row("SON:NOTES")), at);
+        EXPECT_EQ(row("SON:NOTES")->text(ExpressionColumn), mixed);
+
+        QTest::mouseClick(child<QPushButton>(m_window, "?EXIT"), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
+} // namespace
+} // namespace gig::test
