@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -64,6 +65,8 @@ const platform::WindowDecl &builderDecl()
 constexpr int kMaxExpression = 255;
 constexpr int kIconSize = 16;
 constexpr int kFontStep = 2;
+constexpr int kListHeight = 240;
+constexpr int kListWidth = 160;
 
 QTreeWidget *makeList(const char *use, const QStringList &headers, QWidget *parent)
 {
@@ -195,8 +198,21 @@ private:
                 if (item)
                     control<QLabel>(Control::TipRegion)->setText(item->data(0, TipRole).toString());
             });
+            // Enter inserts the current item; a double click the item under the mouse.
             QObject::connect(list, &QTreeWidget::itemActivated, window(),
                              [this](QTreeWidgetItem *item) { insert(item->data(0, InsertRole).toString()); });
+            list->viewport()->installEventFilter(new EventRelay(
+                [this, list](QObject *, QEvent *event) {
+                    if (event->type() != QEvent::MouseButtonDblClick)
+                        return false;
+                    const auto *click = static_cast<QMouseEvent *>(event);
+                    if (QTreeWidgetItem *item = list->itemAt(click->position().toPoint())) {
+                        list->setCurrentItem(item);
+                        insert(item->data(0, InsertRole).toString());
+                    }
+                    return true;
+                },
+                list));
         }
     }
 
@@ -236,7 +252,12 @@ private:
         buttons->addWidget(control(Control::Cancel));
         layout->addLayout(buttons);
         control<QPushButton>(Control::Ok)->setDefault(true);
-        w->resize(640, 420);
+        // The window opens at its layout's size: lists tall enough for the thirteen functions.
+        for (QTreeWidget *list : {m_fields, m_operators, m_functions})
+            list->setMinimumHeight(kListHeight);
+        m_fields->setMinimumWidth(kListWidth);
+        m_functions->setMinimumWidth(kListWidth + kListWidth / 2);
+        m_operators->setMinimumWidth(kListWidth + kListWidth / 2);
     }
 
     // The entry that takes the focus takes what the lists insert, with the caret at its end.

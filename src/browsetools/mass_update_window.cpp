@@ -15,6 +15,7 @@
 #include "platform/ui/window_manager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -80,6 +81,8 @@ enum GridColumn { FieldColumn, OperatorColumn, ExpressionColumn, IconColumn, Bef
                   ConditionColumn, LabelColumn, PictureColumn };
 
 constexpr int kMaxName = 40;
+constexpr int kGridWidth = 760;
+constexpr int kGridHeight = 300;
 
 QTreeWidget *makeList(const char *use, const QStringList &headers, QWidget *parent)
 {
@@ -129,7 +132,10 @@ public:
             m_decorator = std::make_unique<ControlBoxDecorator>();
             addSoftLookRules(*m_decorator, {DecorKind::List, DecorKind::Entry}, m_update.buttonImage());
             m_decorator->decorateWindow(w);
-            edit()->setPalette(editPalette);
+            QPalette opaque = editPalette;
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+                opaque.setColor(role, QApplication::palette(edit()).color(role));
+            edit()->setPalette(opaque);
             edit()->setAutoFillBackground(true);
         }
         m_update.windowOpened(1);
@@ -244,7 +250,8 @@ private:
         second->addLayout(setButtons);
         m_saved->setParent(saveTab);
         entry(Control::NewName)->setMaxLength(kMaxName);
-        window()->resize(760, 420);
+        // The window opens at its layout's size: room for the grid's columns and a dozen rows.
+        m_grid->setMinimumSize(kGridWidth, kGridHeight);
     }
 
     // The edit field lies over the Expression cell of the current row, with a drop button that
@@ -315,12 +322,17 @@ private:
                                                   : QIcon());
         item->setData(IconColumn, Qt::UserRole, row.icon);
         item->setToolTip(IconColumn, row.errorText);
-        item->setToolTip(ExpressionColumn, row.errorText);
+        item->setToolTip(ExpressionColumn, row.errorText.isEmpty() ? row.expression : row.errorText);
+        item->setToolTip(ConditionColumn, row.condition);
+        // Rows as high as the edit field that lies over them.
+        item->setSizeHint(IconColumn, QSize(edit()->sizeHint().height(), edit()->sizeHint().height()));
     }
 
+    // Shows the rows as they are now; the edit field then holds nothing to put back.
     void fillGrid()
     {
         const int current = std::max(currentRow(), 0);
+        m_editRow = -1;
         m_grid->clear();
         for (std::size_t i = 0; i < m_update.rows().size(); ++i) {
             new QTreeWidgetItem(m_grid);

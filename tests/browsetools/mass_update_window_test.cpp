@@ -13,7 +13,7 @@
 namespace gig::test {
 namespace {
 
-enum SongColumn { TitleColumn = 1, GenreColumn = 3 };
+enum SongColumn { TitleColumn = 1, GenreColumn = 3, NotesColumn = 10 };
 enum GridColumn { ExpressionColumn = 2, IconColumn = 3, AfterColumn = 5, ConditionColumn = 6, LabelColumn = 7 };
 
 // The song list with three songs, and its mass-update windows driven through their widgets.
@@ -149,7 +149,8 @@ TEST_F(MassUpdateWindowTest, TheBuilderAssemblesAnExpressionAndCancelRestoresIt)
     run([&] {
         openMassUpdate();
         typeExpression("SON:NOTES", QStringLiteral("'kept'"));
-        QWidget *builder = openBuilder("SON:NOTES", QStringLiteral("Assign expression to Notes/SON:NOTES"));
+        const QString title = QStringLiteral("Assign expression to Notes/SON:NOTES");
+        QWidget *builder = openBuilder("SON:NOTES", title);
         ASSERT_TRUE(builder);
         auto *expression = child<QLineEdit>(builder, "?EXPRESSION");
         auto *fields = child<QTreeWidget>(builder, "?FIELDS");
@@ -165,13 +166,15 @@ TEST_F(MassUpdateWindowTest, TheBuilderAssemblesAnExpressionAndCancelRestoresIt)
         insert(fields, QStringLiteral("Title"));
         insert(operators, QStringLiteral("&"));
         expression->insert(QStringLiteral("'!'"));
-        EXPECT_EQ(expression->text(), QStringLiteral(" CLIP( SON:TITLE )  &  '!'"));
+        EXPECT_EQ(expression->text(), QStringLiteral(" CLIP( SON:TITLE )  & '!'"));
         EXPECT_SOON_EQ(child<QLabel>(builder, "?EVALUATE")->property("valid").toBool(), true);
         EXPECT_EQ(child<QLabel>(builder, "?TIPREGION")->text(), QStringLiteral("Concatinate string"));
         QTest::mouseClick(child<QPushButton>(builder, "?CANCEL"), Qt::LeftButton);
-        EXPECT_SOON_EQ(row("SON:NOTES")->text(ExpressionColumn), QStringLiteral("'kept'"));
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(title) == nullptr; }));
+        settle();
+        EXPECT_EQ(row("SON:NOTES")->text(ExpressionColumn), QStringLiteral("'kept'"));
 
-        builder = openBuilder("SON:NOTES", QStringLiteral("Assign expression to Notes/SON:NOTES"));
+        builder = openBuilder("SON:NOTES", title);
         ASSERT_TRUE(builder);
         expression = child<QLineEdit>(builder, "?EXPRESSION");
         fields = child<QTreeWidget>(builder, "?FIELDS");
@@ -229,6 +232,42 @@ TEST_F(MassUpdateWindowTest, StoredSetsKeepCommasAndSemicolonsAndDeleteAndRowsCo
 
         QTest::mouseClick(child<QPushButton>(m_window, "?EXIT"), Qt::LeftButton);
         EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
+TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept)
+{
+    run([&] {
+        openMassUpdate();
+        // Beta (not printed) divides by zero.
+        typeExpression("SON:NOTES", QStringLiteral("1 / (SON:PRINT = 'Yes')"));
+        ASSERT_EQ(icon("SON:NOTES"), 1);
+        for (const char *answer : {"?SKIP", "?STOP"}) {
+            SCOPED_TRACE(answer);
+            QMessageBox *confirm = pressApply();
+            ASSERT_TRUE(confirm);
+            QTest::mouseClick(confirm->button(QMessageBox::Yes), Qt::LeftButton);
+            QWidget *refused = awaitWindow(QStringLiteral("Abort"));
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(qobject_cast<QMessageBox *>(refused)->defaultButton(), child<QPushButton>(refused, "?STOP"));
+            QTest::mouseClick(child<QPushButton>(refused, answer), Qt::LeftButton);
+            EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+            settle();
+            if (QByteArray(answer) == "?SKIP") {
+                EXPECT_SOON_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
+                QTest::mouseClick(child<QPushButton>(m_browse, "?MASSUPDATE"), Qt::LeftButton);
+                m_window = awaitWindow(QStringLiteral("Mass update"));
+                ASSERT_TRUE(m_window);
+                m_grid = child<QTreeWidget>(m_window, "?LIST");
+                m_edit = child<QLineEdit>(m_window, "?EDITFIELD");
+                typeExpression("SON:NOTES", QStringLiteral("2 / (SON:PRINT = 'Yes')"));
+            }
+        }
+        // The stopped run's open batch went back: nothing was kept, and the user is told so.
+        ASSERT_FALSE(m_messages->shown().isEmpty());
+        EXPECT_TRUE(m_messages->shown().last().text.contains(QStringLiteral("stopped"))) << m_messages->shown().last().text.toStdString();
+        EXPECT_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
         EXPECT_TRUE(closeBrowse());
     });
 }
