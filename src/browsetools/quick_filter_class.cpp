@@ -359,8 +359,9 @@ void QuickFilterClass::openSaveWindow()
     if (!m_savedFilters)
         m_savedFilters = std::make_unique<SavedFilterFiles>();
     if (m_savedFilters->open()) {
-        SaveFilterWindow window(*m_savedFilters, m_window->procedureName(), m_instance, m_filter, m_window->window());
-        platform::ThreadManager::instance().waitModal(&window);
+        SaveFilterWindow window(m_window->window());
+        if (platform::ThreadManager::instance().waitModal(&window) == QDialog::Accepted)
+            m_savedFilters->save(m_window->procedureName(), m_instance, window.name(), m_filter, window.asDefault());
     }
     m_savedFilters->close();
 }
@@ -377,7 +378,8 @@ void QuickFilterClass::openLoadWindow()
     }
     LoadFilterWindow window(*m_savedFilters, m_window->procedureName(), m_instance, m_filterNum > 0,
                             m_window->window());
-    platform::ThreadManager::instance().waitModal(&window);
+    while (window.carryOut(platform::ThreadManager::instance().waitModal(&window))) {
+    }
     m_savedFilters->close();
     if (!window.loaded())
         return;

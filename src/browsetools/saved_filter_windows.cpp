@@ -51,13 +51,8 @@ QCheckBox *checkBox(const char *use, const char *text, QWidget *parent)
 
 } // namespace
 
-SaveFilterWindow::SaveFilterWindow(SavedFilterFiles &files, const QString &owner, int instance,
-                                   const QString &filter, QWidget *parent)
+SaveFilterWindow::SaveFilterWindow(QWidget *parent)
     : QDialog(parent),
-      m_files(files),
-      m_owner(owner),
-      m_instance(instance),
-      m_filter(filter),
       m_name(new QLineEdit(remembered().name, this)),
       m_default(checkBox("?LOC:DEFAULT", "Load this filter at Browse open", this))
 {
@@ -87,15 +82,23 @@ SaveFilterWindow::SaveFilterWindow(SavedFilterFiles &files, const QString &owner
     m_name->setFocus();
 }
 
+QString SaveFilterWindow::name() const
+{
+    return m_name->text().trimmed();
+}
+
+bool SaveFilterWindow::asDefault() const
+{
+    return m_default->isChecked();
+}
+
 void SaveFilterWindow::save()
 {
-    const QString name = m_name->text().trimmed();
-    if (name.isEmpty()) {
+    if (name().isEmpty()) {
         m_name->setFocus();
         return;
     }
     remembered().name = m_name->text();
-    m_files.save(m_owner, m_instance, name, m_filter, m_default->isChecked());
     accept();
 }
 
@@ -135,9 +138,9 @@ LoadFilterWindow::LoadFilterWindow(SavedFilterFiles &files, const QString &owner
     buttons->addStretch();
     buttons->addWidget(m_delete);
     layout->addLayout(buttons);
-    connect(m_load, &QPushButton::clicked, this, &LoadFilterWindow::load);
+    connect(m_load, &QPushButton::clicked, this, [this] { ask(Load); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_delete, &QPushButton::clicked, this, &LoadFilterWindow::deleteChosen);
+    connect(m_delete, &QPushButton::clicked, this, [this] { ask(Delete); });
     connect(m_clearAll, &QCheckBox::toggled, this, [](bool on) { remembered().clearAll = on; });
     connect(m_addWithOr, &QCheckBox::toggled, this, [](bool on) { remembered().addWithOr = on; });
     refresh(QString());
@@ -185,39 +188,44 @@ QString LoadFilterWindow::chosenId() const
     return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 
-void LoadFilterWindow::load()
+void LoadFilterWindow::ask(Request request)
 {
-    const QString id = chosenId();
-    if (id.isEmpty() || !m_files.read(id, m_filterName, m_filterText))
-        return;
-    m_loaded = true;
-    accept();
+    m_chosen = chosenId();
+    if (!m_chosen.isEmpty())
+        done(request);
 }
 
-void LoadFilterWindow::toggleDefault()
+bool LoadFilterWindow::carryOut(int request)
 {
-    const QString id = chosenId();
-    if (id.isEmpty())
-        return;
-    m_files.toggleDefault(m_owner, m_instance, id);
-    refresh(id);
-}
-
-void LoadFilterWindow::deleteChosen()
-{
-    const QString id = chosenId();
-    if (id.isEmpty() || !platform::appErrors().confirm(windowTitle(), QStringLiteral("Delete this filter?")))
-        return;
-    m_files.remove(id);
-    refresh(QString());
-    m_list->setFocus();
+    switch (request) {
+    case Load:
+        m_loaded = m_files.read(m_chosen, m_filterName, m_filterText);
+        if (!m_loaded)
+            refresh(QString());
+        return !m_loaded;
+    case ToggleDefault:
+        m_files.toggleDefault(m_owner, m_instance, m_chosen);
+        refresh(m_chosen);
+        return true;
+    case Delete:
+        if (platform::appErrors().confirm(windowTitle(), QStringLiteral("Delete this filter?"))) {
+            m_files.remove(m_chosen);
+            refresh(QString());
+        } else {
+            refresh(m_chosen);
+        }
+        m_list->setFocus();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool LoadFilterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        toggleDefault();
+        ask(ToggleDefault);
         return true;
     }
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -226,10 +234,7 @@ bool LoadFilterWindow::eventFilter(QObject *watched, QEvent *event)
             m_list->setCurrentItem(item);
         else
             return true;
-        if (click->modifiers() & Qt::AltModifier)
-            toggleDefault();
-        else
-            load();
+        ask(click->modifiers() & Qt::AltModifier ? ToggleDefault : Load);
         return true;
     }
     return QDialog::eventFilter(watched, event);

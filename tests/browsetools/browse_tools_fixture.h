@@ -28,6 +28,21 @@ namespace gig::test {
         EXPECT_EQ(actual, expected);                                                               \
     } while (false)
 
+// Records messages, and checks that each comes from a browse's own logical thread, where a real
+// message box can wait for the user. The test's clicks run on the test's thread (the main one):
+// a message shown from a signal handler of a window comes there, as in the program it would come
+// on the main loop's stack, where no wait is possible.
+class WindowThreadPresenter : public platform::RecordingPresenter {
+public:
+    platform::MessageAnswer show(const platform::PresentedMessage &message) override
+    {
+        const platform::LogicalThread *thread = platform::ThreadManager::instance().current();
+        EXPECT_TRUE(thread && thread->number() != platform::ThreadManager::MainThread)
+            << "shown outside the browse's thread: " << message.text.toStdString();
+        return RecordingPresenter::show(message);
+    }
+};
+
 class BrowseToolsTest : public ::testing::Test {
 protected:
     enum Column { DateColumn = 1, VenueColumn, RevenueColumn, StatusColumn, NetRevenueColumn };
@@ -43,6 +58,13 @@ protected:
         (void)hooked;
     }
     ~BrowseToolsTest() override { platform::appErrors().setPresenter(nullptr); }
+
+    // From here on, every message must come from a browse's thread.
+    void expectMessagesFromWindows()
+    {
+        m_messages = std::make_shared<WindowThreadPresenter>();
+        platform::appErrors().setPresenter(m_messages);
+    }
 
     void run(const std::function<void()> &body)
     {

@@ -37,6 +37,7 @@ protected:
         addSong("Alpha", "Pop", "Yes");
         addSong("Beta", "Pop", "No");
         addSong("Gamma", "Jazz", "Yes");
+        expectMessagesFromWindows();
         threads().start([] { system::BrowseSongList(); }, QStringLiteral("BrowseSongList"), 25000);
         yieldUntil([&] { return (m_browse = shownWindow(QStringLiteral("The Songlist File"))) != nullptr; });
         ASSERT_TRUE(m_browse);

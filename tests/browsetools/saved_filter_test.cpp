@@ -169,6 +169,7 @@ TEST_F(SavedFilterTest, SaveLoadMarkAndDeleteThroughTheBrowseWindows)
         addGig(day(1, 10), QStringLiteral("Town Hall"));
         addGig(day(1, 11), QStringLiteral("Barn"));
         addGig(day(1, 12), QStringLiteral("Barn"));
+        expectMessagesFromWindows();
         ASSERT_TRUE(startBrowse(3));
 
         // Nothing to save without a filter on.
@@ -190,6 +191,14 @@ TEST_F(SavedFilterTest, SaveLoadMarkAndDeleteThroughTheBrowseWindows)
         child<QLineEdit>(save, "?LOC:NAME")->setText(QStringLiteral("Barns"));
         QTest::mouseClick(child<QPushButton>(save, "?BSAVE"), Qt::LeftButton);
         EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Save Filter")) == nullptr; }));
+        settle();
+        // A second filter of the same name is refused in a message, and the first kept.
+        const qsizetype before = m_messages->shown().size();
+        key(Qt::Key_S, Qt::ControlModifier);
+        save = awaitWindow(QStringLiteral("Save Filter"));
+        ASSERT_TRUE(save);
+        QTest::mouseClick(child<QPushButton>(save, "?BSAVE"), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return m_messages->shown().size() > before; }));
         settle();
 
         key(Qt::Key_Escape);
