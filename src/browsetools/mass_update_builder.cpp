@@ -68,18 +68,6 @@ constexpr int kFontStep = 2;
 constexpr int kListHeight = 240;
 constexpr int kListWidth = 160;
 
-QTreeWidget *makeList(const char *use, const QStringList &headers, QWidget *parent)
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(use));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels(headers);
-    list->header()->setStretchLastSection(true);
-    return list;
-}
-
 // What a list item inserts and what its tip says.
 enum ItemRole { InsertRole = Qt::UserRole + 1, TipRole };
 
@@ -99,9 +87,9 @@ public:
         QWidget *w = window();
         w->setObjectName(QStringLiteral("P8$BUILDWINDOW"));
         const auto tr = [this](const char *english) { return m_update.translate(QString::fromLatin1(english)); };
-        m_fields = makeList("?FIELDS", {tr("Header")}, w);
-        m_operators = makeList("?OPERATORS", {QString(), tr("Operation")}, w);
-        m_functions = makeList("?FUNCTIONS", {tr("Functions and vars")}, w);
+        m_fields = makeToolList("?FIELDS", {tr("Header")}, w);
+        m_operators = makeToolList("?OPERATORS", {QString(), tr("Operation")}, w);
+        m_functions = makeToolList("?FUNCTIONS", {tr("Functions and vars")}, w);
         fillLists();
         layOut();
 

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace gig::system {
 
@@ -62,6 +63,17 @@ void translateWindow(platform::WindowManager &window, const MassUpdateClass &upd
                 sheet->setTabText(sheet->indexOf(control), text);
         }
     }
+}
+
+QTreeWidget *makeToolList(const char *use, const QStringList &headers, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(use));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setHeaderLabels(headers);
+    return list;
 }
 
 QIcon namedIcon(const QString &name, const QIcon &fallback)

@@ -3,9 +3,13 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
+
+class QTreeWidget;
+class QWidget;
 
 namespace gig::platform {
 class WindowManager;
@@ -33,6 +37,9 @@ QIcon validIcon(const MassUpdateClass &update);
 QIcon invalidIcon(const MassUpdateClass &update);
 // The three dots of a drop button that opens a further window.
 QIcon ellipsisIcon();
+
+// A list of the mass-update windows: plain rows under column headers, named by its use name.
+QTreeWidget *makeToolList(const char *use, const QStringList &headers, QWidget *parent);
 
 // Hands a widget's events to a function; the function answers whether it took the event.
 class EventRelay : public QObject {

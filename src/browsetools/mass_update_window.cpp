@@ -84,17 +84,6 @@ constexpr int kMaxName = 40;
 constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 
-QTreeWidget *makeList(const char *use, const QStringList &headers, QWidget *parent)
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(use));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels(headers);
-    return list;
-}
-
 class MassUpdateWindow : public StyledWindow<platform::WindowManager> {
 public:
     explicit MassUpdateWindow(MassUpdateClass &update)
@@ -112,10 +101,10 @@ public:
         QWidget *w = window();
         w->setObjectName(QStringLiteral("P1$MUWINDOW"));
         const auto tr = [this](const char *english) { return m_update.translate(QString::fromLatin1(english)); };
-        m_grid = makeList("?LIST", {tr("Field"), tr("="), tr("Expression"), QString(), tr("Before"), tr("After"),
+        m_grid = makeToolList("?LIST", {tr("Field"), tr("="), tr("Expression"), QString(), tr("Before"), tr("After"),
                                     tr("Condition"), tr("Label"), tr("Picture")},
                           w);
-        m_saved = makeList("?LISTSAVED", {tr("Stored expressions"), tr("Date")}, w);
+        m_saved = makeToolList("?LISTSAVED", {tr("Stored expressions"), tr("Date")}, w);
         layOut();
         setUpEditField();
         connectLists();
