@@ -77,7 +77,13 @@ TEST_F(SongsTest, SongListShowsPrintYesInBlueAndLocatesByTitleOrGenre)
                                                 "Recording Status", "Album Name", "Notes"}));
         EXPECT_EQ(child<QLabel>(browse, "?STRING1")->text(), QStringLiteral("Blue is Print = Yes"));
         EXPECT_TRUE(child<QPushButton>(browse, "?SENDTO")->isEnabled()); // the list has rows
-        click(browse, "?MASSUPDATE"); // inert for now
+        // Update opens the mass-update window over the browse; Exit leaves the songs as they were.
+        click(browse, "?MASSUPDATE");
+        QWidget *massUpdate = awaitWindow(QStringLiteral("Mass update"));
+        ASSERT_TRUE(massUpdate);
+        QTest::mouseClick(child<QPushButton>(massUpdate, "?EXIT"), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        settle();
         EXPECT_TRUE(browse->isVisible());
 
         EXPECT_EQ(columnTexts(browse, 0), QStringList({"apple", "Mango", "Yesterday", "Zoo"}));
