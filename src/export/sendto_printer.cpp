@@ -1,6 +1,8 @@
 #include "export/sendto_printer.h"
 
 #include "export/sendto_process.h"
+#include "export/sendto_targets.h"
+#include "export/sendto_window.h"
 
 #include "platform/core/text.h"
 #include "platform/errors/error_manager.h"
@@ -11,8 +13,11 @@
 #include "platform/threads/handover.h"
 #include "platform/ui/colour_ref.h"
 #include "platform/ui/response_code.h"
+#include "platform/ui/save_file_dialog.h"
 #include "platform/ui/window_events.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPageLayout>
@@ -527,6 +532,26 @@ void SendToPrinter::arrangePages(std::vector<platform::Page> &pages)
 
 namespace {
 
+bool nowhereToPrint(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().isEmpty()
+                                                         : QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// The PDF file to print to, proposed under the list's title; empty when the user cancels.
+QString askPdfFile(const QString &header)
+{
+    const SendToFormat *pdf = sendToFormat(FormatPdf);
+    QFileDialog dialog(nullptr, QStringLiteral("Save PDF As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromLatin1(pdf->filter));
+    dialog.setDefaultSuffix(QString::fromLatin1(pdf->extension));
+    // Without its documents folder (a new account) the name is proposed in the current folder.
+    const QFileInfo proposed(sendToDefaultFileName({}, header, FormatPdf));
+    dialog.selectFile(proposed.absoluteDir().exists() ? proposed.filePath() : proposed.fileName());
+    return platform::askSaveFileName(dialog);
+}
+
 class PrinterWindow : public ProcessWindow {
 public:
     PrinterWindow(SendToPrinter &printer)
@@ -603,18 +628,23 @@ void SendTo_Printer(SendToRows &rows, const ListBoxProperties &list, int preview
         if (platform::PrintPreview::run(pages, options) != platform::PrintPreview::PrintRequested)
             return;
     }
-    // With nothing to print on (no printer installed, or a PDF printer without its file), the user
-    // picks where the pages go; a PDF file will do.
-    const bool nowhere = printer.outputFormat() == QPrinter::PdfFormat
-                             ? printer.outputFileName().isEmpty()
-                             : QPrinterInfo::availablePrinterNames().isEmpty();
-    std::vector<platform::PageRange> ranges;
-    if (nowhere && !platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr)) {
-        platform::lastResponse() = std::uint8_t(platform::RequestCancelled);
-        return;
+    // With nothing to print on (no printer installed, or a PDF printer without its file), the
+    // pages go to a PDF file the user names, asked for again at each print.
+    QPrinter pdf(QPrinter::HighResolution);
+    QPrinter *target = &printer;
+    if (nowhereToPrint(printer)) {
+        const QString file = askPdfFile(header);
+        if (file.isEmpty()) {
+            platform::lastResponse() = std::uint8_t(platform::RequestCancelled);
+            return;
+        }
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(file);
+        pdf.setPageSize(printer.pageLayout().pageSize());
+        target = &pdf;
     }
     QString error;
-    if (!platform::printPages(pages, printer, ranges, &error))
+    if (!platform::printPages(pages, *target, {}, &error))
         exporter.showError(error, 0);
 }
 

@@ -12,8 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QLineEdit>
-#include <QPrintDialog>
+#include <QFileDialog>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -106,7 +105,7 @@ TEST_F(PrintedListTest, AWideListPrintsInStripsReadInRowOrderOnA4WhenThePaperHas
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/4").arg(p + 1))) << p;
 }
 
-TEST_F(PrintedListTest, WithNothingToPrintOnThePrintDialogChoosesTheFileAndThePages)
+TEST_F(PrintedListTest, WithNothingToPrintOnTheListGoesToAPdfFileNamedAtEachPrint)
 {
     std::vector<std::vector<platform::Value>> songs;
     for (int i = 1; i <= 100; ++i)
@@ -114,44 +113,52 @@ TEST_F(PrintedListTest, WithNothingToPrintOnThePrintDialogChoosesTheFileAndThePa
     const platform::ListQueue queue = queueOf(songs);
     QueueRows rows(queue);
     const ListBoxProperties list = listBox("100L(2)~Title~@s40@");
-    // A PDF printer that has no file yet, as on a machine with no printer installed.
+    // A PDF printer that has no file, as on a machine with no printer installed.
     QPrinter &printer = platform::defaultPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName({});
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
     const QString file = QDir::current().filePath(QStringLiteral("chosen.pdf"));
-    int response = -1;
+    const QString unwritable = QDir::current().filePath(QStringLiteral("missing/list.pdf"));
+    // The first print goes to the file named, the second is cancelled in the dialog, the third
+    // names a file in a folder that does not exist.
+    const QString chosen[] = {file, {}, unwritable};
+    int responses[3] = {-1, -1, -1};
     platform::ThreadManager &threads = platform::ThreadManager::instance();
     threads.runMainThread([&] {
-        threads.start(
-            [&] {
-                SendTo_Printer(rows, list, 0, false, 0, QStringLiteral("The Songlist File"));
-                response = platform::lastResponse();
-            },
-            QStringLiteral("printing"), 25000);
-        QPrintDialog *dialog = nullptr;
-        ASSERT_TRUE(gig::test::yieldUntil([&] {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && (dialog = qobject_cast<QPrintDialog *>(window)))
-                    return true;
-            }
-            return false;
-        }));
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        ASSERT_TRUE(name);
-        name->setText(file);
-        dialog->accept();
-        ASSERT_TRUE(gig::test::yieldUntil([&] { return response >= 0; }));
+        for (int run = 0; run < 3; ++run) {
+            threads.start(
+                [&, run] {
+                    SendTo_Printer(rows, list, 0, false, 0, QStringLiteral("The Songlist File"));
+                    responses[run] = platform::lastResponse();
+                },
+                QStringLiteral("printing"), 25000);
+            QFileDialog *dialog = nullptr;
+            ASSERT_TRUE(gig::test::yieldUntil([&] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (window->isVisible() && (dialog = qobject_cast<QFileDialog *>(window)))
+                        return true;
+                }
+                return false;
+            }));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save PDF As"));
+            dialog->selectFile(chosen[run]);
+            QMetaObject::invokeMethod(dialog, chosen[run].isEmpty() ? "reject" : "accept");
+            ASSERT_TRUE(gig::test::yieldUntil([&] { return responses[run] >= 0; }));
+        }
     });
-    printer.setPrintRange(QPrinter::AllPages);
-    EXPECT_EQ(response, platform::RequestCompleted);
+    EXPECT_EQ(responses[0], platform::RequestCompleted);
+    EXPECT_EQ(responses[1], platform::RequestCancelled);
+    ASSERT_EQ(m_messages->shown().size(), 1u);
+    EXPECT_EQ(m_messages->shown()[0].text, QStringLiteral("The file %1 could not be created.").arg(unwritable));
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
     const QStringList pages = pdfPages(file);
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 2/3")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Song 037")));
-    EXPECT_FALSE(pages[0].contains(QStringLiteral("Song 036")));
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/3").arg(p + 1))) << p;
+    const QString all = pages.join(QString());
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')))) << i;
 }
 
 TEST(PrintedListStrips, EachStripTakesTheColumnsTheListsRuleGivesIt)

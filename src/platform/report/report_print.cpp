@@ -35,9 +35,10 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
         printer.setDocName(pages.name);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (errorText)
-            *errorText = QStringLiteral("The printer %1 could not be started.")
-                             .arg(printer.printerName());
+        if (errorText && printer.outputFormat() == QPrinter::PdfFormat)
+            *errorText = QStringLiteral("The file %1 could not be created.").arg(printer.outputFileName());
+        else if (errorText)
+            *errorText = QStringLiteral("The printer %1 could not be started.").arg(printer.printerName());
         return false;
     }
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);

@@ -19,7 +19,8 @@ struct PageRange {
 
 // Prints the pages in `ranges` (all pages when empty) on `printer` in their order, each page
 // scaled to the paper keeping its proportions. Answers false, with *errorText, when the printer
-// could not be started. The printer's own page ranges are not looked at; see printDialog.
+// could not be started (or its PDF file not created). The printer's own page ranges are not looked
+// at; see printDialog.
 bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<PageRange> &ranges,
                 QString *errorText);
 
