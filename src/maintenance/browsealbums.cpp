@@ -17,23 +17,17 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, AlbumTab, GenreTab, Close, Help };
 };
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"Alb:AlbumName", "120L(2)|M~Album Name~"},
-        {"Alb:Genre", "80L(2)|M~Genre~"},
-        {"Alb:Published", "40L(2)|M~Published~"},
-        {"Alb:DatePublished", "60R(2)|M~Date Published~C(0)"},
-        {"Alb:Registered", "40L(2)|M~Registered~"},
-        {"Alb:Track01", "80L(2)|M~Track 01~", "@s20"},
-        {"Alb:Cover01", "40L(2)|M~Cover 01~"},
-        {"Alb:License01", "40L(2)|M~License 01~"},
-        {"Alb:Track02", "80L(2)|M~Track 02~", "@s20"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"Alb:AlbumName", "120L(2)|M~Album Name~"},
+    {"Alb:Genre", "80L(2)|M~Genre~"},
+    {"Alb:Published", "40L(2)|M~Published~"},
+    {"Alb:DatePublished", "60R(2)|M~Date Published~C(0)"},
+    {"Alb:Registered", "40L(2)|M~Registered~"},
+    {"Alb:Track01", "80L(2)|M~Track 01~", "@s20"},
+    {"Alb:Cover01", "40L(2)|M~Cover 01~"},
+    {"Alb:License01", "40L(2)|M~License 01~"},
+    {"Alb:Track02", "80L(2)|M~Track 02~", "@s20"},
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -42,7 +36,7 @@ const platform::WindowDecl &windowDecl()
         {
             // The track columns show the first 20 of a title's 40 characters.
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Albums), listColumns()),
+             .format = listFormat(tableDef(Table::Albums), kListColumns),
              .tip = "Browsing the Albums file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -64,7 +58,7 @@ platform::BrowseSetup browseSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Albums);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {"Alb:ID"});
+    setup.fields = listFields(kListColumns, {"Alb:ID"});
     // The order added last belongs to tab 1: the browse opens by album name.
     setup.orders = {
         {table.key(u"ALB:GERESORT"), Locator::Kind::Step, ThumbStep::Kind::String},

@@ -21,27 +21,21 @@ struct Control {
 constexpr qint32 kRed = 0x0000FF;
 constexpr qint32 kWhite = 0xFFFFFF;
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"Fix:Title", "80L(2)|M*~Title~"},
-        {"Fix:Artist", "80L(2)|M~Artist~"},
-        {"Fix:Vocalist", "31L(2)|M~Vocalist~"},
-        {"Fix:BPM", "28C(2)|M~BPM~C(0)", "@N6.2"},
-        {"Fix:Key", "18C(2)|M~Key~C(2)", "@s3"},
-        {"Fix:NewKey", "32C(2)|M~New Key~", "@s3"},
-        {"Fix:StepChanges", "23R(5)|M*~Steps~C(0)"},
-        {"Fix:ProcessedOn", "36R(2)|M*~PC~C(0)"},
-        {"Fix:Status", "54R(2)|M*~Status~C(0)"},
-        {"Fix:ApprovedDate", "43R(2)|M*~Approved~C(0)"},
-        {"Fix:RecordingStatus", "54R(5)|M*~Rec Status~C(0)"},
-        {"Fix:AlbumName", "76R(5)|M*~Album Name~C(0)"},
-        {"Fix:Notes", "80L(2)|M~Notes~"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"Fix:Title", "80L(2)|M*~Title~"},
+    {"Fix:Artist", "80L(2)|M~Artist~"},
+    {"Fix:Vocalist", "31L(2)|M~Vocalist~"},
+    {"Fix:BPM", "28C(2)|M~BPM~C(0)", "@N6.2"},
+    {"Fix:Key", "18C(2)|M~Key~C(2)", "@s3"},
+    {"Fix:NewKey", "32C(2)|M~New Key~", "@s3"},
+    {"Fix:StepChanges", "23R(5)|M*~Steps~C(0)"},
+    {"Fix:ProcessedOn", "36R(2)|M*~PC~C(0)"},
+    {"Fix:Status", "54R(2)|M*~Status~C(0)"},
+    {"Fix:ApprovedDate", "43R(2)|M*~Approved~C(0)"},
+    {"Fix:RecordingStatus", "54R(5)|M*~Rec Status~C(0)"},
+    {"Fix:AlbumName", "76R(5)|M*~Album Name~C(0)"},
+    {"Fix:Notes", "80L(2)|M~Notes~"},
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -49,7 +43,7 @@ const platform::WindowDecl &windowDecl()
         "Changed/Fixed Songs",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::FixedSon), listColumns()),
+             .format = listFormat(tableDef(Table::FixedSon), kListColumns),
              .tip = "Browsing the FixedSongs file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -69,7 +63,7 @@ const platform::WindowDecl &windowDecl()
 platform::BrowseSetup browseSetup()
 {
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {"Fix:ID"});
+    setup.fields = listFields(kListColumns, {"Fix:ID"});
     setup.orders = {{tableDef(Table::FixedSon).key(u"FIX:SONGSORT"), platform::Locator::Kind::Incremental,
                      platform::ThumbStep::Kind::String}};
     return setup;

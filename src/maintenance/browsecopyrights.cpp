@@ -17,28 +17,22 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, TitleTab, Close, Help, FilterText, SendTo };
 };
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"cop:Song", "160L(2)|M~Title~L(0)"},
-        {"cop:Cover", "24L(2)|M~Cover~"},
-        {"cop:ReleaseID", "80L(2)|M~Release ID~"},
-        {"cop:Artist", "80L(2)|M~Artist~"},
-        {"cop:OriginalArtist", "80L(2)|M~Original Artist~"},
-        {"cop:Title", "80L(2)|M~Album Name~"},
-        {"cop:Format", "80L(2)|M~Format~"},
-        {"cop:ApplicationDate", "53R(2)|M~Application Date~C(0)"},
-        {"cop:Licensee", "80L(2)|M~Licensee~"},
-        {"cop:LicenseID", "49L(2)|M~License ID~"},
-        {"cop:DistributedBy", "80L(2)|M~Distributed By~L(0)"},
-        {"cop:Published", "14L(2)|M~Pub~L(0)"},
-        {"cop:Soundcloud", "14L(2)|M~SC~L(0)"},
-        {"cop:Youtube", "14L(2)|M~YT~L(0)"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"cop:Song", "160L(2)|M~Title~L(0)"},
+    {"cop:Cover", "24L(2)|M~Cover~"},
+    {"cop:ReleaseID", "80L(2)|M~Release ID~"},
+    {"cop:Artist", "80L(2)|M~Artist~"},
+    {"cop:OriginalArtist", "80L(2)|M~Original Artist~"},
+    {"cop:Title", "80L(2)|M~Album Name~"},
+    {"cop:Format", "80L(2)|M~Format~"},
+    {"cop:ApplicationDate", "53R(2)|M~Application Date~C(0)"},
+    {"cop:Licensee", "80L(2)|M~Licensee~"},
+    {"cop:LicenseID", "49L(2)|M~License ID~"},
+    {"cop:DistributedBy", "80L(2)|M~Distributed By~L(0)"},
+    {"cop:Published", "14L(2)|M~Pub~L(0)"},
+    {"cop:Soundcloud", "14L(2)|M~SC~L(0)"},
+    {"cop:Youtube", "14L(2)|M~YT~L(0)"},
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -47,7 +41,7 @@ const platform::WindowDecl &windowDecl()
         {
             // The "Title" column and the tab are the song title (cop:Song); the album name is cop:Title.
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Copyrights), listColumns()),
+             .format = listFormat(tableDef(Table::Copyrights), kListColumns),
              .tip = "Browsing the copyrights file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -67,7 +61,7 @@ const platform::WindowDecl &windowDecl()
 platform::BrowseSetup browseSetup()
 {
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {"cop:ID"});
+    setup.fields = listFields(kListColumns, {"cop:ID"});
     setup.orders = {{tableDef(Table::Copyrights).key(u"COP:TITLESORT"), platform::Locator::Kind::Incremental,
                      platform::ThumbStep::Kind::String}};
     return setup;

@@ -17,22 +17,16 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, SongsTab, Close, Help, FilterText, SendTo };
 };
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"Cus:SongTitle", "80L(2)|M~Song Title~"},
-        {"Cus:Artist", "80L(2)|M~Artist~"},
-        {"Cus:RequestFrom", "80L(2)|M~Request From~"},
-        {"Cus:Status", "55L(2)|M~Status~L(0)"},
-        {"Cus:Received", "36L(2)|M~Received~"},
-        {"Cus:Cost", "45R(2)|M~Cost~L(3)"},
-        {"Cus:DateRequested", "55R(2)|M~Date Requested~C(0)"},
-        {"Cus:ReceivedDate", "80R(2)|M~Received Date~C(0)"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"Cus:SongTitle", "80L(2)|M~Song Title~"},
+    {"Cus:Artist", "80L(2)|M~Artist~"},
+    {"Cus:RequestFrom", "80L(2)|M~Request From~"},
+    {"Cus:Status", "55L(2)|M~Status~L(0)"},
+    {"Cus:Received", "36L(2)|M~Received~"},
+    {"Cus:Cost", "45R(2)|M~Cost~L(3)"},
+    {"Cus:DateRequested", "55R(2)|M~Date Requested~C(0)"},
+    {"Cus:ReceivedDate", "80R(2)|M~Received Date~C(0)"},
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -40,7 +34,7 @@ const platform::WindowDecl &windowDecl()
         "Custom Song Requests",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Custom), listColumns()),
+             .format = listFormat(tableDef(Table::Custom), kListColumns),
              .tip = "Browsing the Custom file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -60,7 +54,7 @@ const platform::WindowDecl &windowDecl()
 platform::BrowseSetup browseSetup()
 {
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {"Cus:ID"});
+    setup.fields = listFields(kListColumns, {"Cus:ID"});
     setup.orders = {{tableDef(Table::Custom).key(u"CUS:SONGSORT"), platform::Locator::Kind::Step,
                      platform::ThumbStep::Kind::String}};
     return setup;

@@ -17,28 +17,22 @@ struct Control {
     enum : int { List = 1, View, Insert, Change, Delete, Sheet, DateTab, LocationTab, Close, Help, SendTo, FilterStatus };
 };
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"gig:Date", "49R(2)|M~Date~C(0)"},
-        {"gig:Venue", "80L(2)|M~Venue~"},
-        {"gig:Revenue", "43D(12)|M~Revenue~C(0)"},
-        {"gig:Status", "43L(2)|M~Status~"},
-        {"gig:NetRevenue", "48D(12)|M~Net Revenue~D(12)"},
-        {"gig:BeginningMileage", "54R(2)|M~Begin Mileage~C(0)"},
-        {"gig:EndingMileage", "54R(2)|M~Ending Mileage~C(0)"},
-        {"gig:MilesDriven", "52D(12)|M~Miles Driven~C(0)"},
-        {"gig:Rent", "43D(12)|M~Rent~C(0)"},
-        {"gig:Misc", "43D(12)|M~Misc~C(0)"},
-        {"gig:Mileage", "44D(12)|M~Mileage~D(12)"},
-        {"gig:Lodging", "44D(12)|M~Lodging~D(12)"},
-        {"gig:Commission", "50D(12)|M~Commission~D(12)"},
-        {"gig:Meals", "44D(12)|M~Meals~D(12)"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"gig:Date", "49R(2)|M~Date~C(0)"},
+    {"gig:Venue", "80L(2)|M~Venue~"},
+    {"gig:Revenue", "43D(12)|M~Revenue~C(0)"},
+    {"gig:Status", "43L(2)|M~Status~"},
+    {"gig:NetRevenue", "48D(12)|M~Net Revenue~D(12)"},
+    {"gig:BeginningMileage", "54R(2)|M~Begin Mileage~C(0)"},
+    {"gig:EndingMileage", "54R(2)|M~Ending Mileage~C(0)"},
+    {"gig:MilesDriven", "52D(12)|M~Miles Driven~C(0)"},
+    {"gig:Rent", "43D(12)|M~Rent~C(0)"},
+    {"gig:Misc", "43D(12)|M~Misc~C(0)"},
+    {"gig:Mileage", "44D(12)|M~Mileage~D(12)"},
+    {"gig:Lodging", "44D(12)|M~Lodging~D(12)"},
+    {"gig:Commission", "50D(12)|M~Commission~D(12)"},
+    {"gig:Meals", "44D(12)|M~Meals~D(12)"},
+};
 
 } // namespace
 
@@ -48,7 +42,7 @@ const platform::WindowDecl &browsegigdatesWindow()
         "Gigdates file",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Gigdates), listColumns())},
+             .format = listFormat(tableDef(Table::Gigdates), kListColumns)},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
             changeButton(Control::Change, "?CHANGE:3"),
@@ -71,7 +65,7 @@ platform::BrowseSetup browsegigdatesSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Gigdates);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {"gig:ID"});
+    setup.fields = listFields(kListColumns, {"gig:ID"});
     // The order added last belongs to tab 1: the browse opens by date.
     setup.orders = {
         {table.key(u"GIG:LOC_SORT"), Locator::Kind::Step, ThumbStep::Kind::String},

@@ -28,24 +28,18 @@ constexpr qint32 kBlue = 0xFF0000;
 constexpr qint32 kWhite = 0xFFFFFF;
 constexpr qint32 kDefault = -1;
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"Son:Title", "80L(2)|M*~Title~"},
-        {"Son:Artist", "60L(2)|M*~Artist~"},
-        {"Son:Genre", "38L(2)|M*~Genre~"},
-        {"Son:Vocalist", "46L(2)|M*~Vocalist~"},
-        {"Son:Key", "20C(2)|M*~Key~L(0)", "@s5"},
-        {"Son:Print", "15L(2)|M*~Print~L(0)"},
-        {"Son:Status", "57L(2)|M*~Status~L(0)"},
-        {"Son:RecordingStatus", "57L(2)|M*~Recording Status~L(0)"},
-        {"Son:AlbumName", "54L(2)|M*~Album Name~L(0)"},
-        {"Son:Notes", "80L(2)|M~Notes~"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"Son:Title", "80L(2)|M*~Title~"},
+    {"Son:Artist", "60L(2)|M*~Artist~"},
+    {"Son:Genre", "38L(2)|M*~Genre~"},
+    {"Son:Vocalist", "46L(2)|M*~Vocalist~"},
+    {"Son:Key", "20C(2)|M*~Key~L(0)", "@s5"},
+    {"Son:Print", "15L(2)|M*~Print~L(0)"},
+    {"Son:Status", "57L(2)|M*~Status~L(0)"},
+    {"Son:RecordingStatus", "57L(2)|M*~Recording Status~L(0)"},
+    {"Son:AlbumName", "54L(2)|M*~Album Name~L(0)"},
+    {"Son:Notes", "80L(2)|M~Notes~"},
+};
 
 } // namespace
 
@@ -55,7 +49,7 @@ const platform::WindowDecl &browseSongListWindow()
         "The Songlist File",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Songlist), listColumns()),
+             .format = listFormat(tableDef(Table::Songlist), kListColumns),
              .tip = "Browsing the Songlist file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -82,7 +76,7 @@ platform::BrowseSetup browseSongListSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Songlist);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {"Son:ID"});
+    setup.fields = listFields(kListColumns, {"Son:ID"});
     // The order added last belongs to tab 1: the browse opens by title.
     setup.orders = {
         {table.key(u"Son:GenreSort"), Locator::Kind::Incremental, ThumbStep::Kind::String},

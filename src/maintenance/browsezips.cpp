@@ -20,21 +20,15 @@ struct Control {
     };
 };
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"ZIP:ZIPCODE", "44L(2)|M~Zipcode~L(2)", "@s10"},
-        {"ZIP:CITY", "80L(2)|M~City~L(2)", "@s80"},
-        {"ZIP:STATE", "24L(2)|M~State~L(2)", "@s2"},
-        {"ZIP:AREACODE", "80L(2)|M~Area Code~L(2)", "@s20"},
-        {"ZIP:TIMEZONE", "80L(2)|M~Time Zone~L(2)", "@s20"},
-        {"ZIP:LONGITUDE", "44D(10)|M~Longitude~C(0)", "@n10.2"},
-        {"ZIP:LATITUDE", "44D(12)|M~Latitude~C(0)", "@n10.2"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"ZIP:ZIPCODE", "44L(2)|M~Zipcode~L(2)", "@s10"},
+    {"ZIP:CITY", "80L(2)|M~City~L(2)", "@s80"},
+    {"ZIP:STATE", "24L(2)|M~State~L(2)", "@s2"},
+    {"ZIP:AREACODE", "80L(2)|M~Area Code~L(2)", "@s20"},
+    {"ZIP:TIMEZONE", "80L(2)|M~Time Zone~L(2)", "@s20"},
+    {"ZIP:LONGITUDE", "44D(10)|M~Longitude~C(0)", "@n10.2"},
+    {"ZIP:LATITUDE", "44D(12)|M~Latitude~C(0)", "@n10.2"},
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -42,7 +36,7 @@ const platform::WindowDecl &windowDecl()
         "Browse the ZIPS file",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Zips), listColumns()),
+             .format = listFormat(tableDef(Table::Zips), kListColumns),
              .tip = "Browsing the ZIPS file"},
             {.number = Control::Select, .use = "?SELECT:2", .kind = ControlKind::Button, .text = "&Select",
              .tip = "Select the Record"},
@@ -69,7 +63,7 @@ platform::BrowseSetup browseSetup()
     using platform::ThumbStep;
     const platform::TableDef &table = tableDef(Table::Zips);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
-    setup.fields = listFields(listColumns(), {});
+    setup.fields = listFields(kListColumns, {});
     // Tab n > 1 has order n - 1 and the first tab the order added last. The locators and thumb
     // steps follow their keys' case rule: only the city order is case-blind.
     setup.orders = {

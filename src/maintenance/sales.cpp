@@ -26,26 +26,20 @@ constexpr int kEmailColumn = 4;
 constexpr qint32 kRed = 255;
 constexpr qint32 kLinkBlue = 0xFF0000;
 
-// The list's columns: the field each one shows and its format, whose picture is the field's
-// unless the column gives its own.
-const std::vector<BrowseColumn> &listColumns()
-{
-    static const std::vector<BrowseColumn> columns = {
-        {"Cus3:FirstName", "80L(2)|M*~First Name~"},
-        {"Cus3:LastName", "80L(2)|M*~Last Name~"},
-        {"Cus3:MailingAddress", "80L(2)|M~Mailing Address~"},
-        {"Cus3:EmailAddress", "80L(2)|M~Email Address~L(0)"},
-        {"Cus3:City", "80L(2)|M~City~"},
-        {"Cus3:State", "24L(2)|M~State~"},
-        {"Cus3:Zip", "80L(2)|M~Zip~"},
-        {"Cus3:Phone", "80L(2)|M~Phone~"},
-        {"Cus3:PurchaseDate", "49R(2)|M~Purchase Date~C(0)"},
-        {"Cus3:ItemsPurchased", "74R(2)|M~Items Purchased~C(0)"},
-        {"Cus3:AmountPaid", "48R(2)|M~Amount Paid~D(1)"},
-        {"Cus3:Refunded", "33R(2)|M~Refunded~D(1)"},
-    };
-    return columns;
-}
+const std::vector<BrowseColumn> kListColumns = {
+    {"Cus3:FirstName", "80L(2)|M*~First Name~"},
+    {"Cus3:LastName", "80L(2)|M*~Last Name~"},
+    {"Cus3:MailingAddress", "80L(2)|M~Mailing Address~"},
+    {"Cus3:EmailAddress", "80L(2)|M~Email Address~L(0)"},
+    {"Cus3:City", "80L(2)|M~City~"},
+    {"Cus3:State", "24L(2)|M~State~"},
+    {"Cus3:Zip", "80L(2)|M~Zip~"},
+    {"Cus3:Phone", "80L(2)|M~Phone~"},
+    {"Cus3:PurchaseDate", "49R(2)|M~Purchase Date~C(0)"},
+    {"Cus3:ItemsPurchased", "74R(2)|M~Items Purchased~C(0)"},
+    {"Cus3:AmountPaid", "48R(2)|M~Amount Paid~D(1)"},
+    {"Cus3:Refunded", "33R(2)|M~Refunded~D(1)"},
+};
 
 const platform::WindowDecl &windowDecl()
 {
@@ -53,7 +47,7 @@ const platform::WindowDecl &windowDecl()
         "Sales by Customer",
         {
             {.number = Control::List, .use = "?BROWSE:1", .kind = ControlKind::List,
-             .format = listFormat(tableDef(Table::Customer), listColumns()),
+             .format = listFormat(tableDef(Table::Customer), kListColumns),
              .tip = "Browsing the Customer file"},
             viewButton(Control::View, "?VIEW:2"),
             insertButton(Control::Insert, "?INSERT:3"),
@@ -78,7 +72,7 @@ platform::BrowseSetup browseSetup()
     const platform::TableDef &table = tableDef(Table::Customer);
     platform::BrowseSetup setup = standardBrowseSetup<Control>();
     setup.links = {{kEmailColumn, kLinkBlue}};
-    setup.fields = listFields(listColumns(), {"Cus3:ID"});
+    setup.fields = listFields(kListColumns, {"Cus3:ID"});
     // The order added last belongs to tab 1: the browse opens by customer.
     setup.orders = {
         {table.key(u"CUS3:ITEMSORT"), Locator::Kind::Step, ThumbStep::Kind::String},
