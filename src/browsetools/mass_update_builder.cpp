@@ -142,8 +142,14 @@ public:
         }
         if (control == Control::IncSize) {
             QFont font = window()->font();
+            const qreal grown = (font.pointSizeF() + kFontStep) / font.pointSizeF();
             font.setPointSizeF(font.pointSizeF() + kFontStep);
             window()->setFont(font);
+            // The lists and the window grow with their texts, so that the rows stay in sight.
+            for (QTreeWidget *list : {m_fields, m_operators, m_functions})
+                list->setMinimumSize((QSizeF(list->minimumSize()) * grown).toSize());
+            window()->layout()->activate();
+            outerWindow()->resize(outerWindow()->size().expandedTo(outerWindow()->minimumSizeHint()));
         }
         return WindowManager::takeAccepted(control);
     }
