@@ -6,7 +6,8 @@
 //
 // "Direct" runs the statements the browse ran for the step (caught by a trace on the browse's
 // connection, with their values) on another connection to the same file, prepared as the
-// browse's were: the browse's cost over what the engine itself needs for the same rows.
+// browse's were: the browse's cost over what the engine itself needs for the same rows. The
+// time the trace takes to catch them is not counted as the browse's.
 #include "dictionary/dictionary.h"
 #include "maintenance/browsesonglist.h"
 #include "maintenance/tool_browse_window.h"
@@ -106,6 +107,8 @@ public:
     void ignore(sqlite3 *db) { m_ignored = db; }
     void start() { m_caught.clear(); }
     std::vector<QByteArray> caught() const { return m_caught; }
+    // Microseconds spent catching so far: the browse's time does not include them.
+    double spent() const { return double(m_spentNs) / 1000.0; }
 
 private:
     static int opened(sqlite3 *db, char **, const void *)
@@ -119,15 +122,19 @@ private:
         auto *query = static_cast<sqlite3_stmt *>(statement);
         if (sqlite3_db_handle(query) == trace->m_ignored)
             return 0;
+        QElapsedTimer timer;
+        timer.start();
         char *sql = sqlite3_expanded_sql(query);
         if (sql && qstrncmp(sql, "SELECT", 6) == 0)
             trace->m_caught.push_back(QByteArray(sql));
         sqlite3_free(sql);
+        trace->m_spentNs += timer.nsecsElapsed();
         return 0;
     }
 
     sqlite3 *m_ignored = nullptr;
     std::vector<QByteArray> m_caught;
+    qint64 m_spentNs = 0;
 };
 
 // Another connection to the song file, opened as the data layer opens its own (its SQL
@@ -205,10 +212,11 @@ public:
 
     platform::Level takeEvent(const ThreadEvent &event) override
     {
+        const double caught = StatementTrace::instance().spent();
         QElapsedTimer timer;
         timer.start();
         const platform::Level level = ToolBrowseWindow::takeEvent(event);
-        last = microseconds(timer);
+        last = microseconds(timer) - (StatementTrace::instance().spent() - caught);
         ++handled;
         return level;
     }

@@ -16,6 +16,8 @@ namespace {
 
 // Rows read per statement while a filter is tested in memory, and while walking.
 constexpr int Batch = 64;
+// Orders and filters whose page texts are kept before they are all let go.
+constexpr std::size_t kPageSqlKept = 32;
 
 } // namespace
 
@@ -29,8 +31,9 @@ void View::setOrderKey(int key)
 {
     m_key = key;
     m_orderText.clear();
+    m_orderId = QString::number(key);
     m_terms.clear();
-    m_pageSql.clear();
+    trimPageSql();
     if (key >= 0) {
         const KeyDef &def = m_file.table().keys[std::size_t(key)];
         for (int field : m_file.schema().keyFields(key))
@@ -63,8 +66,9 @@ Level View::setOrder(const QString &orderText)
     }
     m_key = -1;
     m_orderText = orderText;
+    m_orderId = u'+' + orderText;
     m_terms = std::move(terms);
-    m_pageSql.clear();
+    trimPageSql();
     reset();
     return Level::Ok;
 }
@@ -75,7 +79,6 @@ Level View::setFilter(const QString &filterText)
         m_filter = Expression();
         m_sqlFilter = SqlFilter();
         m_filterText.clear();
-        m_pageSql.clear();
         reset();
         return Level::Ok;
     }
@@ -117,7 +120,7 @@ Level View::setFilter(const QString &filterText)
         m_sqlFilter = SqlFilter();
     m_filter = std::move(compiled);
     m_filterText = filterText;
-    m_pageSql.clear();
+    trimPageSql();
     reset();
     return Level::Ok;
 }
@@ -222,13 +225,20 @@ ViewPosition View::positionOf(const Record &record, qint64 filePosition) const
     return position;
 }
 
+void View::trimPageSql()
+{
+    if (m_pageSql.size() > kPageSqlKept)
+        m_pageSql.clear();
+}
+
 const QString &View::pageSql(const Bound *bound, bool backward, int first)
 {
     // The text depends only on the direction and on which parts of the bound are given.
     const int shape = bound ? ((int(bound->values.size()) * 2 + bound->withPosition) * 2 + bound->inclusive) * 2 + 1
                             : 0;
     const int key = (shape * 2 + int(backward)) * 2 + int(m_readStored);
-    if (const auto found = m_pageSql.find(key); found != m_pageSql.end())
+    std::map<int, QString> &texts = m_pageSql[{m_orderId, m_sqlFilter.where}];
+    if (const auto found = texts.find(key); found != texts.end())
         return found->second;
     const detail::TableSchema &schema = m_file.schema();
     QStringList orderBy;
@@ -247,7 +257,7 @@ const QString &View::pageSql(const Bound *bound, bool backward, int first)
                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                                  orderBy.join(QStringLiteral(", ")))
                             .arg(first);
-    return m_pageSql.emplace(key, sql).first->second;
+    return texts.emplace(key, sql).first->second;
 }
 
 std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)

@@ -109,6 +109,8 @@ private:
     // The SQL of a page read from `bound` (nullptr: from an end); built once per query shape
     // while the order and the filter stay.
     const QString &pageSql(const Bound *bound, bool backward, int first);
+    // Lets the page texts go once many orders and filters have had theirs.
+    void trimPageSql();
     QString termSql(const Term &term) const;
     // Parameters are numbered from `first`.
     QString boundSql(const Bound &bound, bool backward, int first) const;
@@ -130,8 +132,10 @@ private:
     QString m_error;
     // The row a filter reads the table's fields from.
     std::shared_ptr<const Record *> m_candidate;
-    // Page SQL by query shape (see pageSql); cleared when the order or the filter changes.
-    std::map<int, QString> m_pageSql;
+    // Page SQL by order, filter SQL and query shape (see pageSql): going back to an order or
+    // taking a filter off again (Esc on a quick filter) finds the texts made before.
+    std::map<std::pair<QString, QString>, std::map<int, QString>> m_pageSql;
+    QString m_orderId; // the order's part of that key
 
     // Walking state: rows read ahead in the walking direction, and the last row handed out.
     std::deque<ViewRow> m_ahead;

@@ -86,11 +86,10 @@ void BrowseList::setQueue(const ListQueue *queue)
     m_model->setQueue(queue);
 }
 
-void BrowseList::refresh()
+void BrowseList::refresh(int current)
 {
-    const int row = currentRow();
     m_model->refresh();
-    setCurrentRow(std::min(row, m_model->rowCount() - 1));
+    setCurrentRow(current);
 }
 
 int BrowseList::visibleRows() const
@@ -106,6 +105,9 @@ int BrowseList::currentRow() const
 
 void BrowseList::setCurrentRow(int row)
 {
+    // A browse keeps its current row on most refills: then the selection stays as it is.
+    if (row >= 0 && row < m_model->rowCount() && currentIndex().row() == row && selectionModel()->isRowSelected(row))
+        return;
     m_settingCurrent = true;
     if (row < 0 || row >= m_model->rowCount())
         selectionModel()->clear();
@@ -122,6 +124,8 @@ int BrowseList::thumb() const
 void BrowseList::setThumb(int position)
 {
     m_thumb = std::clamp(position, 0, kThumbMaximum);
+    if (verticalScrollBar()->value() == m_thumb)
+        return;
     const QSignalBlocker blocker(verticalScrollBar());
     verticalScrollBar()->setValue(m_thumb);
 }

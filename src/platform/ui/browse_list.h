@@ -30,8 +30,9 @@ public:
     void setEventSink(std::function<void(int, const QVariant &)> sink);
 
     void setQueue(const ListQueue *queue);
-    // Shows the queue's rows again after they changed.
-    void refresh();
+    // Shows the queue's rows again after they changed, with `current` the current row (-1:
+    // none).
+    void refresh(int current);
 
     // How many rows fit in the list: the page size of the browse.
     int visibleRows() const;

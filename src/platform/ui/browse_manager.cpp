@@ -317,7 +317,9 @@ Level BrowseManager::setFilter(int order, const QString &id, const QString &text
         return Level::Ok;
     }
     // Not current: checked on a scratch view, so that a filter that does not compile is
-    // refused now rather than when the order is chosen.
+    // refused now rather than when the order is chosen. No filter left needs no check.
+    if (filterText(order).trimmed().isEmpty())
+        return Level::Ok;
     View check(m_view.file());
     if (check.setFilter(filterText(order)) != Level::Ok) {
         m_error = check.errorText();
@@ -406,8 +408,7 @@ void BrowseManager::show(std::vector<ViewRow> rows, int current, int edge)
         m_anchor = std::make_unique<ViewPosition>(m_rows.front().position);
         m_anchorCurrent = m_rows[std::size_t(m_current)].position.position;
     }
-    m_list->refresh();
-    m_list->setCurrentRow(m_current);
+    m_list->refresh(m_current);
     updateThumb();
     updateButtons();
 }
