@@ -3,15 +3,13 @@
 // The engagement browse as a user meets it, with the browse tools on its list: started on a
 // thread of its own over real data files, driven through its widgets.
 
-#include "dictionary/dictionary.h"
 #include "maintenance/browsegigdates.h"
 #include "platform/core/date.h"
 #include "platform/core/decimal.h"
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
-#include "platform/settings/settings_manager.h"
 #include "platform/ui/browse_list.h"
-#include "window_test_helpers.h"
+#include "system_fixture.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -43,21 +41,9 @@ public:
     }
 };
 
-class BrowseToolsTest : public ::testing::Test {
+class BrowseToolsTest : public system::test::SystemTest {
 protected:
     enum Column { DateColumn = 1, VenueColumn, RevenueColumn, StatusColumn, NetRevenueColumn };
-
-    BrowseToolsTest()
-    {
-        platform::appErrors().setPresenter(m_messages);
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
-        static const bool hooked = [] {
-            system::installDictionaryHook();
-            return true;
-        }();
-        (void)hooked;
-    }
-    ~BrowseToolsTest() override { platform::appErrors().setPresenter(nullptr); }
 
     // From here on, every message must come from a browse's thread.
     void expectMessagesFromWindows()
@@ -66,24 +52,11 @@ protected:
         platform::appErrors().setPresenter(m_messages);
     }
 
-    void run(const std::function<void()> &body)
-    {
-        threads().runMainThread([&] {
-            system::SetupDictionary();
-            body();
-        });
-    }
-
     static void addGig(qint64 date, const QString &venue, const char *netRevenue = "100")
     {
-        platform::FileManager &file = system::access(system::Table::Gigdates);
-        ASSERT_EQ(file.open(), platform::Level::Ok);
-        file.buffer().clear();
-        file.buffer().set(u"gig:Date", date);
-        file.buffer().set(u"gig:Venue", venue);
-        file.buffer().set(u"gig:NetRevenue", platform::Decimal::fromString(QString::fromLatin1(netRevenue)));
-        EXPECT_EQ(file.insert(), platform::Level::Ok);
-        file.close();
+        add(system::Table::Gigdates, {{"gig:Date", date},
+                                      {"gig:Venue", venue},
+                                      {"gig:NetRevenue", platform::Decimal::fromString(QString::fromLatin1(netRevenue))}});
     }
     static qint64 day(int month, int dayOfMonth) { return platform::dateSerial(2026, month, dayOfMonth); }
 
@@ -122,7 +95,6 @@ protected:
         return yieldUntil([&] { return threads().threads().size() < count; });
     }
 
-    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
     QWidget *m_browse = nullptr;
 };
 

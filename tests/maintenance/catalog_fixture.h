@@ -20,16 +20,6 @@ namespace gig::system::test {
 
 class CatalogTest : public SystemTest {
 protected:
-    static void add(Table table, Fields fields)
-    {
-        platform::FileManager &file = access(table);
-        ASSERT_EQ(file.open(), platform::Level::Ok);
-        file.buffer().clear();
-        for (const auto &[field, value] : fields)
-            file.buffer().set(QString::fromLatin1(field), value);
-        EXPECT_EQ(file.insert(), platform::Level::Ok);
-        file.close();
-    }
     // A choice table's rows, in the order given.
     static void addChoices(Table table, const char *field, const QStringList &texts)
     {

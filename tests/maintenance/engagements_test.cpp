@@ -1,11 +1,6 @@
-#include "dictionary/dictionary.h"
+#include "catalog_fixture.h"
 #include "maintenance/browsegigdates.h"
 #include "platform/core/date.h"
-#include "platform/errors/error_manager.h"
-#include "platform/errors/recording_presenter.h"
-#include "platform/settings/settings_manager.h"
-#include "platform/ui/browse_list.h"
-#include "window_test_helpers.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -26,76 +21,31 @@ using platform::Level;
 
 // The engagement pair as a user meets it: started as the frame starts it, on a thread of its
 // own with its own tables, and driven through its widgets.
-class EngagementTest : public ::testing::Test {
+class EngagementTest : public test::CatalogTest {
 protected:
-    EngagementTest()
-    {
-        platform::appErrors().setPresenter(m_messages);
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
-        static const bool hooked = [] {
-            installDictionaryHook();
-            return true;
-        }();
-        (void)hooked;
-    }
-    ~EngagementTest() override { platform::appErrors().setPresenter(nullptr); }
-
     // Runs the test on the main thread with its dictionary and the choices every form offers.
-    void run(const std::function<void()> &body)
+    static void run(const std::function<void()> &body)
     {
-        threads().runMainThread([&] {
-            SetupDictionary();
-            addChoice(Table::StatusCh, u"STA:STATUS", QStringLiteral("Definite"));
-            addChoice(Table::StatusCh, u"STA:STATUS", QStringLiteral("Tentative"));
+        SystemTest::run([&] {
+            add(Table::StatusCh, {{"STA:STATUS", QStringLiteral("Definite")}});
+            add(Table::StatusCh, {{"STA:STATUS", QStringLiteral("Tentative")}});
             addVenue(QStringLiteral("Zebra Club"), "0");
             addVenue(QStringLiteral("Alpha Hall"), "123.45");
             body();
         });
     }
 
-    static void addChoice(Table table, QStringView field, const QString &text)
-    {
-        platform::FileManager &file = access(table);
-        ASSERT_EQ(file.open(), Level::Ok);
-        file.buffer().clear();
-        file.buffer().set(field, text);
-        EXPECT_EQ(file.insert(), Level::Ok);
-        file.close();
-    }
     static void addVenue(const QString &venue, const char *miles)
     {
-        platform::FileManager &file = access(Table::Venue);
-        ASSERT_EQ(file.open(), Level::Ok);
-        file.buffer().clear();
-        file.buffer().set(u"VEN:VENUE", venue);
-        file.buffer().set(u"VEN:MILES", Decimal::fromString(QString::fromLatin1(miles)));
-        EXPECT_EQ(file.insert(), Level::Ok);
-        file.close();
+        add(Table::Venue, {{"VEN:VENUE", venue}, {"VEN:MILES", Decimal::fromString(QString::fromLatin1(miles))}});
     }
     static void addGig(qint64 date, const QString &venue, const char *revenue = "100")
     {
-        platform::FileManager &file = access(Table::Gigdates);
-        ASSERT_EQ(file.open(), Level::Ok);
-        file.buffer().clear();
-        file.buffer().set(u"gig:Date", date);
-        file.buffer().set(u"gig:Venue", venue);
-        file.buffer().set(u"gig:Revenue", Decimal::fromString(QString::fromLatin1(revenue)));
-        EXPECT_EQ(file.insert(), Level::Ok);
-        file.close();
+        add(Table::Gigdates,
+            {{"gig:Date", date}, {"gig:Venue", venue}, {"gig:Revenue", Decimal::fromString(QString::fromLatin1(revenue))}});
     }
     // The engagements as stored, in date order.
-    static std::vector<platform::Record> storedGigs()
-    {
-        platform::FileManager &file = access(Table::Gigdates);
-        EXPECT_EQ(file.open(), Level::Ok);
-        platform::View view(file);
-        view.setOrderKey(tableDef(Table::Gigdates).keyIndex(u"GIG:DATESORT"));
-        std::vector<platform::Record> gigs;
-        for (const platform::ViewRow &row : view.firstPage(100))
-            gigs.push_back(row.record);
-        file.close();
-        return gigs;
-    }
+    static std::vector<platform::Record> storedGigs() { return stored(Table::Gigdates, u"GIG:DATESORT"); }
 
     static QWidget *startBrowse()
     {
@@ -121,52 +71,6 @@ protected:
         }
         return result;
     }
-    static QString cell(QWidget *browse, int row, int column)
-    {
-        const QAbstractItemModel *model = child<platform::BrowseList>(browse, "?BROWSE:1")->model();
-        return model->data(model->index(row, column)).toString();
-    }
-    static QStringList columnTexts(QWidget *browse, int column)
-    {
-        QStringList texts;
-        const QAbstractItemModel *model = child<platform::BrowseList>(browse, "?BROWSE:1")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts << model->data(model->index(row, column)).toString();
-        return texts;
-    }
-    static QString currentCell(QWidget *browse, int column)
-    {
-        return cell(browse, child<platform::BrowseList>(browse, "?BROWSE:1")->currentRow(), column);
-    }
-    static void click(QWidget *window, const char *useName)
-    {
-        QTest::mouseClick(child<QPushButton>(window, useName), Qt::LeftButton);
-        settle();
-    }
-    static void enter(QWidget *form, const char *useName, const QString &text)
-    {
-        auto *entry = child<QLineEdit>(form, useName);
-        entry->selectAll();
-        QTest::keyClicks(entry, text);
-        QTest::keyClick(entry, Qt::Key_Return);
-        settle();
-    }
-    static QString shown(QWidget *form, const char *useName) { return child<QLineEdit>(form, useName)->text(); }
-    static bool closeBrowse(QWidget *browse)
-    {
-        const int threadCount = int(threads().threads().size());
-        click(browse, "?CLOSE");
-        return yieldUntil([&] { return int(threads().threads().size()) < threadCount; });
-    }
-    QStringList titles() const
-    {
-        QStringList result;
-        for (const platform::PresentedMessage &m : m_messages->shown())
-            result << m.title;
-        return result;
-    }
-
-    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
 };
 
 enum Column { DateColumn = 0, VenueColumn, RevenueColumn, StatusColumn, NetRevenueColumn, BeginColumn,

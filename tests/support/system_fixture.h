@@ -45,6 +45,18 @@ protected:
         });
     }
 
+    // Stores one record with the given fields in a table.
+    static void add(Table table, Fields fields)
+    {
+        platform::FileManager &file = access(table);
+        ASSERT_EQ(file.open(), platform::Level::Ok);
+        file.buffer().clear();
+        for (const auto &[field, value] : fields)
+            file.buffer().set(QString::fromLatin1(field), value);
+        EXPECT_EQ(file.insert(), platform::Level::Ok);
+        file.close();
+    }
+
     // The titles and the texts of the messages shown so far.
     QStringList titles() const
     {
