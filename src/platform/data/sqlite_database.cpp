@@ -127,6 +127,16 @@ int SqliteDatabase::exec(const QString &sql)
     return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
+int SqliteDatabase::step(const QString &sql)
+{
+    SqliteStatement *prepared = statement(sql);
+    if (!prepared)
+        return errorCode();
+    const int rc = prepared->step();
+    prepared->reset();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 SqliteStatement *SqliteDatabase::statement(const QString &sql)
 {
     auto found = m_statements.find(sql);
@@ -168,7 +178,7 @@ int SqliteDatabase::changes() const
 int SqliteDatabase::begin()
 {
     const int rc = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
-                                : exec(QStringLiteral("SAVEPOINT s%1").arg(m_depth));
+                                : step(QStringLiteral("SAVEPOINT s%1").arg(m_depth));
     if (rc == SQLITE_OK)
         ++m_depth;
     return rc;
@@ -179,7 +189,7 @@ int SqliteDatabase::commit()
     if (m_depth == 0)
         return SQLITE_MISUSE;
     const int rc = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
-                                : exec(QStringLiteral("RELEASE s%1").arg(m_depth - 1));
+                                : step(QStringLiteral("RELEASE s%1").arg(m_depth - 1));
     if (rc == SQLITE_OK)
         --m_depth;
     return rc;

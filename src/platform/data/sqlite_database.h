@@ -37,6 +37,8 @@ public:
     // may have left one. Empty when every file is in that mode, else the reason it is not.
     QString useRollbackJournal();
     int exec(const QString &sql);
+    // One statement run through the cache of prepared statements, for the ones run per record.
+    int step(const QString &sql);
     // The statement for this SQL text, prepared on first use and reset before it is handed out;
     // nullptr when it does not prepare (errorText() says why). The least recently used ones are
     // dropped beyond a hundred, so a pointer is good for one operation only.
