@@ -16,12 +16,14 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/ui/browse_list.h"
+#include "platform/ui/dialog_units.h"
 #include "platform/ui/list_model.h"
 #include "window_test_helpers.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -102,10 +105,11 @@ void expectLettersApart(QWidget *window)
     }
 }
 
-// The widest text a column's picture makes, as the list's font draws it.
-int widestValue(const platform::Picture &picture, const QFontMetrics &metrics)
+// The widest text a column's picture makes, as the list's font draws it (to the fraction of a
+// pixel: the style elides a text that passes its cell by less than one).
+qreal widestValue(const platform::Picture &picture, const QFontMetricsF &metrics)
 {
-    int widest = 0;
+    qreal widest = 0;
     switch (picture.kind()) {
     case platform::Picture::Kind::Number:
         for (qint64 nines = 9; nines < 1'000'000'000'000'000LL; nines = nines * 10 + 9) {
@@ -130,11 +134,14 @@ void expectColumnsWhole(QWidget *window)
     for (platform::BrowseList *list : window->findChildren<platform::BrowseList *>()) {
         const auto *model = static_cast<const platform::detail::ListModel *>(list->model());
         const QFontMetrics metrics = list->fontMetrics();
+        // The style draws a cell's text inside this margin on either side, and inside the indent.
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         for (int column = 0; column < model->columnCount(); ++column) {
             const QString header = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             const int width = list->horizontalHeader()->sectionSize(column);
             EXPECT_GE(width, metrics.horizontalAdvance(header)) << "header " << header.toStdString();
-            EXPECT_GE(width, widestValue(model->picture(column), metrics))
+            const int indent = platform::dialogUnitsToPixelsX(list, model->format().columns[std::size_t(column)].indent);
+            EXPECT_GE(width - indent - 2 * textMargin, widestValue(model->picture(column), QFontMetricsF(list->font(), list)))
                 << "values of " << header.toStdString() << " "
                 << model->picture(column).text().toStdString();
         }

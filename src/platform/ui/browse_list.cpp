@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -157,7 +158,7 @@ int BrowseList::columnFloor(int column) const
     // The cell's text margins, as the item delegate draws them, on either side.
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const ListColumn &format = m_model->format().columns[std::size_t(column)];
-    const int value = widestPictureWidth(m_model->picture(column), fontMetrics()) + margin
+    const int value = widestPictureWidth(m_model->picture(column), QFontMetricsF(font(), this)) + margin
                       + dialogUnitsToPixelsX(this, format.indent);
     return std::max(value, horizontalHeader()->sectionSizeHint(column));
 }

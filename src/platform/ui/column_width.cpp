@@ -4,9 +4,10 @@
 #include "platform/core/decimal.h"
 #include "platform/core/picture.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace gig::platform {
 
@@ -15,9 +16,9 @@ namespace {
 // How many integer digits a number picture without a width is measured with.
 constexpr int kUnboundedDigits = 12;
 
-int widestNumber(const Picture &picture, const QFontMetrics &metrics)
+int widestNumber(const Picture &picture, const QFontMetricsF &metrics)
 {
-    int widest = 0;
+    qreal widest = 0;
     const int digits = picture.width() > 0 ? picture.width() : kUnboundedDigits + picture.places();
     for (int whole = 1; whole + picture.places() <= std::min(digits, Decimal::MaxScale); ++whole) {
         qint64 nines = 0;
@@ -29,34 +30,34 @@ int widestNumber(const Picture &picture, const QFontMetrics &metrics)
                 widest = std::max(widest, metrics.horizontalAdvance(text));
         }
     }
-    return widest;
+    return int(std::ceil(widest));
 }
 
-int widestDate(const Picture &picture, const QFontMetrics &metrics)
+int widestDate(const Picture &picture, const QFontMetricsF &metrics)
 {
-    int widest = 0;
+    qreal widest = 0;
     for (int month = 1; month <= 12; ++month)
         widest = std::max(widest, metrics.horizontalAdvance(picture.format(Value(dateSerial(2088, month, 28)))));
-    return widest;
+    return int(std::ceil(widest));
 }
 
-int widestTime(const Picture &picture, const QFontMetrics &metrics)
+int widestTime(const Picture &picture, const QFontMetricsF &metrics)
 {
-    int widest = 0;
+    qreal widest = 0;
     for (int hour = 0; hour < 24; ++hour)
         widest = std::max(widest, metrics.horizontalAdvance(picture.format(Value(clockValue(hour, 58)))));
-    return widest;
+    return int(std::ceil(widest));
 }
 
 } // namespace
 
-int widestPictureWidth(const Picture &picture, const QFontMetrics &metrics)
+int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics)
 {
     switch (picture.kind()) {
     case Picture::Kind::Number: return widestNumber(picture, metrics);
     case Picture::Kind::Date: return widestDate(picture, metrics);
     case Picture::Kind::Time: return widestTime(picture, metrics);
-    case Picture::Kind::String: return picture.width() * metrics.averageCharWidth();
+    case Picture::Kind::String: return int(std::ceil(picture.width() * metrics.averageCharWidth()));
     case Picture::Kind::Plain: return 0;
     }
     return 0;
