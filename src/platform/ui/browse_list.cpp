@@ -304,6 +304,11 @@ void BrowseList::currentChanged(const QModelIndex &current, const QModelIndex &p
         send(ControlEvent::NewSelection, current.row());
 }
 
+bool BrowseList::edit(const QModelIndex &, EditTrigger, QEvent *)
+{
+    return false;
+}
+
 void BrowseList::updateGeometries()
 {
     QTableView::updateGeometries();
