@@ -306,9 +306,10 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
             // Nothing is held while the user is asked: the open batch goes back, and when the
             // record is skipped the batch is done again without it.
             transaction.reset();
+            const QString question = QStringLiteral("Record %1: %2").arg(read).arg(refusal);
             read = batchRead;
             m_outcome.changed = batchChanged;
-            if (!progress || !progress->skipRefused(refusal)) {
+            if (!progress || !progress->skipRefused(question)) {
                 m_outcome.stopped = true;
                 break;
             }

@@ -228,7 +228,8 @@ TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
             ScriptedProgress progress({c.skip});
             EXPECT_EQ(update.runUpdate(&progress), 0);
             ASSERT_EQ(progress.m_refusals.size(), 1);
-            EXPECT_TRUE(progress.m_refusals[0].contains(QStringLiteral("SON:BPM"))) << progress.m_refusals[0].toStdString();
+            EXPECT_TRUE(progress.m_refusals[0].startsWith(QStringLiteral("Record 5: SON:BPM")))
+                << progress.m_refusals[0].toStdString();
             EXPECT_EQ(update.lastOutcome().stopped, !c.skip);
             EXPECT_EQ(update.lastOutcome().changed, c.changed);
             EXPECT_EQ(update.lastOutcome().read, c.read);
@@ -260,7 +261,8 @@ TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
         ScriptedProgress progress({false});
         EXPECT_EQ(update.runUpdate(&progress), 5);
         ASSERT_EQ(progress.m_refusals.size(), 1);
-        EXPECT_EQ(progress.m_refusals[0], QStringLiteral("The value of Half Step Changes must be in range -12 .. 12."));
+        EXPECT_EQ(progress.m_refusals[0],
+                  QStringLiteral("Record 1: The value of Half Step Changes must be in range -12 .. 12."));
         ASSERT_EQ(file.first(), Level::Ok);
         EXPECT_TRUE(file.buffer().value(u"Fix:StepChanges").isBlankOrZero());
         file.close();
