@@ -111,13 +111,15 @@ protected:
 };
 
 // Two rows exchanging two fields swap them, since every value is computed before any is
-// assigned; only the records of the view's filter change, even when the filter is far longer
-// than the 2000 characters an older copy of it was cut to; a condition that is false everywhere
-// is valid and changes nothing.
+// assigned, also when they are the fields of the view's order (no record is met twice); only
+// the records the view shows change: those of its filter, even when the filter is far longer
+// than the 2000 characters an older copy of it was cut to, and not a song with no title or
+// artist, which the title order leaves out. A condition false everywhere is valid and changes
+// nothing.
 TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
 {
     run([] {
-        addSongs({{"Alpha", "Ann"}, {"Bravo", "Bob", "No"}, {"Charlie", "Cy"}, {"Delta", "Di", "No"}});
+        addSongs({{"Alpha", "Ann"}, {"Bravo", "Bob", "No"}, {"Charlie", "Cy"}, {"Delta", "Di", "No"}, {"", ""}});
     });
     // A filter whose deciding term stands after 2000 characters.
     const QString filter = QStringLiteral("Son:Title = '%1' OR Son:Print = 'Yes'").arg(QString(2100, u'x'));
@@ -128,6 +130,7 @@ TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
         setRow(update, "SON:ARTIST", QStringLiteral("Son:Title"));
         setRow(update, "SON:GENRE", QStringLiteral("'Rock'"), QStringLiteral("1 > 2"));
         EXPECT_EQ(icon(update, "SON:GENRE"), 1);
+        setRow(update, "SON:NOTES", QStringLiteral("'seen'"));
         ScriptedProgress progress;
         EXPECT_EQ(update.runUpdate(&progress), 0);
         EXPECT_EQ(progress.m_total, 2);
@@ -137,7 +140,11 @@ TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
     });
     run([] {
         const auto songs = songsByTitle();
-        ASSERT_EQ(songs.size(), 4u);
+        ASSERT_EQ(songs.size(), 5u);
+        for (const char *title : {"Ann", "Cy"})
+            EXPECT_EQ(songs.at(QString::fromLatin1(title)).value(u"Son:Notes").toString(), QStringLiteral("seen"));
+        for (const char *title : {"Bravo", "Delta", ""})
+            EXPECT_EQ(songs.at(QString::fromLatin1(title)).value(u"Son:Notes").toString(), QString()) << title;
         EXPECT_EQ(songs.at(QStringLiteral("Ann")).value(u"Son:Artist").toString(), QStringLiteral("Alpha"));
         EXPECT_EQ(songs.at(QStringLiteral("Cy")).value(u"Son:Artist").toString(), QStringLiteral("Charlie"));
         EXPECT_EQ(songs.at(QStringLiteral("Bravo")).value(u"Son:Artist").toString(), QStringLiteral("Bob"));
