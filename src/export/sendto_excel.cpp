@@ -214,7 +214,7 @@ bool SendToExcel::checkForFormula(const QString &text)
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == u' ')
         ++lead;
-    const QString trimmed = text.mid(lead);
+    const QString trimmed = lead == 0 ? text : text.mid(lead);
     if (!hasFormulaChars(trimmed, 1))
         return false;
     if (trimmed.startsWith(u'-'))

@@ -101,7 +101,21 @@ bool readNumber(QStringView s, TypedText &out)
     if (i != s.size() || significant > kMaxSignificantDigits || (leadingZero && intDigits > 1))
         return false;
     buffer[used] = '\0';
-    double value = std::strtod(buffer.data(), nullptr);
+    // At most 15 significant digits: the digits as a whole number are exact in a double, and
+    // so is a power of ten up to 10^22, so their quotient is the nearest double, as strtod's.
+    double value = 0;
+    if (places <= 22) {
+        qint64 digits = 0;
+        for (int k = 0; k < used; ++k)
+            if (buffer[size_t(k)] != '.')
+                digits = digits * 10 + (buffer[size_t(k)] - '0');
+        static constexpr std::array<double, 23> powers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        value = double(digits) / powers[size_t(places)];
+    } else {
+        value = std::strtod(buffer.data(), nullptr);
+    }
     if (percent)
         value /= 100;
     out.kind = TypedText::Kind::Number;
@@ -172,7 +186,7 @@ bool readLongDate(QStringView s, TypedText &out)
     int month = 0;
     for (int m = 0; m < 12 && month == 0; ++m) {
         const QStringView name = months[m];
-        if ((word.size() == 3 || word.size() == name.size())
+        if ((word.size() == 3 || word.size() == name.size()) && name.front() == word.front().toLower()
             && name.startsWith(word, Qt::CaseInsensitive))
             month = m + 1;
     }

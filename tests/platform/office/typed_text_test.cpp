@@ -29,6 +29,15 @@ TEST(TypedText, NumbersKeepTheirValueAndLook)
         EXPECT_EQ(typed.look, c.look) << label;
         EXPECT_EQ(typed.places, c.places) << label;
     }
+    // The nearest double, exactly as the compiler reads the same digits.
+    const std::pair<const char16_t *, double> exact[] = {
+        {u"0.1", 0.1},           {u"2.675", 2.675},       {u"123456789012.345", 123456789012.345},
+        {u"999999999999999", 999999999999999.0}, {u"3.14159265358979", 3.14159265358979},
+        {u"0.000000000000000000001", 0.000000000000000000001},
+        {u"0.0000000000000000000000007", 0.0000000000000000000000007},
+    };
+    for (const auto &[text, value] : exact)
+        EXPECT_EQ(readTyped(text).number, value) << QString::fromUtf16(text).toStdString();
 }
 
 TEST(TypedText, DatesAndTimesBecomeValues)
