@@ -66,10 +66,6 @@ TableDef makeOptionsTable()
     return t;
 }
 
-constexpr int kKeyId = 0;
-constexpr int kKeySort = 1;
-constexpr int kOptionKey = 0;
-
 // A free name beside the file for a copy kept aside.
 QString asideName(const QString &path)
 {
@@ -107,7 +103,18 @@ const TableDef &SavedFilterFiles::optionsTable()
 }
 
 SavedFilterFiles::SavedFilterFiles()
-    : m_recorder(std::make_shared<Recorder>()),
+    : m_filter{.id = filtersTable().field(u"FF:ID"),
+               .owner = filtersTable().field(u"FF:PROCEDURENAME"),
+               .name = filtersTable().field(u"FF:NAME"),
+               .filter = filtersTable().field(u"FF:FILTER"),
+               .instance = filtersTable().field(u"FF:INSTANCE"),
+               .byId = filtersTable().key(u"FF:KEYID"),
+               .byOwner = filtersTable().key(u"FF:KEYSORT")},
+      m_option{.id = optionsTable().field(u"FOF:ID"),
+               .owner = optionsTable().field(u"FOF:PROCEDURENAME"),
+               .instance = optionsTable().field(u"FOF:INSTANCE"),
+               .byOwner = optionsTable().key(u"FOF:KEYSORT")},
+      m_recorder(std::make_shared<Recorder>()),
       m_filters(filtersTable(), m_errors),
       m_options(optionsTable(), m_errors)
 {
@@ -165,16 +172,16 @@ bool SavedFilterFiles::fetchDefault(const QString &owner, int instance)
 {
     platform::Record &option = m_options.buffer();
     option.clear();
-    option.set(u"FOF:PROCEDURENAME", owner);
-    option.set(u"FOF:INSTANCE", qint64(instance));
-    return m_options.fetch(kOptionKey) == Level::Ok;
+    option.set(m_option.owner, owner);
+    option.set(m_option.instance, qint64(instance));
+    return m_options.fetch(m_option.byOwner) == Level::Ok;
 }
 
 QString SavedFilterFiles::defaultId(const QString &owner, int instance)
 {
     if (!open() || !fetchDefault(owner, instance))
         return {};
-    return platform::clip(m_options.buffer().value(u"FOF:ID").toString());
+    return platform::clip(m_options.buffer().value(m_option.id).toString());
 }
 
 std::vector<SavedFilter> SavedFilterFiles::list(const QString &owner, int instance)
@@ -184,16 +191,16 @@ std::vector<SavedFilter> SavedFilterFiles::list(const QString &owner, int instan
     if (!open())
         return filters;
     platform::View view(m_filters);
-    view.setOrderKey(kKeySort);
+    view.setOrderKey(m_filter.byOwner);
     view.resetTo({platform::Value(owner), platform::Value(qint64(instance))});
     while (view.next() == Level::Ok) {
         const platform::Record &record = m_filters.buffer();
-        if (platform::clip(record.value(u"FF:PROCEDURENAME").toString()) != owner
-            || record.value(u"FF:INSTANCE").toInteger() != instance)
+        if (platform::clip(record.value(m_filter.owner).toString()) != owner
+            || record.value(m_filter.instance).toInteger() != instance)
             break;
         SavedFilter filter;
-        filter.id = platform::clip(record.value(u"FF:ID").toString());
-        filter.name = platform::clip(record.value(u"FF:NAME").toString());
+        filter.id = platform::clip(record.value(m_filter.id).toString());
+        filter.name = platform::clip(record.value(m_filter.name).toString());
         filter.isDefault = !marked.isEmpty() && filter.id == marked;
         filters.push_back(filter);
     }
@@ -208,11 +215,11 @@ bool SavedFilterFiles::save(const QString &owner, int instance, const QString &n
     platform::Record &record = m_filters.buffer();
     record.clear();
     const QString id = randomId();
-    record.set(u"FF:ID", id);
-    record.set(u"FF:PROCEDURENAME", owner);
-    record.set(u"FF:NAME", name);
-    record.set(u"FF:FILTER", filter);
-    record.set(u"FF:INSTANCE", qint64(instance));
+    record.set(m_filter.id, id);
+    record.set(m_filter.owner, owner);
+    record.set(m_filter.name, name);
+    record.set(m_filter.filter, filter);
+    record.set(m_filter.instance, qint64(instance));
     m_recorder->last.clear();
     if (m_filters.insert() != Level::Ok) {
         showFailure();
@@ -221,7 +228,7 @@ bool SavedFilterFiles::save(const QString &owner, int instance, const QString &n
     if (!makeDefault)
         return true;
     const bool exists = fetchDefault(owner, instance);
-    m_options.buffer().set(u"FOF:ID", id);
+    m_options.buffer().set(m_option.id, id);
     if ((exists ? m_options.update() : m_options.insert()) != Level::Ok) {
         showFailure();
         return false;
@@ -234,16 +241,16 @@ bool SavedFilterFiles::read(const QString &id, QString &name, QString &filter)
     if (!open())
         return false;
     m_filters.buffer().clear();
-    m_filters.buffer().set(u"FF:ID", id);
+    m_filters.buffer().set(m_filter.id, id);
     m_recorder->last.clear();
-    if (m_filters.fetch(kKeyId) != Level::Ok) {
+    if (m_filters.fetch(m_filter.byId) != Level::Ok) {
         if (m_recorder->last.isEmpty())
             m_recorder->last = QStringLiteral("The filter is no longer there.");
         showFailure();
         return false;
     }
-    name = platform::clip(m_filters.buffer().value(u"FF:NAME").toString());
-    filter = platform::clip(m_filters.buffer().value(u"FF:FILTER").toString());
+    name = platform::clip(m_filters.buffer().value(m_filter.name).toString());
+    filter = platform::clip(m_filters.buffer().value(m_filter.filter).toString());
     return true;
 }
 
@@ -253,7 +260,7 @@ bool SavedFilterFiles::toggleDefault(const QString &owner, int instance, const Q
         return false;
     m_recorder->last.clear();
     if (fetchDefault(owner, instance)) {
-        const bool wasThis = platform::clip(m_options.buffer().value(u"FOF:ID").toString()) == id;
+        const bool wasThis = platform::clip(m_options.buffer().value(m_option.id).toString()) == id;
         if (m_options.deleteRecord() != Level::Ok) {
             showFailure();
             return false;
@@ -263,9 +270,9 @@ bool SavedFilterFiles::toggleDefault(const QString &owner, int instance, const Q
     }
     platform::Record &option = m_options.buffer();
     option.clear();
-    option.set(u"FOF:ID", id);
-    option.set(u"FOF:PROCEDURENAME", owner);
-    option.set(u"FOF:INSTANCE", qint64(instance));
+    option.set(m_option.id, id);
+    option.set(m_option.owner, owner);
+    option.set(m_option.instance, qint64(instance));
     if (m_options.insert() != Level::Ok) {
         showFailure();
         return false;
@@ -278,9 +285,9 @@ bool SavedFilterFiles::remove(const QString &id)
     if (!open())
         return false;
     m_filters.buffer().clear();
-    m_filters.buffer().set(u"FF:ID", id);
+    m_filters.buffer().set(m_filter.id, id);
     m_recorder->last.clear();
-    if (m_filters.fetch(kKeyId) != Level::Ok || m_filters.deleteRecord() != Level::Ok) {
+    if (m_filters.fetch(m_filter.byId) != Level::Ok || m_filters.deleteRecord() != Level::Ok) {
         if (m_recorder->last.isEmpty())
             m_recorder->last = QStringLiteral("The filter is no longer there.");
         showFailure();

@@ -61,6 +61,18 @@ private:
     // Shows what the driver reported for the last failure.
     void showFailure();
 
+    // The fields and keys read and written here, found once when the object is made.
+    struct Filter {
+        platform::FieldId id, owner, name, filter, instance;
+        int byId, byOwner;
+    };
+    struct Option {
+        platform::FieldId id, owner, instance;
+        int byOwner;
+    };
+    const Filter m_filter;
+    const Option m_option;
+
     class Recorder;
     std::shared_ptr<Recorder> m_recorder;
     platform::ErrorManager m_errors;

@@ -81,14 +81,16 @@ struct Message {
 
 bool settingsComplete(const SendToSettings &settings)
 {
-    return !settings.text("SEN2TMP:EMAILSERVER").isEmpty() && settings.number("SEN2TMP:EMAILPORT") != 0
-           && !settings.text("SEN2TMP:EMAILFROM").isEmpty();
+    const SendToSettings::Fields &f = settings.fields();
+    return !settings.text(f.emailServer).isEmpty() && settings.number(f.emailPort) != 0
+           && !settings.text(f.emailFrom).isEmpty();
 }
 
 bool send(const SendToSettings &settings, const Message &message)
 {
-    return SendEmail(settings.text("SEN2TMP:EMAILSERVER"), int(settings.number("SEN2TMP:EMAILPORT")),
-                     settings.text("SEN2TMP:EMAILFROM"), message.to, message.subject, QString(),
+    const SendToSettings::Fields &f = settings.fields();
+    return SendEmail(settings.text(f.emailServer), int(settings.number(f.emailPort)),
+                     settings.text(f.emailFrom), message.to, message.subject, QString(),
                      message.fileList, message.text);
 }
 
@@ -106,13 +108,14 @@ public:
 
     Level init() override
     {
-        if (m_settings.number("SEN2TMP:EMAILPORT") == 0)
-            m_settings.set("SEN2TMP:EMAILPORT", DefaultPort);
-        entry(Control::Server)->setText(m_settings.text("SEN2TMP:EMAILSERVER"));
+        const SendToSettings::Fields &f = m_settings.fields();
+        if (m_settings.number(f.emailPort) == 0)
+            m_settings.set(f.emailPort, DefaultPort);
+        entry(Control::Server)->setText(m_settings.text(f.emailServer));
         entry(Control::Server)->setMaxLength(80);
         control<QSpinBox>(Control::Port)->setRange(0, 65535);
-        control<QSpinBox>(Control::Port)->setValue(int(m_settings.number("SEN2TMP:EMAILPORT")));
-        entry(Control::From)->setText(m_settings.text("SEN2TMP:EMAILFROM"));
+        control<QSpinBox>(Control::Port)->setValue(int(m_settings.number(f.emailPort)));
+        entry(Control::From)->setText(m_settings.text(f.emailFrom));
         entry(Control::To)->setText(m_message.to);
         entry(Control::Subject)->setText(m_message.subject);
         entry(Control::FileList)->setText(m_message.fileList);
@@ -132,10 +135,11 @@ public:
         WindowManager::takeAccepted(control);
         if (control != Control::Send)
             return Level::Ok;
-        m_settings.set("SEN2TMP:EMAILSERVER", entry(Control::Server)->text());
+        const SendToSettings::Fields &f = m_settings.fields();
+        m_settings.set(f.emailServer, entry(Control::Server)->text());
         const int port = this->control<QSpinBox>(Control::Port)->value();
-        m_settings.set("SEN2TMP:EMAILPORT", port == 0 ? DefaultPort : port);
-        m_settings.set("SEN2TMP:EMAILFROM", entry(Control::From)->text());
+        m_settings.set(f.emailPort, port == 0 ? DefaultPort : port);
+        m_settings.set(f.emailFrom, entry(Control::From)->text());
         m_settings.save();
         m_message.to = entry(Control::To)->text();
         m_message.subject = entry(Control::Subject)->text();

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <array>
+
 namespace gig::system {
 
 namespace {
@@ -62,13 +64,17 @@ const platform::WindowDecl &windowDecl()
     return decl;
 }
 
-const char *const TextFields[] = {"SEN2TMP:FTP_SERVER", "SEN2TMP:FTP_USER", "SEN2TMP:FTP_PASSWORD",
-                                  "SEN2TMP:FTP_DIR"};
+// The text fields in the order of their entries: server, user, password, folder.
+std::array<platform::FieldId, 4> textFields(const SendToSettings::Fields &f)
+{
+    return {f.ftpServer, f.ftpUser, f.ftpPassword, f.ftpDir};
+}
 
 bool settingsComplete(const SendToSettings &settings)
 {
-    return !settings.text("SEN2TMP:FTP_SERVER").isEmpty() && !settings.text("SEN2TMP:FTP_USER").isEmpty()
-           && !settings.text("SEN2TMP:FTP_PASSWORD").isEmpty();
+    const SendToSettings::Fields &f = settings.fields();
+    return !settings.text(f.ftpServer).isEmpty() && !settings.text(f.ftpUser).isEmpty()
+           && !settings.text(f.ftpPassword).isEmpty();
 }
 
 class SendToFtpWindow : public StyledWindow<platform::WindowManager> {
@@ -83,18 +89,20 @@ public:
 
     Level init() override
     {
+        const SendToSettings::Fields &f = m_settings.fields();
+        const auto fields = textFields(f);
         for (int i = 0; i < 4; ++i) {
             auto *entry = control<QLineEdit>(Control::Server + 2 * i);
             entry->setMaxLength(255);
-            entry->setText(m_settings.text(TextFields[i]));
+            entry->setText(m_settings.text(fields[std::size_t(i)]));
         }
         control<QLineEdit>(Control::Password)->setEchoMode(QLineEdit::Password);
         auto *mode = control<QComboBox>(Control::Mode);
         mode->addItems({QStringLiteral("Passive"), QStringLiteral("Active")});
-        mode->setCurrentIndex(m_settings.number("SEN2TMP:ActiveOrPassive") == 1 ? 1 : 0);
+        mode->setCurrentIndex(m_settings.number(f.activeOrPassive) == 1 ? 1 : 0);
         auto *port = control<QSpinBox>(Control::Port);
         port->setRange(0, 65535);
-        port->setValue(int(m_settings.number("SEN2TMP:FTP_PORT")));
+        port->setValue(int(m_settings.number(f.ftpPort)));
         setFirstField(Control::ServerPrompt);
         setCloseControl(Control::Cancel, platform::RequestCancelled);
         openWindow();
@@ -108,10 +116,12 @@ public:
         WindowManager::takeAccepted(control);
         if (control != Control::Send)
             return Level::Ok;
+        const SendToSettings::Fields &f = m_settings.fields();
+        const auto fields = textFields(f);
         for (int i = 0; i < 4; ++i)
-            m_settings.set(TextFields[i], this->control<QLineEdit>(Control::Server + 2 * i)->text());
-        m_settings.set("SEN2TMP:ActiveOrPassive", this->control<QComboBox>(Control::Mode)->currentIndex());
-        m_settings.set("SEN2TMP:FTP_PORT", this->control<QSpinBox>(Control::Port)->value());
+            m_settings.set(fields[std::size_t(i)], this->control<QLineEdit>(Control::Server + 2 * i)->text());
+        m_settings.set(f.activeOrPassive, this->control<QComboBox>(Control::Mode)->currentIndex());
+        m_settings.set(f.ftpPort, this->control<QSpinBox>(Control::Port)->value());
         m_settings.save();
         m_sendPressed = true;
         setResponse(platform::RequestCompleted);
@@ -126,13 +136,14 @@ private:
 
 bool runJob(const SendToSettings &settings, const QString &fileName)
 {
+    const SendToSettings::Fields &f = settings.fields();
     FtpParameters job;
-    job.server = settings.text("SEN2TMP:FTP_SERVER");
-    job.user = settings.text("SEN2TMP:FTP_USER");
-    job.password = settings.text("SEN2TMP:FTP_PASSWORD");
-    job.port = int(settings.number("SEN2TMP:FTP_PORT"));
-    job.active = int(settings.number("SEN2TMP:ActiveOrPassive"));
-    job.ftpDir = settings.text("SEN2TMP:FTP_DIR");
+    job.server = settings.text(f.ftpServer);
+    job.user = settings.text(f.ftpUser);
+    job.password = settings.text(f.ftpPassword);
+    job.port = int(settings.number(f.ftpPort));
+    job.active = int(settings.number(f.activeOrPassive));
+    job.ftpDir = settings.text(f.ftpDir);
     FtpFileRow row;
     QString name = fileName;
     name.replace(u'\\', u'/');

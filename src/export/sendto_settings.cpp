@@ -7,7 +7,28 @@
 
 namespace gig::system {
 
+namespace {
+
+SendToSettings::Fields resolveFields()
+{
+    const platform::TableDef &table = tableDef(Table::SendToTempFile);
+    return {
+        .emailServer = table.field(u"SEN2TMP:EMAILSERVER"),
+        .emailPort = table.field(u"SEN2TMP:EMAILPORT"),
+        .emailFrom = table.field(u"SEN2TMP:EMAILFROM"),
+        .ftpServer = table.field(u"SEN2TMP:FTP_SERVER"),
+        .ftpUser = table.field(u"SEN2TMP:FTP_USER"),
+        .ftpPassword = table.field(u"SEN2TMP:FTP_PASSWORD"),
+        .ftpDir = table.field(u"SEN2TMP:FTP_DIR"),
+        .ftpPort = table.field(u"SEN2TMP:FTP_PORT"),
+        .activeOrPassive = table.field(u"SEN2TMP:ActiveOrPassive"),
+    };
+}
+
+} // namespace
+
 SendToSettings::SendToSettings()
+    : m_fields(resolveFields())
 {
     platform::RelationManager &settings = relate(Table::SendToTempFile);
     if (settings.open() != platform::Level::Ok)
@@ -31,19 +52,19 @@ platform::Record &SendToSettings::record()
     return access(Table::SendToTempFile).buffer();
 }
 
-QString SendToSettings::text(const char *label) const
+QString SendToSettings::text(platform::FieldId field) const
 {
-    return access(Table::SendToTempFile).buffer().value(QString::fromLatin1(label)).toString().trimmed();
+    return access(Table::SendToTempFile).buffer().value(field).toString().trimmed();
 }
 
-qint64 SendToSettings::number(const char *label) const
+qint64 SendToSettings::number(platform::FieldId field) const
 {
-    return access(Table::SendToTempFile).buffer().value(QString::fromLatin1(label)).toInteger();
+    return access(Table::SendToTempFile).buffer().value(field).toInteger();
 }
 
-void SendToSettings::set(const char *label, const platform::Value &value)
+void SendToSettings::set(platform::FieldId field, const platform::Value &value)
 {
-    access(Table::SendToTempFile).buffer().set(QString::fromLatin1(label), value);
+    access(Table::SendToTempFile).buffer().set(field, value);
 }
 
 bool SendToSettings::save()

@@ -10,6 +10,12 @@ namespace gig::system {
 // object, read as the first record and inserted blank when the table is empty.
 class SendToSettings {
 public:
+    // The record's fields, found once when the settings are made.
+    struct Fields {
+        platform::FieldId emailServer, emailPort, emailFrom;
+        platform::FieldId ftpServer, ftpUser, ftpPassword, ftpDir, ftpPort, activeOrPassive;
+    };
+
     SendToSettings();
     ~SendToSettings();
     SendToSettings(const SendToSettings &) = delete;
@@ -17,13 +23,15 @@ public:
 
     bool isOpen() const { return m_open; }
     platform::Record &record();
-    QString text(const char *label) const;
-    qint64 number(const char *label) const;
-    void set(const char *label, const platform::Value &value);
+    const Fields &fields() const { return m_fields; }
+    QString text(platform::FieldId field) const;
+    qint64 number(platform::FieldId field) const;
+    void set(platform::FieldId field, const platform::Value &value);
     // Writes the record back over the first record.
     bool save();
 
 private:
+    const Fields m_fields;
     bool m_open = false;
 };
 
