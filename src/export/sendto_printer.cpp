@@ -16,7 +16,7 @@
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/window_events.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -541,15 +541,9 @@ bool nowhereToPrint(const QPrinter &printer)
 // The PDF file to print to, proposed under the list's title; empty when the user cancels.
 QString askPdfFile(const QString &header)
 {
-    const SendToFormat *pdf = sendToFormat(FormatPdf);
-    QFileDialog dialog(nullptr, QStringLiteral("Save PDF As"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QString::fromLatin1(pdf->filter));
-    dialog.setDefaultSuffix(QString::fromLatin1(pdf->extension));
     // Without its documents folder (a new account) the name is proposed in the current folder.
     const QFileInfo proposed(sendToDefaultFileName({}, header, FormatPdf));
-    dialog.selectFile(proposed.absoluteDir().exists() ? proposed.filePath() : proposed.fileName());
-    return platform::askSaveFileName(dialog);
+    return platform::askPdfFileName(proposed.absoluteDir().exists() ? proposed.filePath() : proposed.fileName());
 }
 
 class PrinterWindow : public ProcessWindow {

@@ -6,6 +6,7 @@
 
 #include "platform/core/text.h"
 #include "platform/report/default_printer.h"
+#include "platform/report/print_window.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -421,9 +421,9 @@ private:
     void lookUpName()
     {
         if (m_st.sendToWhat == SendToPrinterTarget) {
-            QPrintDialog dialog(&platform::defaultPrinter(), window());
-            dialog.setWindowTitle(QStringLiteral("Select Printer"));
-            if (platform::ThreadManager::instance().waitModal(&dialog) == QDialog::Accepted) {
+            platform::PrintWindow::Options options;
+            options.title = QStringLiteral("Select Printer");
+            if (platform::PrintWindow::run(platform::defaultPrinter(), options, nullptr, window())) {
                 // A PDF printer has no name of its own: the file it writes to tells it apart.
                 const QPrinter &printer = platform::defaultPrinter();
                 m_st.printer = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()

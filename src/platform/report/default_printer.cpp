@@ -1,9 +1,7 @@
 #include "platform/report/default_printer.h"
 
-#include "platform/threads/thread_manager.h"
+#include "platform/report/print_window.h"
 
-#include <QDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace gig::platform {
@@ -16,9 +14,10 @@ QPrinter &defaultPrinter()
 
 bool printSetup(QWidget *parent)
 {
-    QPrintDialog dialog(&defaultPrinter(), parent);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    return ThreadManager::instance().waitModal(&dialog) == QDialog::Accepted;
+    PrintWindow::Options options;
+    options.title = QStringLiteral("Print Setup");
+    options.orientation = true;
+    return PrintWindow::run(defaultPrinter(), options, nullptr, parent);
 }
 
 } // namespace gig::platform

@@ -8,7 +8,7 @@ namespace gig::platform {
 // The printer that printing uses unless it is told otherwise.
 QPrinter &defaultPrinter();
 
-// The window system's printer set-up dialog on the default printer, modal for the calling
+// The print window on the default printer (with its orientation), modal for the calling
 // logical thread only; answers whether the user accepted it.
 bool printSetup(QWidget *parent);
 

@@ -1,11 +1,9 @@
 #include "platform/report/report_print.h"
 
 #include "platform/report/page_painter.h"
-#include "platform/threads/thread_manager.h"
+#include "platform/report/print_window.h"
 
-#include <QPageRanges>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace gig::platform {
@@ -55,19 +53,9 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
 
 bool printDialog(QPrinter &printer, int pageCount, std::vector<PageRange> *ranges, QWidget *parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, qMax(1, pageCount));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted)
-        return false;
-    ranges->clear();
-    if (printer.printRange() == QPrinter::PageRange) {
-        for (const QPageRanges::Range &range : printer.pageRanges().toRangeList())
-            ranges->push_back(PageRange{range.from, range.to});
-        if (ranges->empty() && printer.fromPage() > 0)
-            ranges->push_back(PageRange{printer.fromPage(), printer.toPage()});
-    }
-    return true;
+    PrintWindow::Options options;
+    options.pageCount = qMax(1, pageCount);
+    return PrintWindow::run(printer, options, ranges, parent);
 }
 
 } // namespace gig::platform

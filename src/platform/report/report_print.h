@@ -24,7 +24,7 @@ struct PageRange {
 bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<PageRange> &ranges,
                 QString *errorText);
 
-// The print dialog for `pageCount` pages on `printer`, modal for the calling logical thread;
+// The print window for `pageCount` pages on `printer`, modal for the calling logical thread;
 // false when the user cancels. On OK, *ranges holds the pages chosen (empty: all).
 bool printDialog(QPrinter &printer, int pageCount, std::vector<PageRange> *ranges, QWidget *parent);
 

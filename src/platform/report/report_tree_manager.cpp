@@ -2,14 +2,12 @@
 
 #include "platform/core/date.h"
 #include "platform/report/report_file.h"
+#include "platform/report/print_window.h"
 #include "platform/report/stored_printers.h"
-#include "platform/threads/thread_manager.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -169,9 +167,10 @@ bool ReportTreeManager::updateDevMode(ReportTreeRow &row, bool store, QWidget *p
     }
     QPrinter printer;
     printers.apply(row.fileName, &printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Printer for %1").arg(row.display));
-    if (ThreadManager::instance().waitModal(&dialog) != QDialog::Accepted || !printers.store(row.fileName, printer))
+    PrintWindow::Options options;
+    options.title = QStringLiteral("Printer for %1").arg(row.display);
+    options.orientation = true;
+    if (!PrintWindow::run(printer, options, nullptr, parent) || !printers.store(row.fileName, printer))
         return false;
     row.deviceName = printers.printerName(row.fileName);
     return true;
