@@ -14,8 +14,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <vector>
 
@@ -94,7 +94,12 @@ bool PluginChoiceWindow(ReportTargetChooser &chooser, bool withPrinter, const QS
             x = Gap;
             y += ButtonHeight + Gap;
         }
-        auto *button = new QRadioButton(choices[i].text, box);
+        // A latched button with the text under its icon: a radio indicator beside the icon
+        // leaves no room for the text in a 32-unit-wide button.
+        auto *button = new QToolButton(box);
+        button->setText(choices[i].text);
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setObjectName(QStringLiteral("?LPLUGINCHOICE:%1").arg(i + 1));
         button->setIcon(QIcon(linkedResourcePath(choices[i].icon)));
         button->setGeometry(dx(x), dy(y), dx(ButtonWidth), dy(ButtonHeight));

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,9 +48,9 @@ void show(Outputs &outputs, std::optional<bool> &answer)
                     QStringLiteral("SongListRpt"), 25000);
 }
 
-QRadioButton *choice(QWidget *window, int number)
+QAbstractButton *choice(QWidget *window, int number)
 {
-    return window->findChild<QRadioButton *>(QStringLiteral("?LPLUGINCHOICE:%1").arg(number));
+    return window->findChild<QAbstractButton *>(QStringLiteral("?LPLUGINCHOICE:%1").arg(number));
 }
 
 } // namespace
@@ -78,6 +77,9 @@ TEST(PluginChoiceWindow, FirstRunOffersPrintAndTheChoiceMadeIsRememberedPerRepor
         // Four buttons stand in one row: the window is 4 x 34 + 2 units wide.
         EXPECT_EQ(window->width(), dialogUnitsToPixelsX(window, 138));
         EXPECT_EQ(choice(window, 4)->y(), choice(window, 1)->y());
+        for (int number = 1; number <= 4; ++number)
+            EXPECT_LE(choice(window, number)->sizeHint().width(), choice(window, number)->width())
+                << "button " << number << " cuts its text";
 
         QTest::mouseClick(choice(window, 3), Qt::LeftButton);
         EXPECT_TRUE(openFile->isEnabled());
