@@ -202,6 +202,10 @@ private:
             m_response = platform::RequestCompleted;
         else
             reportMessage(error, QStringLiteral("Report"));
+        // The file is named again at the next print: left on the shared printer, a printed list
+        // sent later would overwrite it without a word.
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            printer.setOutputFileName({});
     }
 
     void writeOutput(platform::OutputGenerator &generator, const platform::PageDocument &pages)

@@ -39,11 +39,14 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     m_file = new QLineEdit(printer.outputFileName(), this);
     m_browse = new QPushButton(QStringLiteral("..."), this);
     m_file->setObjectName(QStringLiteral("?FILE"));
+    m_file->setMinimumWidth(m_file->fontMetrics().averageCharWidth() * 40);
     m_browse->setObjectName(QStringLiteral("?BROWSE"));
     m_browse->setAutoDefault(false);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
-    form->addRow(QStringLiteral("Output &file:"), fileRow);
+    auto *fileLabel = new QLabel(QStringLiteral("Output &file:"), this);
+    fileLabel->setBuddy(m_file);
+    form->addRow(fileLabel, fileRow);
 
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("?COPIES"));
@@ -62,6 +65,9 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
         m_from->setObjectName(QStringLiteral("?FROM"));
         m_to->setObjectName(QStringLiteral("?TO"));
         m_from->setRange(1, options.pageCount);
+        // A page typed in full, not each digit on its way, moves the other end of the range.
+        m_from->setKeyboardTracking(false);
+        m_to->setKeyboardTracking(false);
         m_to->setRange(1, options.pageCount);
         m_to->setValue(options.pageCount);
         m_allPages->setChecked(true);
