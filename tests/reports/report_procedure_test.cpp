@@ -4,17 +4,22 @@
 #include "reports/report_types.h"
 #include "reports/sample_reports.h"
 
+#include "platform/report/default_printer.h"
+#include "platform/report/print_window.h"
 #include "platform/report/rb_settings.h"
 #include "platform/report/report_file.h"
 #include "platform/report/report_structure.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 
 namespace gig::system::test {
 namespace {
@@ -133,6 +138,36 @@ TEST_F(ReportProcedureTest, SongListSampleWritesItsSongsInTheReportsOrder)
         EXPECT_TRUE(lines.contains(QStringLiteral("Records listed: 3"))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Page 1 of 1"))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(m_messages->shown().isEmpty());
+    });
+}
+
+TEST_F(ReportProcedureTest, PrintedToAPdfFileTheReportLeavesThatFileOffTheSharedPrinter)
+{
+    run([&] {
+        addSongs();
+        writeSongList({});
+        const int thread = threads().start(
+            [] {
+                platform::RbSettings &settings = platform::rbSettings();
+                settings.reportFileName = QStringLiteral("SongList.json");
+                settings.reportSearchPath = QStringLiteral("REPORTS");
+                settings.reportEditAction = 0;
+                settings.useSavedDevMode = false;
+                SongListRpt();
+            },
+            QStringLiteral("SongListRpt"), 25000);
+        ASSERT_TRUE(chooseOutput(1));
+        auto *window = qobject_cast<platform::PrintWindow *>(awaitWindow(QStringLiteral("Print")));
+        ASSERT_TRUE(window);
+        auto *printers = child<QComboBox>(window, "?PRINTER");
+        printers->setCurrentIndex(printers->findText(platform::PrintWindow::pdfEntry()));
+        child<QLineEdit>(window, "?FILE")->setText(QDir::current().absoluteFilePath(QStringLiteral("printed.pdf")));
+        child<QPushButton>(window, "?OK")->click();
+        ASSERT_TRUE(ended(thread));
+        EXPECT_EQ(titlesIn(pdfLines(QStringLiteral("printed.pdf"))), QStringList({"Angie", "bohemian Rhapsody", "Yesterday"}));
+        // A printed list sent next asks for its own file instead of overwriting this one.
+        EXPECT_EQ(platform::defaultPrinter().outputFormat(), QPrinter::PdfFormat);
+        EXPECT_TRUE(platform::defaultPrinter().outputFileName().isEmpty());
     });
 }
 
