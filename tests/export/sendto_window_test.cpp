@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace gig::system::test {
@@ -126,6 +127,37 @@ TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRememb
         ASSERT_TRUE(yieldUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
         EXPECT_EQ(list(browse)->model()->rowCount(), 4);
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+TEST_F(SendToDialogTest, OptionEntriesAreLabelledAndTheExcelNoteReadsAsWritten)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", "Zoo"}});
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        QWidget *dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        const auto promptOf = [&](const char *entry) {
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->buddy() == child<QWidget>(dialog, entry))
+                    return label->text().remove(u'&');
+            }
+            return QString();
+        };
+        const std::pair<const char *, QString> prompts[] = {
+            {"?LOCST:DELIMITER", QStringLiteral("Delimiter:")},
+            {"?LOCST:STARTCOLUMN", QStringLiteral("Start Column:")},
+            {"?LOCST:STARTROW", QStringLiteral("Start Row:")},
+            {"?LOCST:TEMPLATE", QStringLiteral("Template:")},
+        };
+        for (const auto &[entry, prompt] : prompts)
+            EXPECT_EQ(promptOf(entry), prompt) << entry;
+        EXPECT_EQ(child<QLabel>(dialog, "?EXCELXLSXNOTE")->text(),
+                  QStringLiteral("Saved as .xlsx, the current format (a name ending in .xls too)."));
+        click(dialog, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
         EXPECT_TRUE(closeBrowse(browse));
     });
 }
