@@ -72,9 +72,11 @@ void MassUpdateClass::attachView(platform::View &view)
 
 void MassUpdateClass::addExcludedField(const QString &label)
 {
-    const QString upper = label.toUpper();
-    if (!m_excluded.contains(upper))
-        m_excluded << upper;
+    if (!m_view)
+        qFatal("The mass update excludes %s before a view is attached", qPrintable(label));
+    const int field = m_view->file().table().field(label).index();
+    if (!m_excluded.contains(field))
+        m_excluded << field;
 }
 
 // ---- the grid ----
@@ -108,9 +110,9 @@ void MassUpdateClass::loadFields()
     const platform::Record record = selectedRecord();
     for (int field = 0; field < int(table.fields.size()); ++field) {
         const platform::FieldDef &def = table.fields[std::size_t(field)];
-        const QString label = def.name.toUpper();
-        if (m_excluded.contains(label))
+        if (m_excluded.contains(field))
             continue;
+        const QString label = def.name.toUpper();
         int row = findRow(label);
         if (row < 0) {
             MassUpdateRow added;

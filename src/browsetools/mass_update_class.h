@@ -112,7 +112,8 @@ public:
     void setIcon(const QString &icon) { m_icon = icon.left(125); }
     void setTrueIcon(const QString &icon) { m_trueIcon = icon; }
     void setFalseIcon(const QString &icon) { m_falseIcon = icon; }
-    // A field the grid never offers (case-blind label).
+    // A field the grid never offers (case-blind label), named once the view is attached: a label
+    // the view's table does not have stops the program there.
     void addExcludedField(const QString &label);
 
     int listControl() const { return m_list; }
@@ -198,7 +199,7 @@ private:
     platform::BrowseManager *m_browse = nullptr;
     platform::View *m_view = nullptr;
     std::vector<MassUpdateRow> m_rows;
-    QStringList m_excluded;
+    QList<int> m_excluded; // field numbers
     QString m_icon;
     QString m_trueIcon;
     QString m_falseIcon;
