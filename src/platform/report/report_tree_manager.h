@@ -69,7 +69,7 @@ public:
 
     // The file of a report row, within the folder.
     QString filePath(const ReportTreeRow &row) const;
-    // Stores a printer for the report of `row` (asking for it in the print dialog, modal for
+    // Stores a printer for the report of `row` (asking for it in the print window, modal for
     // the calling logical thread), or drops the stored one; answers whether anything changed.
     bool updateDevMode(ReportTreeRow &row, bool store, QWidget *parent);
     // Deletes the report file of `row` and its stored printer; false when the file stays.
