@@ -21,7 +21,8 @@ using platform::ReportControlKind;
 
 struct Column {
     const char *field;
-    int width; // thousandths of an inch
+    int width;                      // thousandths of an inch
+    const char *heading = nullptr;  // in place of a field description too long for a heading
 };
 
 struct Sample {
@@ -36,11 +37,14 @@ const Sample kSamples[] = {
     {"GigdateRpts", "Engagements", "Engagements.json", "+gig:Date",
      {{{"gig:Date", 1200}, {"gig:Venue", 3100}, {"gig:Status", 1700}, {"gig:NetRevenue", 1500}}}},
     {"SongListRpt", "Song List", "SongList.json", "+UPPER(Son:Title)",
-     {{{"Son:Title", 2900}, {"Son:Artist", 2500}, {"Son:Genre", 1400}, {"Son:Key", 700}}}},
+     {{{"Son:Title", 2600}, {"Son:Artist", 2200}, {"Son:Genre", 1700}, {"Son:Key", 1000}}}},
     {"ChangedRpt", "Changed Songs", "ChangedSongs.json", "+UPPER(Fix:Title)",
-     {{{"Fix:Title", 2900}, {"Fix:Artist", 2500}, {"Fix:NewKey", 700}, {"Fix:Status", 1400}}}},
+     {{{"Fix:Title", 2500}, {"Fix:Artist", 2100}, {"Fix:NewKey", 1200}, {"Fix:Status", 1700}}}},
     {"AlbumRPT", "Albums", "Albums.json", "+UPPER(Alb:AlbumName)",
-     {{{"Alb:AlbumName", 3000}, {"Alb:Genre", 1800}, {"Alb:Published", 1200}, {"Alb:DatePublished", 1500}}}},
+     {{{"Alb:AlbumName", 3000},
+       {"Alb:Genre", 1800},
+       {"Alb:Published", 1200, "Published"},
+       {"Alb:DatePublished", 1500, "Date Published"}}}},
     {"CopyrightRPT", "Copyrights", "Copyrights.json", "+UPPER(cop:Song)",
      {{{"cop:Song", 2600}, {"cop:Artist", 2300}, {"cop:Format", 1500}, {"cop:Status", 1100}}}},
     {"CustomRpt", "Custom Song Requests", "CustomSongs.json", "+UPPER(Cus:SongTitle)",
@@ -105,7 +109,8 @@ platform::ReportStructure sampleReport(const ReportType &type)
     for (const Column &column : sample.columns) {
         const platform::FieldDef &field = table.field(QString::fromLatin1(column.field)).def();
         const ReportAlign align = field.type == platform::FieldType::Decimal ? ReportAlign::Right : ReportAlign::Left;
-        ReportControl heading = text(ReportControlKind::Text, field.description, QRect(x, 420, column.width - 100, kLine), align);
+        const QString caption = column.heading ? QString::fromLatin1(column.heading) : field.description;
+        ReportControl heading = text(ReportControlKind::Text, caption, QRect(x, 420, column.width - 100, kLine), align);
         heading.font.bold = true;
         report.pageHeader.controls.push_back(heading);
         ReportControl value = text(ReportControlKind::Field, field.name, QRect(x, 0, column.width - 100, kLine), align);
