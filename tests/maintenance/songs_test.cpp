@@ -142,6 +142,24 @@ TEST_F(SongsTest, SongFormFillsFromItsDropListsAndPrintsNewSongs)
     });
 }
 
+TEST_F(SongsTest, BlankSongIsRefusedNamingOnlyTheFieldsTheFormShows)
+{
+    run([&] {
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        QWidget *form = openForm(browse, "?INSERT:3", kAdded);
+        ASSERT_TRUE(form);
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([&] { return !shownTexts().isEmpty(); }));
+        EXPECT_EQ(shownTexts().front(),
+                  QStringLiteral("Please fill in Song Title or Song Genre: a record without it would not be shown in any list."));
+        EXPECT_TRUE(shownWindow(kAdded)) << "the form stays open for the title";
+        click(form, "?CANCEL");
+        ASSERT_TRUE(closed(kAdded));
+        EXPECT_TRUE(stored(Table::Songlist, u"Son:SongSort").empty());
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
 TEST_F(SongsTest, SongFormLoadsTheSongsChangedSongAndViewWritesNothing)
 {
     run([&] {

@@ -397,7 +397,17 @@ void FormWindow::complete()
         select(controlOfField(failed));
         return;
     }
-    if (const std::vector<int> blank = unlistedBy(); !blank.empty()) {
+    if (std::vector<int> blank = unlistedBy(); !blank.empty()) {
+        // Name only what the user can fill in here; a key field the form does not show (a
+        // link to another table) is no help in the message.
+        std::vector<int> onForm;
+        for (const int field : blank) {
+            if (std::any_of(m_fields.begin(), m_fields.end(),
+                            [field](const auto &entry) { return entry.second.index() == field; }))
+                onForm.push_back(field);
+        }
+        if (!onForm.empty())
+            blank = onForm;
         QStringList names;
         for (const int field : blank)
             names << file.table().fields[std::size_t(field)].description;
