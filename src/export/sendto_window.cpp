@@ -133,7 +133,7 @@ const platform::WindowDecl &windowDecl()
             // A note, not a prompt: it labels no entry and takes no Alt letter.
             {.number = Control::XlsxNote, .use = "?EXCELXLSXNOTE", .kind = ControlKind::String,
              .text = "Saved as .xlsx, the current format (a name ending in .xls too).", .parent = Control::ExcelGroup,
-             .row = 3, .column = 0},
+             .row = 3, .column = 1},
             {.number = Control::NameGroup, .use = "?NAMEGROUP", .kind = ControlKind::Group},
             {.number = Control::NamePrompt, .use = "?NAME:PROMPT", .kind = ControlKind::Prompt, .text = "File &Name:",
              .parent = Control::NameGroup},
