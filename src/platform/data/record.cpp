@@ -43,9 +43,16 @@ std::optional<Value> conformed(const FieldDef &field, const Value &value)
     case FieldType::UShort:
     case FieldType::Byte:
     case FieldType::Date: {
+        const IntegerRange range = integerRange(field.type);
+        // A whole number (every row read from a file) needs only the range check.
+        if (value.kind() == Value::Kind::Integer) {
+            const qint64 number = value.toInteger();
+            if (number < range.low || number > range.high)
+                return std::nullopt;
+            return value;
+        }
         // Through Decimal, so that a number beyond 64 bits is refused rather than wrapped.
         const Decimal whole = value.toDecimal().truncated();
-        const IntegerRange range = integerRange(field.type);
         if (!whole.isValid() || whole < Decimal::fromInteger(range.low)
             || whole > Decimal::fromInteger(range.high))
             return std::nullopt;
