@@ -7,6 +7,7 @@
 #include "platform/ui/list_cell_delegate.h"
 #include "platform/ui/list_model.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -90,7 +91,10 @@ void BrowseList::setQueue(const ListQueue *queue)
 void BrowseList::refresh(int current)
 {
     m_model->refresh();
+    // Every row's data changed, so the whole list repaints anyway.
+    m_allRowsChanged = m_model->rowCount() > 0;
     setCurrentRow(current);
+    m_allRowsChanged = false;
 }
 
 int BrowseList::visibleRows() const
@@ -302,6 +306,15 @@ void BrowseList::currentChanged(const QModelIndex &current, const QModelIndex &p
     QTableView::currentChanged(current, previous);
     if (!m_settingCurrent && current.isValid() && current.row() != previous.row())
         send(ControlEvent::NewSelection, current.row());
+}
+
+void BrowseList::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // The selection's own repaint region is only worth working out when not all rows repaint;
+    // screen readers still hear of the move.
+    if (m_allRowsChanged && !QAccessible::isActive())
+        return;
+    QTableView::selectionChanged(selected, deselected);
 }
 
 bool BrowseList::edit(const QModelIndex &, EditTrigger, QEvent *)

@@ -84,6 +84,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     // The list never edits a cell: nothing for editing to set up each time the row moves.
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void updateGeometries() override;
@@ -99,6 +100,7 @@ private:
     int m_thumb = 0;
     int m_visibleRows = 0;
     bool m_settingCurrent = false;
+    bool m_allRowsChanged = false;
     QList<int> m_headerClickCodes;
     int m_headerPressCode = 0;
     int m_mouseDownRow = -1;
