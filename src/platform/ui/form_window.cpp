@@ -95,7 +95,18 @@ FormWindow::FormWindow(const QString &procedureName, const WindowDecl &decl, con
     }
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow()
+{
+    // A thread ended under the form (the program stopping while the form waits, say on a
+    // message box) unwinds past kill(): the record that priming added must not stay behind as
+    // a blank row. Nothing may leave a destructor, and a wait here would be cancelled too.
+    if (!m_primed)
+        return;
+    try {
+        m_primary.file().cancelAutoInc();
+    } catch (...) {
+    }
+}
 
 void FormWindow::addDropList(const DropListSetup &setup, RelationManager &lookup)
 {

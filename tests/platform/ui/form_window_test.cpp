@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 
 namespace gig::platform::test {
 namespace {
@@ -253,6 +254,21 @@ TEST_F(FormTest, AnInsertFormOpenWhenTheProgramIsToldToStopLeavesNoRecord)
     EXPECT_TRUE(ended);
     EXPECT_TRUE(storedActs().empty());
     EXPECT_TRUE(titles().isEmpty());
+}
+
+// A thread ended while its insert form still waits (the program stopping under a message box)
+// never reaches the form's own close, yet the begun record goes too.
+TEST_F(FormTest, AnInsertFormWhoseThreadIsEndedUnderItLeavesNoRecord)
+{
+    std::optional<FormThread> forms;
+    threads().runMainThread([&] {
+        forms.emplace(std::initializer_list<FormThread::Call>{{InsertRecord}});
+        QWidget *form = forms->form(QStringLiteral("Record Will Be Added"));
+        ASSERT_TRUE(form);
+        ASSERT_EQ(storedActs().size(), 1u); // the record priming began
+    });
+    EXPECT_TRUE(forms->answers.empty()) << "the form never answered";
+    EXPECT_TRUE(storedActs().empty());
 }
 
 TEST_F(FormTest, ATextEntryTakesNoMoreThanItsFieldHolds)
