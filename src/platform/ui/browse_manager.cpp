@@ -395,13 +395,13 @@ void BrowseManager::show(std::vector<ViewRow> rows, int current, int edge)
 {
     m_edge = edge;
     m_rows = std::move(rows);
-    m_queue.clear();
-    m_queue.reserve(m_rows.size());
-    for (const ViewRow &row : m_rows) {
-        QueueRow queued;
-        setQueueRecord(queued, row.record);
-        queued.position = row.position;
-        m_queue.push_back(std::move(queued));
+    // The queue's rows are refilled in place: their field lists keep their room.
+    m_queue.resize(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        QueueRow &queued = m_queue[i];
+        setQueueRecord(queued, m_rows[i].record);
+        queued.mark = 0;
+        queued.position = m_rows[i].position;
     }
     m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
     if (!m_rows.empty()) {
