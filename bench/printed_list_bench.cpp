@@ -1,6 +1,8 @@
 // The printed list of the song list (its ten list columns) to a PDF file: 10,000 rows against
 // the first 1,000 of them (target: within 11 times; the work per row must not grow with the
 // rows already printed). Each size is printed three times; the median counts.
+#include "song_list_columns.h"
+
 #include "export/sendto_list.h"
 #include "export/sendto_printer.h"
 #include "platform/report/default_printer.h"
@@ -21,12 +23,6 @@
 using namespace gig;
 
 namespace {
-
-// The song list's list format (its browse's), every column shown.
-const char *const kFormat = "80L(2)|M*~Title~@s40@60L(2)|M*~Artist~@s40@38L(2)|M*~Genre~@s20@"
-                            "46L(2)|M*~Vocalist~@s20@20C(2)|M*~Key~L(0)@s5@15L(2)|M*~Print~L(0)@s3@"
-                            "57L(2)|M*~Status~L(0)@s20@57L(2)|M*~Recording Status~L(0)@s20@"
-                            "54L(2)|M*~Album Name~L(0)@s30@80L(2)|M~Notes~@s80@";
 
 platform::ListQueue songs(int count)
 {
@@ -58,7 +54,7 @@ double printRows(const platform::ListQueue &queue, const QString &file, qint64 *
 {
     system::QueueRows rows(queue);
     system::ListBoxProperties list;
-    list.format = platform::ListFormat::parse(QString::fromLatin1(kFormat));
+    list.format = bench::songListFormat();
     list.fontName = QStringLiteral("Tahoma");
     list.fontSize = 8;
     list.fontColorFg = 0;

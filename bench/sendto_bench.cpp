@@ -5,6 +5,8 @@
 //   - HTML written through the exporter, against the same (target: within 2 times);
 //   - peak memory of a CSV export of all the songs against one of a tenth of them, each in a
 //     process of its own (target: within 1.2 times: the rows are streamed, never all held).
+#include "song_list_columns.h"
+
 #include "dictionary/dictionary.h"
 #include "export/sendto_csv.h"
 #include "export/sendto_html.h"
@@ -31,13 +33,6 @@ using namespace gig;
 
 namespace {
 
-// The song list's list format (its browse's), every column shown.
-const char *const kFormat = "80L(2)|M*~Title~@s40@60L(2)|M*~Artist~@s40@38L(2)|M*~Genre~@s20@"
-                            "46L(2)|M*~Vocalist~@s20@20C(2)|M*~Key~L(0)@s5@15L(2)|M*~Print~L(0)@s3@"
-                            "57L(2)|M*~Status~L(0)@s20@57L(2)|M*~Recording Status~L(0)@s20@"
-                            "54L(2)|M*~Album Name~L(0)@s30@80L(2)|M~Notes~@s80@";
-const char *const kColumns[] = {"Title", "Artist", "Genre", "Vocalist", "Key", "Print", "Status",
-                                "RecordingStatus", "AlbumName", "Notes"};
 
 void fillSongs(int songs)
 {
@@ -81,8 +76,8 @@ double exportSongs(system::SendToBase &exporter, const QString &fileName)
     platform::View view(file);
     view.setOrderKey(system::tableDef(system::Table::Songlist).keyIndex(u"Son:SongSort"));
     std::vector<int> fields;
-    for (const char *column : kColumns)
-        fields.push_back(file.table().fieldIndex(QStringLiteral("Son:") + QLatin1String(column)));
+    for (const QString &column : bench::songListColumns())
+        fields.push_back(file.table().fieldIndex(QStringLiteral("Son:") + column));
     // The queue row as the browse fills it: each coloured column's four colours after its field.
     system::ViewRows rows(view, [&fields](platform::QueueRow &row, const platform::Record &record) {
         row.fields.assign(46, platform::Value(-1));
@@ -90,7 +85,7 @@ double exportSongs(system::SendToBase &exporter, const QString &fileName)
             row.fields[i * 5] = record.value(fields[i]);
     });
     system::ListBoxProperties list;
-    list.format = platform::ListFormat::parse(QString::fromLatin1(kFormat));
+    list.format = bench::songListFormat();
     list.fontName = QStringLiteral("Tahoma");
     list.fontSize = 8;
     system::SendToOptions options;
@@ -114,8 +109,8 @@ double exportSongs(system::SendToBase &exporter, const QString &fileName)
 double sqliteCsv(const QString &fileName)
 {
     QStringList columns;
-    for (const char *column : kColumns)
-        columns << QString::fromLatin1(column);
+    for (const QString &column : bench::songListColumns())
+        columns << column;
     const QString sql = QStringLiteral("SELECT %1 FROM Songlist WHERE (Title <> '' OR Artist <> '') "
                                        "ORDER BY Title COLLATE NOCASE, Artist COLLATE NOCASE, rowid")
                             .arg(columns.join(QStringLiteral(", ")));

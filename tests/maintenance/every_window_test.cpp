@@ -1,4 +1,3 @@
-#include "dictionary/dictionary.h"
 #include "maintenance/browsealbums.h"
 #include "maintenance/browsechangedsongs.h"
 #include "maintenance/browsecopyrights.h"
@@ -11,14 +10,11 @@
 #include "platform/core/date.h"
 #include "platform/core/decimal.h"
 #include "platform/core/picture.h"
-#include "platform/errors/error_manager.h"
-#include "platform/errors/recording_presenter.h"
-#include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/list_model.h"
-#include "window_test_helpers.h"
+#include "system_fixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -174,25 +170,12 @@ void expectNamedControls(QWidget *window)
     }
 }
 
-class EveryWindowTest : public ::testing::Test {
+class EveryWindowTest : public test::SystemTest {
 protected:
-    EveryWindowTest()
-    {
-        platform::appErrors().setPresenter(m_messages);
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
-        static const bool hooked = [] {
-            installDictionaryHook();
-            return true;
-        }();
-        (void)hooked;
-    }
-    ~EveryWindowTest() override { platform::appErrors().setPresenter(nullptr); }
-
     // Runs `check` over each browse and over the form its Insert button opens.
     void forEveryWindow(const std::function<void(QWidget *)> &check)
     {
-        threads().runMainThread([&] {
-            SetupDictionary();
+        run([&] {
             // The program never makes a zip-code file; the zip-code and sales windows need one.
             platform::FileManager &zips = access(Table::Zips);
             zips.setCreateWhenMissing(true);
@@ -240,8 +223,6 @@ protected:
             }
         });
     }
-
-    std::shared_ptr<platform::RecordingPresenter> m_messages = std::make_shared<platform::RecordingPresenter>();
 };
 
 TEST_F(EveryWindowTest, ListColumnsShowTheirWholeHeaderAndWidestValue)
