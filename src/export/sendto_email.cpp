@@ -2,10 +2,8 @@
 
 #include "export/send_email.h"
 #include "export/sendto_settings.h"
-#include "maintenance/styled_window.h"
+#include "export/sendto_settings_window.h"
 #include "platform/errors/error_manager.h"
-#include "platform/ui/response_code.h"
-#include "platform/ui/window_manager.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,7 +14,6 @@ namespace gig::system {
 namespace {
 
 using platform::ControlKind;
-using platform::Level;
 
 namespace Control {
 enum : int {
@@ -94,19 +91,17 @@ bool send(const SendToSettings &settings, const Message &message)
                      message.fileList, message.text);
 }
 
-class SendToEmailWindow : public StyledWindow<platform::WindowManager> {
+class SendToEmailWindow : public SendToSettingsWindow {
 public:
     SendToEmailWindow(SendToSettings &settings, Message &message)
-        : StyledWindow(QStringLiteral("SendTo_Email"), windowDecl()),
-          m_settings(settings),
+        : SendToSettingsWindow(QStringLiteral("SendTo_Email"), windowDecl(), settings,
+                               {.firstField = Control::ServerPrompt, .send = Control::Send, .cancel = Control::Cancel}),
           m_message(message)
     {
     }
 
-    // Send was pressed: the settings were written and the message is to go.
-    bool sendPressed() const { return m_sendPressed; }
-
-    Level init() override
+private:
+    void fill() override
     {
         const SendToSettings::Fields &f = m_settings.fields();
         if (m_settings.number(f.emailPort) == 0)
@@ -122,41 +117,24 @@ public:
         control<QPlainTextEdit>(Control::Text)->setPlainText(m_message.text);
         for (const int c : {Control::From, Control::To, Control::Subject, Control::FileList})
             entry(c)->setMaxLength(255);
-        setFirstField(Control::ServerPrompt);
-        setCloseControl(Control::Cancel, platform::RequestCancelled);
-        openWindow();
-        applyStyle();
-        restorePosition();
-        return Level::Ok;
     }
 
-    Level takeAccepted(int control) override
+    void store() override
     {
-        WindowManager::takeAccepted(control);
-        if (control != Control::Send)
-            return Level::Ok;
         const SendToSettings::Fields &f = m_settings.fields();
         m_settings.set(f.emailServer, entry(Control::Server)->text());
-        const int port = this->control<QSpinBox>(Control::Port)->value();
+        const int port = control<QSpinBox>(Control::Port)->value();
         m_settings.set(f.emailPort, port == 0 ? DefaultPort : port);
         m_settings.set(f.emailFrom, entry(Control::From)->text());
-        m_settings.save();
         m_message.to = entry(Control::To)->text();
         m_message.subject = entry(Control::Subject)->text();
         m_message.fileList = entry(Control::FileList)->text();
-        m_message.text = this->control<QPlainTextEdit>(Control::Text)->toPlainText().left(16384);
-        m_sendPressed = true;
-        setResponse(platform::RequestCompleted);
-        closeWindow();
-        return Level::Ok;
+        m_message.text = control<QPlainTextEdit>(Control::Text)->toPlainText().left(16384);
     }
 
-private:
     QLineEdit *entry(int number) const { return control<QLineEdit>(number); }
 
-    SendToSettings &m_settings;
     Message &m_message;
-    bool m_sendPressed = false;
 };
 
 } // namespace

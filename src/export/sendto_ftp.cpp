@@ -2,10 +2,8 @@
 
 #include "export/ftp_files_procedure.h"
 #include "export/sendto_settings.h"
-#include "maintenance/styled_window.h"
+#include "export/sendto_settings_window.h"
 #include "platform/errors/error_manager.h"
-#include "platform/ui/response_code.h"
-#include "platform/ui/window_manager.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,7 +16,6 @@ namespace gig::system {
 namespace {
 
 using platform::ControlKind;
-using platform::Level;
 
 namespace Control {
 enum : int {
@@ -77,17 +74,16 @@ bool settingsComplete(const SendToSettings &settings)
            && !settings.text(f.ftpPassword).isEmpty();
 }
 
-class SendToFtpWindow : public StyledWindow<platform::WindowManager> {
+class SendToFtpWindow : public SendToSettingsWindow {
 public:
     explicit SendToFtpWindow(SendToSettings &settings)
-        : StyledWindow(QStringLiteral("SendTo_FTP"), windowDecl()),
-          m_settings(settings)
+        : SendToSettingsWindow(QStringLiteral("SendTo_FTP"), windowDecl(), settings,
+                               {.firstField = Control::ServerPrompt, .send = Control::Send, .cancel = Control::Cancel})
     {
     }
 
-    bool sendPressed() const { return m_sendPressed; }
-
-    Level init() override
+private:
+    void fill() override
     {
         const SendToSettings::Fields &f = m_settings.fields();
         const auto fields = textFields(f);
@@ -103,35 +99,17 @@ public:
         auto *port = control<QSpinBox>(Control::Port);
         port->setRange(0, 65535);
         port->setValue(int(m_settings.number(f.ftpPort)));
-        setFirstField(Control::ServerPrompt);
-        setCloseControl(Control::Cancel, platform::RequestCancelled);
-        openWindow();
-        applyStyle();
-        restorePosition();
-        return Level::Ok;
     }
 
-    Level takeAccepted(int control) override
+    void store() override
     {
-        WindowManager::takeAccepted(control);
-        if (control != Control::Send)
-            return Level::Ok;
         const SendToSettings::Fields &f = m_settings.fields();
         const auto fields = textFields(f);
         for (int i = 0; i < 4; ++i)
-            m_settings.set(fields[std::size_t(i)], this->control<QLineEdit>(Control::Server + 2 * i)->text());
-        m_settings.set(f.activeOrPassive, this->control<QComboBox>(Control::Mode)->currentIndex());
-        m_settings.set(f.ftpPort, this->control<QSpinBox>(Control::Port)->value());
-        m_settings.save();
-        m_sendPressed = true;
-        setResponse(platform::RequestCompleted);
-        closeWindow();
-        return Level::Ok;
+            m_settings.set(fields[std::size_t(i)], control<QLineEdit>(Control::Server + 2 * i)->text());
+        m_settings.set(f.activeOrPassive, control<QComboBox>(Control::Mode)->currentIndex());
+        m_settings.set(f.ftpPort, control<QSpinBox>(Control::Port)->value());
     }
-
-private:
-    SendToSettings &m_settings;
-    bool m_sendPressed = false;
 };
 
 bool runJob(const SendToSettings &settings, const QString &fileName)
