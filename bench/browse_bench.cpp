@@ -2,6 +2,7 @@
 // how long its list takes to show its first page when it opens, to jump to the end and to a
 // locator's position, next to the same first-page query run directly against SQLite in this
 // process on a connection in the same state.
+#include "bench_support.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browsegigdates.h"
 #include "platform/expr/sql_functions.h"
@@ -33,48 +34,31 @@ using platform::ThreadEvent;
 
 namespace {
 
+using bench::median;
+using bench::microseconds;
+
 constexpr int kOpenings = 41;
 constexpr int kJumps = 201;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double microseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1000.0;
-}
 
 // Writes the engagements straight into the data file the dictionary created.
 void fillEngagements(int engagements)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open("GIGDATES.db", &db);
-    gig::platform::installSqlFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO gigdates (Date, Venue, BeginningMileage, MilesDriven, EndingMileage, Status, "
-                       "Revenue, Rent, Misc, Mileage, Lodging, Commission, Meals, NetRevenue) "
-                       "VALUES (?1, ?2, ?3, ?4, ?3 + ?4, 'Definite', ?5, ?6, 0, ?4 * 5 / 100, 0, 30, 0, ?5 - ?6)",
-                       -1, &insert, nullptr);
     QRandomGenerator random(12);
-    for (int i = 0; i < engagements; ++i) {
-        const QByteArray venue = QByteArray(1, char('A' + random.bounded(26))) + "venue " + QByteArray::number(random.bounded(5000));
-        sqlite3_bind_int64(insert, 1, 70000 + random.bounded(20000));
-        sqlite3_bind_text(insert, 2, venue.constData(), int(venue.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 3, random.bounded(10'000'000));
-        sqlite3_bind_int64(insert, 4, random.bounded(50'000));
-        sqlite3_bind_int64(insert, 5, random.bounded(100'000));
-        sqlite3_bind_int64(insert, 6, random.bounded(10'000));
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::insertRows(
+        "GIGDATES.db",
+        "INSERT INTO gigdates (Date, Venue, BeginningMileage, MilesDriven, EndingMileage, Status, "
+        "Revenue, Rent, Misc, Mileage, Lodging, Commission, Meals, NetRevenue) "
+        "VALUES (?1, ?2, ?3, ?4, ?3 + ?4, 'Definite', ?5, ?6, 0, ?4 * 5 / 100, 0, 30, 0, ?5 - ?6)",
+        engagements, [&random](sqlite3_stmt *insert, int) {
+            const QByteArray venue = QByteArray(1, char('A' + random.bounded(26))) + "venue "
+                                     + QByteArray::number(random.bounded(5000));
+            sqlite3_bind_int64(insert, 1, 70000 + random.bounded(20000));
+            bench::bindText(insert, 2, venue);
+            sqlite3_bind_int64(insert, 3, random.bounded(10'000'000));
+            sqlite3_bind_int64(insert, 4, random.bounded(50'000));
+            sqlite3_bind_int64(insert, 5, random.bounded(100'000));
+            sqlite3_bind_int64(insert, 6, random.bounded(10'000));
+        });
 }
 
 // The browse's own page queries, run directly on a connection of their own. A new one is in
@@ -316,8 +300,7 @@ void ratioLine(const char *what, const Jump &jump, const Jump &base)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int engagements = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     QTemporaryDir folder;

@@ -8,6 +8,7 @@
 // connection, with their values) on another connection to the same file, prepared as the
 // browse's were: the browse's cost over what the engine itself needs for the same rows. The
 // time the trace takes to catch them is not counted as the browse's.
+#include "bench_support.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browsesonglist.h"
 #include "maintenance/tool_browse_window.h"
@@ -45,53 +46,35 @@ namespace Key = platform::KeyCode;
 
 namespace {
 
+using bench::median;
+using bench::microseconds;
+
 constexpr int kRounds = 9;
 constexpr int kArtists = 20000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double microseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1000.0;
-}
 
 // Writes the songs straight into the data file the dictionary created.
 void fillSongs(int songs)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open("SONGLIST.db", &db);
-    gig::platform::installSqlFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, BPM, Key, Status, RecordingStatus, "
-                       "AlbumName, Print, Notes) VALUES (?1, ?2, ?3, ?4, ?5, 'C', 'Current', 'None', ?6, 'No', '')",
-                       -1, &insert, nullptr);
     QRandomGenerator random(21);
     const char *const words[] = {"Moon", "River", "Blue", "Night", "Heart", "Road", "Fire", "Rain", "Love", "Town"};
-    for (int i = 0; i < songs; ++i) {
-        const QByteArray title = QByteArray(words[random.bounded(10)]) + ' ' + words[random.bounded(10)] + ' '
-                                 + QByteArray::number(random.bounded(1'000'000));
-        const QByteArray artist = "Artist " + QByteArray::number(random.bounded(kArtists));
-        const QByteArray genre = "Genre " + QByteArray::number(random.bounded(20));
-        const QByteArray vocalist = "Singer " + QByteArray::number(random.bounded(500));
-        const QByteArray album = "Album " + QByteArray::number(random.bounded(5000));
-        sqlite3_bind_text(insert, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, artist.constData(), int(artist.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, genre.constData(), int(genre.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, vocalist.constData(), int(vocalist.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 5, 60000 + random.bounded(120000));
-        sqlite3_bind_text(insert, 6, album.constData(), int(album.size()), SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::insertRows(
+        "SONGLIST.db",
+        "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, BPM, Key, Status, RecordingStatus, "
+        "AlbumName, Print, Notes) VALUES (?1, ?2, ?3, ?4, ?5, 'C', 'Current', 'None', ?6, 'No', '')",
+        songs, [&](sqlite3_stmt *insert, int) {
+            const QByteArray title = QByteArray(words[random.bounded(10)]) + ' ' + words[random.bounded(10)] + ' '
+                                     + QByteArray::number(random.bounded(1'000'000));
+            const QByteArray artist = "Artist " + QByteArray::number(random.bounded(kArtists));
+            const QByteArray genre = "Genre " + QByteArray::number(random.bounded(20));
+            const QByteArray vocalist = "Singer " + QByteArray::number(random.bounded(500));
+            const QByteArray album = "Album " + QByteArray::number(random.bounded(5000));
+            bench::bindText(insert, 1, title);
+            bench::bindText(insert, 2, artist);
+            bench::bindText(insert, 3, genre);
+            bench::bindText(insert, 4, vocalist);
+            sqlite3_bind_int64(insert, 5, 60000 + random.bounded(120000));
+            bench::bindText(insert, 6, album);
+        });
 }
 
 // The statements the program's connections run, with their values, while catching: every
@@ -252,8 +235,7 @@ void line(const Step &step, double direct)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int songs = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     QTemporaryDir folder;

@@ -6,6 +6,7 @@
 // the same batches. Each runs on its own copy of the same file; the figures are medians of
 // three rounds, and the resident memory before and at its peak during the engine's run shows
 // that it streams the rows.
+#include "bench_support.h"
 #include "browsetools/mass_update_class.h"
 #include "dictionary/dictionary.h"
 #include "platform/data/view.h"
@@ -30,14 +31,10 @@ using namespace gig;
 
 namespace {
 
+using bench::median;
+
 constexpr int kRounds = 3;
 constexpr int kRecs = 1000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Resident memory in kB: now (VmRSS) or at its peak since the last resetPeak() (VmHWM).
 long residentKb(const char *which = "VmRSS:")
@@ -63,34 +60,24 @@ void resetPeak()
 // random) is to be printed.
 void fillSongs(int songs)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open("SONGLIST.db", &db);
-    platform::installSqlFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, BPM, Key, Status, RecordingStatus, "
-                       "AlbumName, Print, Notes) VALUES (?1, ?2, ?3, 'Singer', 120000, 'C', 'Current', 'None', "
-                       "'Album', ?4, '')",
-                       -1, &insert, nullptr);
     QRandomGenerator random(13);
     const char *const words[] = {"Moon", "River", "Blue", "Night", "Heart", "Road", "Fire", "Rain", "Love", "Town"};
-    for (int i = 0; i < songs; ++i) {
-        const QByteArray title = QByteArray(words[random.bounded(10)]) + ' ' + words[random.bounded(10)] + ' '
-                                 + QByteArray::number(random.bounded(1'000'000));
-        const QByteArray artist = "Artist " + QByteArray::number(random.bounded(20000));
-        const QByteArray genre = "Genre " + QByteArray::number(random.bounded(20));
-        const char *print = random.bounded(2) ? "Yes" : "No";
-        sqlite3_bind_text(insert, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, artist.constData(), int(artist.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, genre.constData(), int(genre.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, print, -1, SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::insertRows(
+        "SONGLIST.db",
+        "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, BPM, Key, Status, RecordingStatus, "
+        "AlbumName, Print, Notes) VALUES (?1, ?2, ?3, 'Singer', 120000, 'C', 'Current', 'None', "
+        "'Album', ?4, '')",
+        songs, [&](sqlite3_stmt *insert, int) {
+            const QByteArray title = QByteArray(words[random.bounded(10)]) + ' ' + words[random.bounded(10)] + ' '
+                                     + QByteArray::number(random.bounded(1'000'000));
+            const QByteArray artist = "Artist " + QByteArray::number(random.bounded(20000));
+            const QByteArray genre = "Genre " + QByteArray::number(random.bounded(20));
+            const char *print = random.bounded(2) ? "Yes" : "No";
+            bench::bindText(insert, 1, title);
+            bench::bindText(insert, 2, artist);
+            bench::bindText(insert, 3, genre);
+            sqlite3_bind_text(insert, 4, print, -1, SQLITE_STATIC);
+        });
 }
 
 // The same assignments with prepared statements: the filtered songs read in stored order, the
@@ -129,8 +116,7 @@ qint64 directUpdate(const char *file)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int songs = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     QTemporaryDir folder;

@@ -5,6 +5,7 @@
 //   - HTML written through the exporter, against the same (target: within 2 times);
 //   - peak memory of a CSV export of all the songs against one of a tenth of them, each in a
 //     process of its own (target: within 1.2 times: the rows are streamed, never all held).
+#include "bench_support.h"
 #include "song_list_columns.h"
 
 #include "dictionary/dictionary.h"
@@ -36,36 +37,26 @@ namespace {
 
 void fillSongs(int songs)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open("SONGLIST.db", &db);
-    gig::platform::installSqlFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, Key, Print, Status, RecordingStatus, "
-                       "AlbumName, Notes) VALUES (?1, ?2, ?3, ?4, 'C#', ?5, 'Current', 'Recorded', ?6, ?7)",
-                       -1, &insert, nullptr);
     QRandomGenerator random(16);
     const char *genres[] = {"Rock", "Pop", "Blues", "Jazz", "Country"};
-    for (int i = 0; i < songs; ++i) {
-        const QByteArray title = QByteArray(1, char('A' + random.bounded(26))) + "song \"" +
-                                 QByteArray::number(random.bounded(1'000'000)) + "\"";
-        const QByteArray artist = "Artist " + QByteArray::number(random.bounded(20000));
-        const QByteArray album = "Album " + QByteArray::number(random.bounded(3000));
-        const QByteArray notes = "Notes, with a comma " + QByteArray::number(i);
-        sqlite3_bind_text(insert, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, artist.constData(), int(artist.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, genres[i % 5], -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, i % 2 ? "Ann" : "Bob", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, i % 3 ? "No" : "Yes", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, album.constData(), int(album.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 7, notes.constData(), int(notes.size()), SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::insertRows(
+        "SONGLIST.db",
+        "INSERT INTO Songlist (Title, Artist, Genre, Vocalist, Key, Print, Status, RecordingStatus, "
+        "AlbumName, Notes) VALUES (?1, ?2, ?3, ?4, 'C#', ?5, 'Current', 'Recorded', ?6, ?7)",
+        songs, [&](sqlite3_stmt *insert, int i) {
+            const QByteArray title = QByteArray(1, char('A' + random.bounded(26))) + "song \""
+                                     + QByteArray::number(random.bounded(1'000'000)) + "\"";
+            const QByteArray artist = "Artist " + QByteArray::number(random.bounded(20000));
+            const QByteArray album = "Album " + QByteArray::number(random.bounded(3000));
+            const QByteArray notes = "Notes, with a comma " + QByteArray::number(i);
+            bench::bindText(insert, 1, title);
+            bench::bindText(insert, 2, artist);
+            sqlite3_bind_text(insert, 3, genres[i % 5], -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 4, i % 2 ? "Ann" : "Bob", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 5, i % 3 ? "No" : "Yes", -1, SQLITE_STATIC);
+            bench::bindText(insert, 6, album);
+            bench::bindText(insert, 7, notes);
+        });
 }
 
 // Exports the songs of the current folder in title order; answers the seconds taken.
