@@ -12,6 +12,7 @@
 #include "platform/threads/handover.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/column_width.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/response_code.h"
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -340,18 +342,39 @@ private:
     void setColumns()
     {
         QStringList headers;
+        for (const TreeColumn &column : kColumns)
+            headers << QString::fromLatin1(column.header);
+        m_view->setHeaderLabels(headers);
         for (std::size_t i = 0; i < kColumns.size(); ++i) {
             const TreeColumn &column = kColumns[i];
-            headers << QString::fromLatin1(column.header);
+            m_view->headerItem()->setTextAlignment(int(i), column.heading | Qt::AlignVCenter);
             const int units = settings().getInt(kSection, QString::fromLatin1(column.key), column.width);
-            m_view->header()->resizeSection(int(i), platform::dialogUnitsToPixelsX(m_view, units));
+            m_view->header()->resizeSection(int(i), std::max(platform::dialogUnitsToPixelsX(m_view, units),
+                                                             columnFloor(int(i))));
             m_widthsAtOpen[i] = m_view->header()->sectionSize(int(i));
         }
-        m_view->setHeaderLabels(headers);
-        for (std::size_t i = 0; i < kColumns.size(); ++i)
-            m_view->headerItem()->setTextAlignment(int(i), kColumns[i].heading | Qt::AlignVCenter);
+        // A width the user drags is kept, down to what the column needs.
+        QObject::connect(m_view->header(), &QHeaderView::sectionResized, m_view, [this](int column, int, int size) {
+            if (size < columnFloor(column))
+                m_view->header()->resizeSection(column, columnFloor(column));
+        });
         for (std::size_t i = 0; i < std::size(kIcons); ++i)
             m_icons[i] = platform::ds_GetHIcon(QString::fromLatin1(kIcons[i]));
+    }
+
+    // A column shows its header whole, and a date or time whole. Report and file names are as
+    // long as the user made them, far longer than their columns: the user widens those.
+    int columnFloor(int column) const
+    {
+        const platform::Picture picture = columnPicture(column);
+        return platform::listColumnFloor(*m_view, *m_view->header(), column,
+                                         picture.kind() == platform::Picture::Kind::String ? platform::Picture() : picture,
+                                         0);
+    }
+
+    static platform::Picture columnPicture(int column)
+    {
+        return platform::Picture(QString::fromLatin1(kColumns[std::size_t(column)].picture));
     }
 
     static int rowOf(const QTreeWidgetItem *item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; }
@@ -369,8 +392,8 @@ private:
             auto *item = new QTreeWidgetItem;
             item->setData(0, Qt::UserRole, i);
             item->setIcon(0, m_icons[std::size_t(row.icon - 1)]);
-            const QString texts[] = {row.display, row.fileName, platform::Picture(u"@D17b").format(row.fileDate),
-                                     platform::Picture(u"@T1b").format(row.fileTime), row.deviceName};
+            const QString texts[] = {row.display, row.fileName, columnPicture(2).format(row.fileDate),
+                                     columnPicture(3).format(row.fileTime), row.deviceName};
             for (std::size_t c = 0; c < kColumns.size(); ++c) {
                 item->setText(int(c), texts[c]);
                 item->setTextAlignment(int(c), kColumns[c].data | Qt::AlignVCenter);

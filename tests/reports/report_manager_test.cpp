@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace gig::system::test {
@@ -129,6 +131,42 @@ TEST_F(ReportManagerTest, SelectionAndWidthsChangedAreWrittenAndBroughtBack)
         QTest::keyClick(tree(manager), Qt::Key_Return);
         settle();
         EXPECT_FALSE(songs->isExpanded());
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+// Dates and times show whole at the font in use, from the declared widths, from a width kept too
+// narrow and after a drag to nothing; every header shows whole.
+TEST_F(ReportManagerTest, DatesAndTimesShowWholeAtAnyKeptOrDraggedWidth)
+{
+    run([&] {
+        platform::appSettings().putInt(kSection, QStringLiteral("ReportManagerTimeColumnWidth"), 4);
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        click(manager, "?EXPAND");
+        settle();
+        QTreeWidget *view = tree(manager);
+        view->header()->resizeSection(2, 1);
+        // The style draws a cell's text inside this margin on either side.
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const QFontMetricsF metrics(view->font(), view);
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            for (const int column : {2, 3}) {
+                const QString text = (*it)->text(column);
+                if (text.isEmpty())
+                    continue;
+                ++shown;
+                EXPECT_GE(view->header()->sectionSize(column) - margin, metrics.horizontalAdvance(text))
+                    << text.toStdString();
+            }
+        }
+        EXPECT_GT(shown, 0);
+        const QFontMetrics headerMetrics(view->header()->font());
+        for (int column = 0; column < view->columnCount(); ++column) {
+            const QString header = view->headerItem()->text(column);
+            EXPECT_GE(view->header()->sectionSize(column), headerMetrics.horizontalAdvance(header)) << header.toStdString();
+        }
         EXPECT_TRUE(closeManager(manager));
     });
 }

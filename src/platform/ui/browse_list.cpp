@@ -10,12 +10,10 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 
 namespace gig::platform {
@@ -159,12 +157,8 @@ std::vector<int> BrowseList::columnWidths() const
 
 int BrowseList::columnFloor(int column) const
 {
-    // The cell's text margins, as the item delegate draws them, on either side.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const ListColumn &format = m_model->format().columns[std::size_t(column)];
-    const int value = widestPictureWidth(m_model->picture(column), QFontMetricsF(font(), this)) + margin
-                      + dialogUnitsToPixelsX(this, format.indent);
-    return std::max(value, horizontalHeader()->sectionSizeHint(column));
+    return listColumnFloor(*this, *horizontalHeader(), column, m_model->picture(column),
+                           dialogUnitsToPixelsX(this, m_model->format().columns[std::size_t(column)].indent));
 }
 
 void BrowseList::fitColumns()

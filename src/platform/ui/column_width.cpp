@@ -4,7 +4,10 @@
 #include "platform/core/decimal.h"
 #include "platform/core/picture.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHeaderView>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +64,15 @@ int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics)
     case Picture::Kind::Plain: return 0;
     }
     return 0;
+}
+
+int listColumnFloor(const QAbstractItemView &list, const QHeaderView &header, int column, const Picture &picture,
+                    int indent)
+{
+    // The cell's text margins, as the item delegate draws them, on either side.
+    const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int value = widestPictureWidth(picture, QFontMetricsF(list.font(), &list)) + margin + indent;
+    return std::max(value, header.sectionSizeHint(column));
 }
 
 } // namespace gig::platform

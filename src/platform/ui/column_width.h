@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QFontMetricsF;
+class QHeaderView;
 
 namespace gig::platform {
 
@@ -13,5 +15,10 @@ class Picture;
 // picture of width W stands for W average characters. Answers whole pixels, rounded up: the
 // style elides a text whose exact width passes its cell by a fraction of a pixel.
 int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics);
+
+// The narrowest a column (from 0) of a list may be, in pixels: its header whole, and the widest
+// text of its picture inside the cell's text margins and `indent` pixels, at the list's font.
+int listColumnFloor(const QAbstractItemView &list, const QHeaderView &header, int column, const Picture &picture,
+                    int indent);
 
 } // namespace gig::platform
