@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -192,8 +193,8 @@ public:
     {
         nameProcedure();
         setResponse(platform::RequestCancelled);
-        openWindow();
-        alertEndSession();
+        // The controls are laid out for the remembered choices before the window opens, so that
+        // it opens at their size over the middle of the browse.
         readSettings();
         const SendToTargets &targets = sendToTargets();
         control(Control::PdfRadio)->setEnabled(false);
@@ -218,8 +219,11 @@ public:
         m_st.fileName = proposedName();
         control<QLineEdit>(Control::FileName)->setText(m_st.fileName);
         updateStart();
+        openWindow();
+        alertEndSession();
         applyStyle();
         restorePosition();
+        fitToChoices();
         setFirstField(Control::SendToWhat);
         return platform::Level::Ok;
     }
@@ -395,6 +399,7 @@ private:
             }
             layoutFormat();
         }
+        fitToChoices();
     }
 
     void layoutFormat()
@@ -408,6 +413,15 @@ private:
             ->setVisible(format == FormatExcel || format == FormatWord || format == FormatCsv);
         m_st.fileName = sendToSwapExtension(m_st.fileName, format);
         control<QLineEdit>(Control::FileName)->setText(m_st.fileName);
+        fitToChoices();
+    }
+
+    // The window is as large as the controls the choices show: another target or format shows
+    // other groups, and a size kept from an earlier choice would leave them cut or padded.
+    void fitToChoices()
+    {
+        window()->layout()->activate(); // drops the smallest size of the controls hidden now
+        window()->adjustSize();
     }
 
     bool startAllowed() const

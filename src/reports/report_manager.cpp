@@ -367,9 +367,8 @@ private:
     int columnFloor(int column) const
     {
         const platform::Picture picture = columnPicture(column);
-        return platform::listColumnFloor(*m_view, *m_view->header(), column,
-                                         picture.kind() == platform::Picture::Kind::String ? platform::Picture() : picture,
-                                         0);
+        const bool named = picture.kind() == platform::Picture::Kind::String;
+        return platform::listColumnFloor(*m_view, *m_view->header(), column, named ? platform::Picture() : picture, 0);
     }
 
     static platform::Picture columnPicture(int column)

@@ -162,5 +162,39 @@ TEST_F(SendToDialogTest, OptionEntriesAreLabelledAndTheExcelNoteReadsAsWritten)
     });
 }
 
+// The dialog is as large as the controls its choices show: at open over the middle of the browse,
+// after each change of target or format, and when opened again after a larger layout was left.
+TEST_F(SendToDialogTest, DialogTakesTheSizeOfTheControlsItShows)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", "Zoo"}});
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        QWidget *dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        const auto fitted = [&] { return dialog->size() == dialog->sizeHint(); };
+        EXPECT_TRUE(fitted()) << dialog->width() << "x" << dialog->height();
+        // Over the middle of the browse, give or take the window frames.
+        EXPECT_LE((dialog->geometry().center() - browse->geometry().center()).manhattanLength(), 8);
+
+        const QSize bare = dialog->size();
+        choose(dialog, "?LOCST:SENDTOWHAT:FILE");
+        choose(dialog, "?LOCST:FILEFORMAT:EXCEL");
+        EXPECT_TRUE(fitted());
+        EXPECT_GT(dialog->height(), bare.height());
+        choose(dialog, "?LOCST:SENDTOWHAT:PRINTER");
+        EXPECT_TRUE(fitted());
+        click(dialog, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+
+        dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->size(), bare);
+        click(dialog, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
 } // namespace
 } // namespace gig::system::test

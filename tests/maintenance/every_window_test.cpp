@@ -7,6 +7,7 @@
 #include "maintenance/browsezips.h"
 #include "maintenance/choice_tables.h"
 #include "maintenance/sales.h"
+#include "dictionary/tables.h"
 #include "platform/core/date.h"
 #include "platform/core/decimal.h"
 #include "platform/core/picture.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -144,6 +146,39 @@ void expectColumnsWhole(QWidget *window)
     }
 }
 
+// The field a form control shows, found from its use name ("?GIG:VENUE:2" shows gig:Venue).
+const platform::FieldDef *fieldOf(const QWidget *control)
+{
+    QString label = control->objectName().mid(1);
+    label.remove(QRegularExpression(QStringLiteral(":\\d+$")));
+    for (int table = 0; table < TableCount; ++table) {
+        const platform::TableDef &def = tableDef(Table(table));
+        if (const int index = def.fieldIndex(label); index >= 0)
+            return &def.fields[std::size_t(index)];
+    }
+    return nullptr;
+}
+
+// A closed drop list of a form has room, inside the window, for as many average characters as
+// its field holds.
+void expectDropListsWhole(QWidget *window)
+{
+    for (QComboBox *list : window->findChildren<QComboBox *>()) {
+        const platform::FieldDef *field = list->objectName().startsWith(u'?') ? fieldOf(list) : nullptr;
+        if (!field)
+            continue;
+        const platform::Picture picture(field->picture);
+        ASSERT_EQ(picture.kind(), platform::Picture::Kind::String) << field->name.toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect text = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        EXPECT_GE(text.width(), picture.width() * QFontMetricsF(list->font()).averageCharWidth())
+            << field->name.toStdString() << " " << picture.text().toStdString();
+        EXPECT_TRUE(window->rect().contains(QRect(list->mapTo(window, QPoint()), list->size())))
+            << field->name.toStdString();
+    }
+}
+
 // Every entry, drop list, spin box and text box is labelled by its own prompt, and a screen
 // reader names it by that prompt.
 void expectNamedControls(QWidget *window)
@@ -228,6 +263,11 @@ protected:
 TEST_F(EveryWindowTest, ListColumnsShowTheirWholeHeaderAndWidestValue)
 {
     forEveryWindow(expectColumnsWhole);
+}
+
+TEST_F(EveryWindowTest, DropListsShowAValueAsWideAsTheirField)
+{
+    forEveryWindow(expectDropListsWhole);
 }
 
 TEST_F(EveryWindowTest, NoTwoControlsShareAKeyboardLetter)

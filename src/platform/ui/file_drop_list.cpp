@@ -2,12 +2,16 @@
 
 #include "platform/core/text.h"
 #include "platform/data/relation_manager.h"
+#include "platform/ui/column_width.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/list_format.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace gig::platform {
 
@@ -34,6 +38,15 @@ FileDropList::FileDropList(QComboBox *control, RelationManager &lookup, Record &
         m_picture = Picture(columns.columns.front().picture);
         m_control->view()->setMinimumWidth(dialogUnitsToPixelsX(m_control, columns.columns.front().width));
     }
+    // Closed, the box shows the record's field, which may hold a value the choices do not: it
+    // has room for the widest value of the field's picture.
+    const Picture shown = m_fields.updates.empty() ? m_picture : Picture(m_fields.updates.front().second.def().picture);
+    QStyleOptionComboBox option;
+    option.initFrom(m_control);
+    const QSize text(widestPictureWidth(shown, QFontMetricsF(m_control->font(), m_control)),
+                     m_control->fontMetrics().height());
+    m_control->setMinimumWidth(
+        m_control->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, m_control).width());
 }
 
 void FileDropList::load()

@@ -132,6 +132,15 @@ Level FormWindow::init()
         return level;
     if (const Level level = prime(); level != Level::Ok)
         return level;
+    // The drop lists widen their boxes: made before the window opens at its controls' size.
+    for (const auto &[dropSetup, lookup] : m_dropSetups) {
+        const ControlDecl *decl = controlDecl(dropSetup.control);
+        auto *control = this->control<QComboBox>(dropSetup.control);
+        if (!decl || !control)
+            continue;
+        m_dropLists.push_back(std::make_unique<FileDropList>(control, *lookup, record(), dropSetup,
+                                                             QString::fromLatin1(decl->format)));
+    }
     openWindow();
     alertEndSession();
     applyStyle();
@@ -140,15 +149,8 @@ Level FormWindow::init()
     limitInputToFields();
     initResizer();
     restorePosition();
-    for (const auto &[dropSetup, lookup] : m_dropSetups) {
-        const ControlDecl *decl = controlDecl(dropSetup.control);
-        auto *control = this->control<QComboBox>(dropSetup.control);
-        if (!decl || !control)
-            continue;
-        m_dropLists.push_back(std::make_unique<FileDropList>(control, *lookup, record(), dropSetup,
-                                                             QString::fromLatin1(decl->format)));
-        m_dropLists.back()->load();
-    }
+    for (const auto &dropList : m_dropLists)
+        dropList->load();
     display();
     setAlerts();
     return Level::Ok;

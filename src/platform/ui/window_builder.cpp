@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gig::platform::detail {
@@ -186,7 +187,17 @@ public:
         }
         return nullptr;
     }
-    void finish() { m_grid->setRowStretch(m_grid->rowCount(), 1); }
+    void finish()
+    {
+        m_grid->setRowStretch(m_grid->rowCount(), 1);
+        // A box without prompts holds a row of choices: they stay together at its left.
+        const bool prompted =
+            std::any_of(m_cells.begin(), m_cells.end(), [](const auto &cell) { return cell.first.second == 0; });
+        if (!prompted && qobject_cast<QGroupBox *>(m_grid->parentWidget())) {
+            m_grid->setColumnStretch(1, 0);
+            m_grid->setColumnStretch(m_grid->columnCount(), 1);
+        }
+    }
 
 private:
     QGridLayout *m_grid;
