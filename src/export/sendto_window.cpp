@@ -129,8 +129,9 @@ const platform::WindowDecl &windowDecl()
              .parent = Control::ExcelGroup},
             {.number = Control::TemplateLookup, .use = "?LOCST:EXCELTEMPLATEFILE", .kind = ControlKind::Button,
              .text = "...", .parent = Control::ExcelGroup},
+            // Its letter is given here: the name prompt's texts, set per target, take "i".
             {.number = Control::PreserveDates, .use = "?LOCST:PRESERVEDATEDATA", .kind = ControlKind::Check,
-             .text = " Dates using True-date format", .parent = Control::ExcelGroup},
+             .text = " Dates usi&ng True-date format", .parent = Control::ExcelGroup},
             // A note, not a prompt: it labels no entry and takes no Alt letter.
             {.number = Control::XlsxNote, .use = "?EXCELXLSXNOTE", .kind = ControlKind::String,
              .text = "Saved as .xlsx, the current format (a name ending in .xls too).", .parent = Control::ExcelGroup,

@@ -5,6 +5,7 @@
 #include "maintenance/browsesonglist.h"
 #include "platform/ui/window_events.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -190,6 +191,56 @@ TEST_F(SendToDialogTest, DialogTakesTheSizeOfTheControlsItShows)
         dialog = openDialog(browse);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->size(), bare);
+        click(dialog, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+// For each target and format, Alt and a letter reach one control in sight, but for the two
+// letters the dialog is given as they stand: "&Cancel" and " &Clipboard".
+TEST_F(SendToDialogTest, NoTwoControlsInSightShareAKeyboardLetter)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", "Zoo"}});
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        QWidget *dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        const auto letterOf = [](const QString &text) {
+            const qsizetype at = text.indexOf(u'&');
+            return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+        };
+        const auto expectApart = [&](const char *layout) {
+            std::map<QChar, QStringList> users;
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->isVisible() && label->buddy() && !letterOf(label->text()).isNull())
+                    users[letterOf(label->text())] << label->text();
+            }
+            for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && !letterOf(button->text()).isNull())
+                    users[letterOf(button->text())] << button->text();
+            }
+            for (const auto &[letter, texts] : users) {
+                if (texts.size() > 1 && texts != QStringList({" &Clipboard", "&Cancel"}))
+                    ADD_FAILURE() << layout << ": Alt+" << QString(letter).toStdString() << ": "
+                                  << texts.join(u", ").toStdString();
+            }
+        };
+        const std::pair<const char *, const char *> layouts[] = {
+            {"?LOCST:SENDTOWHAT:PRINTER", nullptr},           {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:HTML"},
+            {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:EXCEL"}, {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:WORD"},
+            {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:CSV"},  {"?LOCST:SENDTOWHAT:EMAIL", "?LOCST:FILEFORMAT:EXCEL"},
+            {"?LOCST:SENDTOWHAT:FTP", "?LOCST:FILEFORMAT:EXCEL"},  {"?LOCST:SENDTOWHAT:CLIPBOARD", "?LOCST:FILEFORMAT:CSV"},
+        };
+        for (const auto &[target, format] : layouts) {
+            if (!child<QWidget>(dialog, target)->isEnabled())
+                continue; // a target this machine cannot reach
+            choose(dialog, target);
+            if (format)
+                choose(dialog, format);
+            expectApart(format ? format : target);
+        }
         click(dialog, "?CANCEL");
         ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
         EXPECT_TRUE(closeBrowse(browse));
