@@ -173,7 +173,9 @@ public:
             ++m_row;
             m_column = decl.kind == ControlKind::Prompt ? 0 : 1;
         }
-        m_grid->addWidget(control, m_row, m_column);
+        // A button keeps its own width where a wider control widens its column ("..." beside a
+        // date under a long note).
+        m_grid->addWidget(control, m_row, m_column, decl.kind == ControlKind::Button ? Qt::AlignLeft : Qt::Alignment());
         m_cells[{m_row, m_column++}] = control;
     }
     // The control on a prompt's right, in the same row.
