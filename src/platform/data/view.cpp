@@ -265,6 +265,7 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
     std::vector<ViewRow> result;
     if (!m_file.isOpen() || rows <= 0)
         return result;
+    result.reserve(std::size_t(rows));
     const bool testsRows = m_filter.isValid() && !m_sqlFilter.complete;
     const int limit = testsRows ? std::max(rows, Batch) : rows;
     // The filter's own parameters come first, in the order its '?' appear, then the limit,
@@ -295,17 +296,23 @@ std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
         int fetched = 0;
         Record record(m_file.table());
         qint64 position = 0;
+        bool kept = false; // the last row read went into the page
         while (int(result.size()) < rows && statement->step() == SQLITE_ROW) {
             ++fetched;
+            if (kept)
+                record = Record(m_file.table());
             m_file.readRow(*statement, record, position);
-            if (passes(record))
-                result.push_back(ViewRow{record, positionOf(record, position)});
+            kept = passes(record);
+            if (kept) {
+                ViewPosition where = positionOf(record, position);
+                result.push_back(ViewRow{std::move(record), std::move(where)});
+            }
         }
         statement->reset();
         if (int(result.size()) >= rows || fetched < limit)
             break;
         // The filter let too few through: go on after the last row read.
-        const ViewPosition last = positionOf(record, position);
+        const ViewPosition last = kept ? result.back().position : positionOf(record, position);
         bound = Bound{last.values, last.position, true, false};
         bounded = true;
     }

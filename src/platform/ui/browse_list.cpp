@@ -27,6 +27,10 @@ BrowseList::BrowseList(const ListFormat &format, QWidget *parent)
     : QTableView(parent), m_model(new detail::ListModel(format, this))
 {
     setModel(m_model);
+    // The headers never show the list's selection: selection models of their own keep them out
+    // of every move of the current row.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(m_model, horizontalHeader()));
+    verticalHeader()->setSelectionModel(new QItemSelectionModel(m_model, verticalHeader()));
     setItemDelegate(new detail::ListCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,7 +113,8 @@ int BrowseList::currentRow() const
 void BrowseList::setCurrentRow(int row)
 {
     // A browse keeps its current row on most refills: then the selection stays as it is.
-    if (row >= 0 && row < m_model->rowCount() && currentIndex().row() == row && selectionModel()->isRowSelected(row))
+    const QModelIndex current = currentIndex();
+    if (row >= 0 && row < m_model->rowCount() && current.row() == row && selectionModel()->isSelected(current))
         return;
     m_settingCurrent = true;
     if (row < 0 || row >= m_model->rowCount())
@@ -297,15 +302,18 @@ void BrowseList::contextMenuEvent(QContextMenuEvent *event)
 
 void BrowseList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    // In a refill every row repaints and all rows are in sight: the toolkit's repaint of the two
+    // rows and its scrolling to the new one are work for nothing; screen readers still hear of
+    // the move.
+    if (!m_allRowsChanged || QAccessible::isActive())
+        QTableView::currentChanged(current, previous);
     if (!m_settingCurrent && current.isValid() && current.row() != previous.row())
         send(ControlEvent::NewSelection, current.row());
 }
 
 void BrowseList::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
-    // The selection's own repaint region is only worth working out when not all rows repaint;
-    // screen readers still hear of the move.
+    // The selection's own repaint region is only worth working out when not all rows repaint.
     if (m_allRowsChanged && !QAccessible::isActive())
         return;
     QTableView::selectionChanged(selected, deselected);
