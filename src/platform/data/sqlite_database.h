@@ -3,9 +3,10 @@
 #include "platform/data/sqlite_statement.h"
 
 #include <QElapsedTimer>
+#include <QHash> // hashing of QString keys
 #include <QString>
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 struct sqlite3;
@@ -68,7 +69,9 @@ private:
         std::unique_ptr<SqliteStatement> statement;
         quint64 lastUse = 0;
     };
-    std::map<QString, Cached> m_statements;
+    // By text: hashed once per look-up, where a search tree compares long texts that share
+    // their beginnings at every level.
+    std::unordered_map<QString, Cached> m_statements;
     quint64 m_uses = 0;
     int m_depth = 0;
 };

@@ -79,6 +79,7 @@ Level View::setFilter(const QString &filterText)
         m_filter = Expression();
         m_sqlFilter = SqlFilter();
         m_filterText.clear();
+        trimPageSql();
         reset();
         return Level::Ok;
     }
@@ -227,6 +228,7 @@ ViewPosition View::positionOf(const Record &record, qint64 filePosition) const
 
 void View::trimPageSql()
 {
+    m_currentPageSql = nullptr;
     if (m_pageSql.size() > kPageSqlKept)
         m_pageSql.clear();
 }
@@ -237,7 +239,9 @@ const QString &View::pageSql(const Bound *bound, bool backward, int first)
     const int shape = bound ? ((int(bound->values.size()) * 2 + bound->withPosition) * 2 + bound->inclusive) * 2 + 1
                             : 0;
     const int key = (shape * 2 + int(backward)) * 2 + int(m_readStored);
-    std::map<int, QString> &texts = m_pageSql[{m_orderId, m_sqlFilter.where}];
+    if (!m_currentPageSql)
+        m_currentPageSql = &m_pageSql[{m_orderId, m_sqlFilter.where}];
+    std::map<int, QString> &texts = *m_currentPageSql;
     if (const auto found = texts.find(key); found != texts.end())
         return found->second;
     const detail::TableSchema &schema = m_file.schema();

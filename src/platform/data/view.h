@@ -46,6 +46,8 @@ struct ViewRow {
 class View {
 public:
     explicit View(FileManager &file);
+    View(const View &) = delete;
+    View &operator=(const View &) = delete;
 
     FileManager &file() { return m_file; }
 
@@ -136,6 +138,8 @@ private:
     // taking a filter off again (Esc on a quick filter) finds the texts made before.
     std::map<std::pair<QString, QString>, std::map<int, QString>> m_pageSql;
     QString m_orderId; // the order's part of that key
+    // The texts of the order and filter in force; found again after either changes.
+    std::map<int, QString> *m_currentPageSql = nullptr;
 
     // Walking state: rows read ahead in the walking direction, and the last row handed out.
     std::deque<ViewRow> m_ahead;

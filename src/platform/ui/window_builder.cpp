@@ -111,8 +111,14 @@ QWidget *makeControl(const ControlDecl &decl, const QString &text)
     switch (decl.kind) {
     case ControlKind::Sheet: return new QTabWidget;
     case ControlKind::Tab: return new QWidget;
-    case ControlKind::Prompt:
-    case ControlKind::String: return new QLabel(text);
+    case ControlKind::Prompt: return new QLabel(text);
+    case ControlKind::String: {
+        // A string shows its text as it stands: a value that looks like markup is not drawn as
+        // such, and setting it skips the toolkit's guess at its format.
+        auto *label = new QLabel(text);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
     case ControlKind::Entry: {
         // An entry takes only what its picture can read: a number its digits, sign and
         // separators; a date its digits, separators and month names.
