@@ -302,11 +302,12 @@ void BrowseList::contextMenuEvent(QContextMenuEvent *event)
 
 void BrowseList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // In a refill every row repaints and all rows are in sight: the toolkit's repaint of the two
-    // rows and its scrolling to the new one are work for nothing; screen readers still hear of
-    // the move.
+    // In a refill every row repaints: the toolkit's repaint of the two rows is work for nothing;
+    // screen readers still hear of the move.
     if (!m_allRowsChanged || QAccessible::isActive())
         QTableView::currentChanged(current, previous);
+    else if (current.isValid())
+        scrollTo(current); // sideways, as every other move of the current row does
     if (!m_settingCurrent && current.isValid() && current.row() != previous.row())
         send(ControlEvent::NewSelection, current.row());
 }
