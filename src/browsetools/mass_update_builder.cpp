@@ -111,6 +111,7 @@ public:
         w->setWindowIcon(namedIcon(QStringLiteral("~") + m_update.icon()));
         setFirstField(Control::Expression);
         setCloseControl(Control::Cancel, platform::RequestCancelled);
+        setCancelControl(Control::Cancel);
         openWindow();
         applyStyle();
         restorePosition();

@@ -111,6 +111,7 @@ public:
         translateWindow(*this, m_update);
         w->setWindowIcon(namedIcon(m_update.icon()));
         setCloseControl(Control::Exit, platform::RequestCancelled);
+        setCancelControl(Control::Exit);
         openWindow();
         applyStyle();
         restorePosition();

@@ -84,6 +84,7 @@ public:
         QObject::connect(&m_client, &NetFtpClient::progress, window(), [this] { post(FtpProgress); });
         QObject::connect(&m_restartTimer, &QTimer::timeout, window(), [this] { post(RestartDue); });
         setCloseControl(0, platform::RequestCompleted);
+        setCancelControl(Control::CloseFtp);
         openWindow();
         applyStyle();
         if (m_job.hideWindow == 1)

@@ -60,6 +60,7 @@ platform::Level ProcessWindow::init()
     control<QLabel>(Control::UserText)->clear();
     QObject::connect(control<QPushButton>(Control::Cancel), &QPushButton::clicked, window(),
                      [this] { m_cancelled = true; });
+    setCancelControl(Control::Cancel);
     return platform::Level::Ok;
 }
 

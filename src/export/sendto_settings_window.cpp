@@ -17,6 +17,7 @@ platform::Level SendToSettingsWindow::init()
     fill();
     setFirstField(m_controls.firstField);
     setCloseControl(m_controls.cancel, platform::RequestCancelled);
+    setCancelControl(m_controls.cancel);
     openWindow();
     applyStyle();
     restorePosition();

@@ -226,6 +226,7 @@ public:
         restorePosition();
         fitToChoices();
         setFirstField(Control::SendToWhat);
+        setCancelControl(Control::Cancel);
         return platform::Level::Ok;
     }
 

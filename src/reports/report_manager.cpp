@@ -179,6 +179,7 @@ public:
             return level;
         clearHandOver();
         setCloseControl(Control::Close, platform::RequestCancelled);
+        setCancelControl(Control::Close);
         platform::rbSettings().libLanguage = QStringLiteral("English");
 
         std::vector<platform::ReportTreeManager::TypeFolder> folders;

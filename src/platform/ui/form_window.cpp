@@ -128,6 +128,7 @@ Level FormWindow::init()
     setFirstField(m_setup.firstField);
     clearHandOver();
     setCloseControl(m_setup.cancel, RequestCancelled);
+    setCancelControl(m_setup.cancel);
     if (const Level level = openTables(m_tables); level != Level::Ok)
         return level;
     if (const Level level = prime(); level != Level::Ok)
@@ -191,8 +192,6 @@ void FormWindow::setAlerts()
     WindowManager::setAlerts();
     if (!m_setup.history.empty())
         alertKey(KeyCode::CtrlH);
-    if (m_setup.cancel != 0)
-        alertKey(KeyCode::Esc);
 }
 
 Level FormWindow::takeAccepted(int control)
@@ -233,10 +232,6 @@ Level FormWindow::takeFieldEvent(const ThreadEvent &event)
 
 Level FormWindow::takeAlertKey(int keyCode, int control)
 {
-    if (keyCode == KeyCode::Esc) {
-        post(WindowEvent::Accepted, m_setup.cancel); // as the Cancel button
-        return Level::Notify;
-    }
     if (keyCode != KeyCode::CtrlH)
         return WindowManager::takeAlertKey(keyCode, control);
     for (const HistoryField &history : m_setup.history) {

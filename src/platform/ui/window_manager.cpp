@@ -46,6 +46,8 @@ WindowManager::WindowManager(const QString &procedureName, const WindowDecl &dec
     if (LogicalThread *thread = ThreadManager::instance().current())
         m_threadNumber = thread->number();
     m_keys = std::make_unique<detail::KeyAlertFilter>(m_window.get(), [this](int code, QWidget *widget) {
+        if (code == KeyCode::Esc && clickCancel())
+            return;
         post(WindowEvent::AlertKey, code, controlOf(widget));
     });
 }
@@ -143,6 +145,24 @@ void WindowManager::setCloseControl(int control, int response)
 {
     m_closeControl = control;
     m_closeResponse = response;
+}
+
+void WindowManager::setCancelControl(int control)
+{
+    m_cancelControl = control;
+    if (control != 0)
+        alertKey(KeyCode::Esc);
+}
+
+bool WindowManager::clickCancel()
+{
+    if (m_cancelControl == 0)
+        return false;
+    // Clicked at once rather than through the window's events: a window busy in a loop of its
+    // own (a progress window) hears its button as it hears the mouse.
+    if (auto *button = control<QAbstractButton>(m_cancelControl))
+        button->click();
+    return true;
 }
 
 Level WindowManager::openTables(const std::vector<RelationManager *> &tables)

@@ -81,6 +81,9 @@ public:
     void select(int control);
     // The control that closes the window, and the response it leaves.
     void setCloseControl(int control, int response);
+    // The window's Cancel or Close button: Esc clicks it, so that whatever the button does
+    // (asking first, keeping nothing, closing) happens the same way.
+    void setCancelControl(int control);
 
     // Opens the relation managers in the order given; Kill closes them in the same order.
     // Stops at one that does not open and answers its level.
@@ -127,6 +130,8 @@ private:
     // Column widths the user dragged are kept beside the window's position, one key per list.
     static QString columnWidthsKey(int control);
     void saveColumnWidths();
+    // Esc as a click on the cancel control; false when the window names none.
+    bool clickCancel();
 
     const QString m_procedureName;
     const WindowDecl m_decl;
@@ -144,6 +149,7 @@ private:
     int m_firstField = 0;
     int m_closeControl = 0;
     int m_closeResponse;
+    int m_cancelControl = 0;
     bool m_named = false;
     bool m_windowOpened = false;
     bool m_tablesOpened = false;
