@@ -49,7 +49,7 @@ namespace {
 using bench::median;
 using bench::microseconds;
 
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 constexpr int kArtists = 20000;
 
 // Writes the songs straight into the data file the dictionary created.
@@ -244,8 +244,11 @@ int main(int argc, char **argv)
     Step equate{"Equate on an artist (no index)", {}, {}, {}};
     Step instring{"Instring on a title (no row matches but one)", {}, {}, {}};
     Step header{"header click on Vocalist (no index)", {}, {}, {}};
-    Step cancel{"Esc back to no filter", {}, {}, {}};
-    std::vector<double> firstPage;
+    // Esc after each filter apart: after a full scan (the Equate) the page Esc reads is no
+    // longer in the connection's cache, after the Instring's walk of the order it mostly is.
+    Step cancelEquate{"Esc back to no filter, after the Equate", {}, {}, {}};
+    Step cancelInstring{"Esc back to no filter, after the Instring", {}, {}, {}};
+    Step restore{"Shift+click back to the tab's order", {}, {}, {}};
     int pageRows = 0;
     platform::ThreadManager::instance().runMainThread([&] {
         system::installDictionaryHook();
@@ -303,17 +306,15 @@ int main(int argc, char **argv)
         for (round = 0; round < kRounds; ++round) {
             pressOn(2);
             step(equate, WindowEvent::AlertKey, Key::Alt + Key::MouseLeft2, 1);
-            step(cancel, WindowEvent::AlertKey, Key::Esc, 1);
+            step(cancelEquate, WindowEvent::AlertKey, Key::Esc, 1);
             pressOn(1);
             step(instring, WindowEvent::AlertKey, Key::Shift + Key::MouseLeft2, 1);
-            step(cancel, WindowEvent::AlertKey, Key::Esc, 1);
+            step(cancelInstring, WindowEvent::AlertKey, Key::Esc, 1);
             step(header, ControlEvent::HeaderClicked, 1, QPoint(4, Key::MouseLeft));
-            // Back to the tab's own order, then its first page run directly.
-            trace.start();
-            const int before = browse->handled;
-            browse->post(ControlEvent::HeaderClicked, 1, QPoint(4, Key::Shift + Key::MouseLeft));
-            yieldUntil([&] { return browse->handled > before; });
-            firstPage.push_back(direct.run(trace.caught()));
+            // Back to the tab's own order: its first page run directly is what Esc is held to.
+            // It too runs before the browse on odd rounds, as every step does: the one of the
+            // two that reads a page second finds it in the system's cache.
+            step(restore, ControlEvent::HeaderClicked, 1, QPoint(4, Key::Shift + Key::MouseLeft));
         }
         browse->post(WindowEvent::CloseWindow);
         yieldUntil([&] { return ended; });
@@ -323,10 +324,11 @@ int main(int argc, char **argv)
                 pageRows, kRounds);
     std::printf("%-46s %10s %10s %7s %9s\n", "", "browse", "direct", "ratio", "gap ms");
     std::printf("after each step, against the same page queries run directly (target: ratio at most 2)\n");
-    for (const Step *measured : {&equate, &instring, &header, &cancel})
+    for (const Step *measured : {&equate, &instring, &header, &cancelEquate, &cancelInstring})
         line(*measured, median(measured->direct));
     std::printf("Esc against the unfiltered first page run directly (target: at most 2)\n");
-    line(cancel, median(firstPage));
+    line(cancelEquate, median(restore.direct));
+    line(cancelInstring, median(restore.direct));
     std::printf("(target: no gap over 250 ms while a filter that translates to SQL runs)\n");
     return 0;
 }
