@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace gig::system::test {
 namespace {
 
@@ -30,6 +32,24 @@ protected:
     {
         click(browse, "?SENDTO");
         return awaitWindow(kDialog);
+    }
+    static void cancel(QWidget *dialog)
+    {
+        click(dialog, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+    }
+    // The song list with one song and the dialog open over it; the browse is closed after.
+    void overOneSong(const std::function<void(QWidget *browse, QWidget *dialog)> &test)
+    {
+        run([&] {
+            add(Table::Songlist, {{"Son:Title", "Zoo"}});
+            QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+            ASSERT_TRUE(browse);
+            QWidget *dialog = openDialog(browse);
+            ASSERT_TRUE(dialog);
+            test(browse, dialog);
+            EXPECT_TRUE(closeBrowse(browse));
+        });
     }
     static QStringList lastSendToKeys()
     {
@@ -116,8 +136,7 @@ TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRememb
         choose(dialog, "?LOCST:SENDTOWHAT:CLIPBOARD");
         choose(dialog, "?LOCST:FILEFORMAT:HTML");
         tick(dialog, "?LOCST:SUPPRESSGREENBAR");
-        click(dialog, "?CANCEL");
-        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+        cancel(dialog);
         EXPECT_EQ(lastSendToKeys(), remembered);
 
         // The clipboard takes the same text.
@@ -134,12 +153,7 @@ TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRememb
 
 TEST_F(SendToDialogTest, OptionEntriesAreLabelledAndTheExcelNoteReadsAsWritten)
 {
-    run([&] {
-        add(Table::Songlist, {{"Son:Title", "Zoo"}});
-        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
-        ASSERT_TRUE(browse);
-        QWidget *dialog = openDialog(browse);
-        ASSERT_TRUE(dialog);
+    overOneSong([&](QWidget *, QWidget *dialog) {
         const auto promptOf = [&](const char *entry) {
             for (const QLabel *label : dialog->findChildren<QLabel *>()) {
                 if (label->buddy() == child<QWidget>(dialog, entry))
@@ -157,9 +171,7 @@ TEST_F(SendToDialogTest, OptionEntriesAreLabelledAndTheExcelNoteReadsAsWritten)
             EXPECT_EQ(promptOf(entry), prompt) << entry;
         EXPECT_EQ(child<QLabel>(dialog, "?EXCELXLSXNOTE")->text(),
                   QStringLiteral("Saved as .xlsx, the current format (a name ending in .xls too)."));
-        click(dialog, "?CANCEL");
-        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
-        EXPECT_TRUE(closeBrowse(browse));
+        cancel(dialog);
     });
 }
 
@@ -167,12 +179,7 @@ TEST_F(SendToDialogTest, OptionEntriesAreLabelledAndTheExcelNoteReadsAsWritten)
 // after each change of target or format, and when opened again after a larger layout was left.
 TEST_F(SendToDialogTest, DialogTakesTheSizeOfTheControlsItShows)
 {
-    run([&] {
-        add(Table::Songlist, {{"Son:Title", "Zoo"}});
-        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
-        ASSERT_TRUE(browse);
-        QWidget *dialog = openDialog(browse);
-        ASSERT_TRUE(dialog);
+    overOneSong([&](QWidget *browse, QWidget *dialog) {
         const auto fitted = [&] { return dialog->size() == dialog->sizeHint(); };
         EXPECT_TRUE(fitted()) << dialog->width() << "x" << dialog->height();
         // Over the middle of the browse, give or take the window frames.
@@ -185,15 +192,12 @@ TEST_F(SendToDialogTest, DialogTakesTheSizeOfTheControlsItShows)
         EXPECT_GT(dialog->height(), bare.height());
         choose(dialog, "?LOCST:SENDTOWHAT:PRINTER");
         EXPECT_TRUE(fitted());
-        click(dialog, "?CANCEL");
-        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
+        cancel(dialog);
 
         dialog = openDialog(browse);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->size(), bare);
-        click(dialog, "?CANCEL");
-        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
-        EXPECT_TRUE(closeBrowse(browse));
+        cancel(dialog);
     });
 }
 
@@ -201,12 +205,7 @@ TEST_F(SendToDialogTest, DialogTakesTheSizeOfTheControlsItShows)
 // letters the dialog is given as they stand: "&Cancel" and " &Clipboard".
 TEST_F(SendToDialogTest, NoTwoControlsInSightShareAKeyboardLetter)
 {
-    run([&] {
-        add(Table::Songlist, {{"Son:Title", "Zoo"}});
-        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
-        ASSERT_TRUE(browse);
-        QWidget *dialog = openDialog(browse);
-        ASSERT_TRUE(dialog);
+    overOneSong([&](QWidget *, QWidget *dialog) {
         const auto letterOf = [](const QString &text) {
             const qsizetype at = text.indexOf(u'&');
             return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
@@ -241,9 +240,7 @@ TEST_F(SendToDialogTest, NoTwoControlsInSightShareAKeyboardLetter)
                 choose(dialog, format);
             expectApart(format ? format : target);
         }
-        click(dialog, "?CANCEL");
-        ASSERT_TRUE(yieldUntil([] { return !shownWindow(kDialog); }));
-        EXPECT_TRUE(closeBrowse(browse));
+        cancel(dialog);
     });
 }
 
