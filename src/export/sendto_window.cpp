@@ -217,6 +217,7 @@ public:
         control<QLabel>(Control::NamePrompt)->setBuddy(control(Control::FileName));
         showChoices();
         layoutTarget();
+        fitToChoices();
         m_st.fileName = proposedName();
         control<QLineEdit>(Control::FileName)->setText(m_st.fileName);
         updateStart();
@@ -246,12 +247,14 @@ public:
             if (number == radio.control) {
                 m_st.sendToWhat = radio.value;
                 layoutTarget();
+                fitToChoices();
             }
         }
         for (const Radio &radio : kFormats) {
             if (number == radio.control) {
                 m_st.fileFormat = radio.value;
                 layoutFormat();
+                fitToChoices();
             }
         }
         switch (number) {
@@ -401,7 +404,6 @@ private:
             }
             layoutFormat();
         }
-        fitToChoices();
     }
 
     void layoutFormat()
@@ -415,7 +417,6 @@ private:
             ->setVisible(format == FormatExcel || format == FormatWord || format == FormatCsv);
         m_st.fileName = sendToSwapExtension(m_st.fileName, format);
         control<QLineEdit>(Control::FileName)->setText(m_st.fileName);
-        fitToChoices();
     }
 
     // The window is as large as the controls the choices show: another target or format shows

@@ -356,8 +356,9 @@ private:
         }
         // A width the user drags is kept, down to what the column needs.
         QObject::connect(m_view->header(), &QHeaderView::sectionResized, m_view, [this](int column, int, int size) {
-            if (size < columnFloor(column))
-                m_view->header()->resizeSection(column, columnFloor(column));
+            const int floor = columnFloor(column);
+            if (size < floor)
+                m_view->header()->resizeSection(column, floor);
         });
         for (std::size_t i = 0; i < std::size(kIcons); ++i)
             m_icons[i] = platform::ds_GetHIcon(QString::fromLatin1(kIcons[i]));

@@ -111,7 +111,8 @@ private:
     // The SQL of a page read from `bound` (nullptr: from an end); built once per query shape
     // while the order and the filter stay.
     const QString &pageSql(const Bound *bound, bool backward, int first);
-    // Lets the page texts go once many orders and filters have had theirs.
+    // After the order or the filter changed: the texts in force are found again, and all are let
+    // go once many orders and filters have had theirs.
     void trimPageSql();
     QString termSql(const Term &term) const;
     // Parameters are numbered from `first`.
