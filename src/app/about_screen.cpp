@@ -1,6 +1,6 @@
 #include "app/about_screen.h"
 
-#include "app/window_style_class.h"
+#include "common/window_style_class.h"
 
 #include "platform/threads/handover.h"
 #include "platform/ui/key_codes.h"

@@ -1,9 +1,9 @@
 #include "app/main_frame.h"
 
 #include "app/about_screen.h"
-#include "app/help_address.h"
-#include "app/procedure_not_defined.h"
-#include "app/window_style_class.h"
+#include "common/help_address.h"
+#include "common/procedure_not_defined.h"
+#include "common/window_style_class.h"
 #include "maintenance/browsealbums.h"
 #include "maintenance/browsechangedsongs.h"
 #include "maintenance/browsecopyrights.h"

@@ -2,7 +2,7 @@
 
 #include "app/main_frame.h"
 #include "app/net_start_up_trace.h"
-#include "app/window_style_class.h"
+#include "common/window_style_class.h"
 #include "dictionary/dictionary.h"
 
 #include "platform/errors/error_manager.h"

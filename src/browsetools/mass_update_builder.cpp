@@ -3,7 +3,7 @@
 #include "browsetools/control_box_decorator.h"
 #include "browsetools/mass_update_class.h"
 #include "browsetools/mass_update_look.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_manager.h"

@@ -1,7 +1,7 @@
 #include "browsetools/mass_update_progress.h"
 
 #include "browsetools/mass_update_look.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/errors/error_manager.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/window_manager.h"

@@ -3,7 +3,7 @@
 #include "browsetools/mass_update_class.h"
 #include "browsetools/mass_update_look.h"
 #include "browsetools/mass_update_progress.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/core/picture.h"
 #include "platform/errors/error_manager.h"
 #include "platform/threads/thread_manager.h"

@@ -1,6 +1,6 @@
 #include "export/ftp_files_procedure.h"
 
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/errors/error_manager.h"
 #include "platform/net/net_ftp_client.h"
 #include "platform/ui/window_event.h"

@@ -1,6 +1,6 @@
 #include "export/send_email.h"
 
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/errors/error_manager.h"
 #include "platform/net/net_email_send.h"
 #include "platform/ui/window_event.h"

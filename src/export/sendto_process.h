@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 
 #include "platform/ui/window_manager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/sendto_settings.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/ui/window_manager.h"
 
 namespace gig::system {

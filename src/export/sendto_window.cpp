@@ -2,7 +2,7 @@
 
 #include "export/sendto_file.h"
 #include "export/sendto_targets.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 
 #include "platform/core/text.h"
 #include "platform/report/default_printer.h"

@@ -1,6 +1,6 @@
 #include "maintenance/browsegigdates.h"
 
-#include "app/help_address.h"
+#include "common/help_address.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browse_controls.h"
 #include "maintenance/run_procedure.h"

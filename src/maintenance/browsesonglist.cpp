@@ -1,6 +1,6 @@
 #include "maintenance/browsesonglist.h"
 
-#include "app/help_address.h"
+#include "common/help_address.h"
 #include "browsetools/mass_update_class.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browse_controls.h"

@@ -1,10 +1,10 @@
 #include "maintenance/choice_tables.h"
 
-#include "app/help_address.h"
+#include "common/help_address.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browse_controls.h"
 #include "maintenance/run_procedure.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/threads/per_thread.h"
 #include "platform/ui/browse_window.h"
 #include "platform/ui/form_window.h"

@@ -1,6 +1,6 @@
 #include "maintenance/pccho.h"
 
-#include "app/procedure_not_defined.h"
+#include "common/procedure_not_defined.h"
 
 namespace gig::system {
 

@@ -3,7 +3,7 @@
 #include "dictionary/dictionary.h"
 #include "maintenance/browsezips.h"
 #include "maintenance/run_procedure.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/threads/handover.h"
 #include "platform/ui/form_window.h"
 #include "platform/ui/request_code.h"

@@ -2,7 +2,7 @@
 
 #include "dictionary/dictionary.h"
 #include "maintenance/run_procedure.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/ui/form_window.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/browse_send_to.h"
-#include "maintenance/styled_window.h"
+#include "common/styled_window.h"
 #include "platform/ui/browse_window.h"
 
 namespace gig::system {

@@ -1,6 +1,6 @@
 #include "reports/report_manager.h"
 
-#include "app/window_style_class.h"
+#include "common/window_style_class.h"
 #include "reports/report_types.h"
 #include "reports/sample_reports.h"
 

@@ -1,6 +1,6 @@
 #include "reports/report_prompts.h"
 
-#include "app/window_style_class.h"
+#include "common/window_style_class.h"
 
 #include "platform/core/date.h"
 #include "platform/core/picture.h"

@@ -1,4 +1,4 @@
-#include "app/help_address.h"
+#include "common/help_address.h"
 #include "catalog_fixture.h"
 #include "maintenance/choice_tables.h"
 #include "maintenance/pccho.h"

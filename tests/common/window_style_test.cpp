@@ -1,4 +1,4 @@
-#include "app/window_style_class.h"
+#include "common/window_style_class.h"
 
 #include "platform/ui/window_events.h"
 

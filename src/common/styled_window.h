@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window_style_class.h"
+#include "common/window_style_class.h"
 
 namespace gig::system {
 

@@ -1,4 +1,4 @@
-#include "app/help_address.h"
+#include "common/help_address.h"
 
 #include "platform/settings/settings_manager.h"
 

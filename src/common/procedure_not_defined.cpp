@@ -1,4 +1,4 @@
-#include "app/procedure_not_defined.h"
+#include "common/procedure_not_defined.h"
 
 #include "platform/errors/error_manager.h"
 #include "platform/threads/handover.h"
