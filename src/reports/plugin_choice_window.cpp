@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace gig::system {
@@ -62,8 +63,8 @@ bool PluginChoiceWindow(ReportTargetChooser &chooser, bool withPrinter, const QS
         choices.push_back({QStringLiteral("Print"), QStringLiteral("~EXP_PRI.ICO")});
     for (OutputGenerator *generator : chooser.plugins)
         choices.push_back({generator->buttonText(), generator->iconName()});
-    const int buttons = int(choices.size());
-    const int columns = chooser.columns(buttons);
+    const int count = int(choices.size());
+    const int columns = chooser.columns(count);
 
     QDialog window;
     window.setWindowTitle(QStringLiteral("Select an Output"));
@@ -87,13 +88,8 @@ bool PluginChoiceWindow(ReportTargetChooser &chooser, bool withPrinter, const QS
 
     const auto dx = [&](int units) { return dialogUnitsToPixelsX(&window, units); };
     const auto dy = [&](int units) { return dialogUnitsToPixelsY(&window, units); };
-    int x = Gap;
-    int y = Gap;
-    for (int i = 0; i < buttons; ++i) {
-        if (i > 0 && i % columns == 0) {
-            x = Gap;
-            y += ButtonHeight + Gap;
-        }
+    std::vector<QToolButton *> buttons;
+    for (int i = 0; i < count; ++i) {
         // A latched button with the text under its icon: a radio indicator beside the icon
         // leaves no room for the text in a 32-unit-wide button.
         auto *button = new QToolButton(box);
@@ -102,24 +98,37 @@ bool PluginChoiceWindow(ReportTargetChooser &chooser, bool withPrinter, const QS
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setObjectName(QStringLiteral("?LPLUGINCHOICE:%1").arg(i + 1));
         button->setIcon(QIcon(linkedResourcePath(choices[i].icon)));
-        button->setGeometry(dx(x), dy(y), dx(ButtonWidth), dy(ButtonHeight));
         group->addButton(button, i + 1);
-        x += ButtonWidth + Gap;
+        buttons.push_back(button);
     }
-    const int width = columns * (ButtonWidth + Gap) + Gap;
-    int height = y + 4 + ButtonHeight + Gap + CommandHeight;
-    const int cancelX = width - CommandWidth - Gap;
-    const int okX = cancelX - Gap - CommandWidth;
-    int commandY = height - Gap - CommandHeight;
-    box->setGeometry(0, 0, dx(width), dy(y + ButtonHeight + Gap));
-    preview->setGeometry(dx(Gap), dy(commandY), preview->sizeHint().width(), dy(CheckHeight));
-    openFile->setGeometry(dx(Gap), dy(commandY + CheckHeight + 2), openFile->sizeHint().width(),
-                          dy(CheckHeight));
-    commandY += 4 + 2 * CheckHeight;
-    height += 4 + 2 * CheckHeight;
-    ok->setGeometry(dx(okX), dy(commandY), dx(CommandWidth), dy(CommandHeight));
-    cancel->setGeometry(dx(cancelX), dy(commandY), dx(CommandWidth), dy(CommandHeight));
-    window.setFixedSize(dx(width), dy(height));
+    // The sizes in units were drawn for a narrower font than many desktops give: a control is
+    // never smaller than its text needs, and the window grows with it.
+    QSize button(dx(ButtonWidth), dy(ButtonHeight));
+    for (const QToolButton *b : buttons)
+        button = button.expandedTo(b->sizeHint());
+    const QSize command = QSize(dx(CommandWidth), dy(CommandHeight)).expandedTo(ok->sizeHint()).expandedTo(cancel->sizeHint());
+    const int checkHeight = std::max({dy(CheckHeight), preview->sizeHint().height(), openFile->sizeHint().height()});
+    const int gapX = dx(Gap);
+    const int gapY = dy(Gap);
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i)
+        buttons[std::size_t(i)]->setGeometry(gapX + (i % columns) * (button.width() + gapX),
+                                             gapY + (i / columns) * (button.height() + gapY), button.width(), button.height());
+    const int lastRowY = gapY + (rows - 1) * (button.height() + gapY);
+    const int width = std::max({columns * (button.width() + gapX) + gapX, 2 * command.width() + 3 * gapX,
+                                std::max(preview->sizeHint().width(), openFile->sizeHint().width()) + 2 * gapX});
+    int height = lastRowY + dy(4) + button.height() + gapY + command.height();
+    const int cancelX = width - command.width() - gapX;
+    const int okX = cancelX - gapX - command.width();
+    int commandY = height - gapY - command.height();
+    box->setGeometry(0, 0, width, lastRowY + button.height() + gapY);
+    preview->setGeometry(gapX, commandY, preview->sizeHint().width(), checkHeight);
+    openFile->setGeometry(gapX, commandY + checkHeight + dy(2), openFile->sizeHint().width(), checkHeight);
+    commandY += dy(4) + 2 * checkHeight;
+    height += dy(4) + 2 * checkHeight;
+    ok->setGeometry(okX, commandY, command.width(), command.height());
+    cancel->setGeometry(cancelX, commandY, command.width(), command.height());
+    window.setFixedSize(width, height);
 
     SettingsManager *settings = chooser.iniManager;
     const int remembered = settings ? settings->getInt(reportType, SelectedKey, 1) : 1;

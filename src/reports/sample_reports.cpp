@@ -2,13 +2,17 @@
 
 #include "reports/report_types.h"
 
+#include "platform/report/page_painter.h"
 #include "platform/report/report_file.h"
 #include "platform/report/report_structure.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 
+#include <algorithm>
 #include <array>
-#include <span>
+#include <cmath>
+#include <numeric>
 
 namespace gig::system {
 
@@ -54,6 +58,8 @@ const Sample kSamples[] = {
 };
 
 constexpr int kLine = 220;
+// Between one column's text and the next.
+constexpr int kColumnGap = 100;
 
 const Sample &sampleOf(const ReportType &type)
 {
@@ -72,6 +78,27 @@ ReportControl text(ReportControlKind kind, const QString &content, QRect rect, R
     control.rect = rect;
     control.align = align;
     return control;
+}
+
+ReportAlign alignOf(const platform::FieldDef &field)
+{
+    return field.type == platform::FieldType::Decimal ? ReportAlign::Right : ReportAlign::Left;
+}
+
+// The width of a text control's text as the report font at hand draws it.
+int textWidth(const ReportControl &control)
+{
+    return int(std::ceil(QFontMetricsF(platform::reportQFont(control.font)).horizontalAdvance(control.text)));
+}
+
+int sum(const std::array<int, 4> &widths)
+{
+    return std::accumulate(widths.begin(), widths.end(), 0);
+}
+
+int sum(const std::array<Column, 4> &columns)
+{
+    return std::accumulate(columns.begin(), columns.end(), 0, [](int total, const Column &c) { return total + c.width; });
 }
 
 ReportControl line(int y, int width)
@@ -105,18 +132,29 @@ platform::ReportStructure sampleReport(const ReportType &type)
     report.pageHeader.controls = {title};
     report.detail.height = kLine;
     report.detail.controls.clear();
+    std::array<const platform::FieldDef *, 4> fields{};
+    std::array<ReportControl, 4> headings;
+    std::array<int, 4> widths{};
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        const Column &column = sample.columns[i];
+        fields[i] = &table.field(QString::fromLatin1(column.field)).def();
+        const QString caption = column.heading ? QString::fromLatin1(column.heading) : fields[i]->description;
+        headings[i] = text(ReportControlKind::Text, caption, {}, alignOf(*fields[i]));
+        headings[i].font.bold = true;
+        widths[i] = std::max(column.width, textWidth(headings[i]) + kColumnGap);
+    }
+    // The widths were drawn for the report font's own face; where the desktop draws it with a
+    // wider one, the widened columns take their room from the first, the widest.
+    widths[0] -= std::max(0, sum(widths) - sum(sample.columns));
     int x = 0;
-    for (const Column &column : sample.columns) {
-        const platform::FieldDef &field = table.field(QString::fromLatin1(column.field)).def();
-        const ReportAlign align = field.type == platform::FieldType::Decimal ? ReportAlign::Right : ReportAlign::Left;
-        const QString caption = column.heading ? QString::fromLatin1(column.heading) : field.description;
-        ReportControl heading = text(ReportControlKind::Text, caption, QRect(x, 420, column.width - 100, kLine), align);
-        heading.font.bold = true;
-        report.pageHeader.controls.push_back(heading);
-        ReportControl value = text(ReportControlKind::Field, field.name, QRect(x, 0, column.width - 100, kLine), align);
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        const platform::FieldDef &field = *fields[i];
+        headings[i].rect = QRect(x, 420, widths[i] - kColumnGap, kLine);
+        report.pageHeader.controls.push_back(headings[i]);
+        ReportControl value = text(ReportControlKind::Field, field.name, QRect(x, 0, widths[i] - kColumnGap, kLine), alignOf(field));
         value.picture = field.picture;
         report.detail.controls.push_back(value);
-        x += column.width;
+        x += widths[i];
     }
     report.pageHeader.controls.push_back(line(680, width));
     report.pageHeader.height = 760;

@@ -236,9 +236,12 @@ TEST_F(EngagementTest, AnEngagementNoTabWouldListIsNotSaved)
         click(browse, "?INSERT:3");
         QWidget *form = awaitWindow(QStringLiteral("Record Will Be Added"));
         ASSERT_TRUE(form);
-        // Opened over the middle of the browse that called it, as far as the screen allows.
-        EXPECT_LE(std::abs(form->geometry().center().x() - browse->geometry().center().x()), 2);
-        EXPECT_TRUE(form->screen()->availableGeometry().contains(form->geometry()));
+        // Opened over the middle of the browse that called it, as far as the screen allows: a
+        // wide desktop font can make the form too wide to stand centred.
+        const QRect screen = form->screen()->availableGeometry();
+        EXPECT_TRUE(std::abs(form->geometry().center().x() - browse->geometry().center().x()) <= 2
+                    || form->frameGeometry().left() == screen.left() || form->frameGeometry().right() == screen.right());
+        EXPECT_TRUE(screen.contains(form->geometry()));
         enter(form, "?GIG:REVENUE", QStringLiteral("100"));
         click(form, "?OK");
         EXPECT_EQ(titles(), QStringList({"Record Not Listed"}));

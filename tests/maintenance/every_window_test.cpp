@@ -275,6 +275,11 @@ TEST_F(EveryWindowTest, NoTwoControlsShareAKeyboardLetter)
     forEveryWindow(expectLettersApart);
 }
 
+TEST_F(EveryWindowTest, ButtonsAndPromptsShowTheirWholeText)
+{
+    forEveryWindow(expectTextsWhole);
+}
+
 TEST_F(EveryWindowTest, ScreenReadersHearEachControlsOwnPrompt)
 {
     forEveryWindow(expectNamedControls);

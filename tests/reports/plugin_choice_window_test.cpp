@@ -74,12 +74,12 @@ TEST(PluginChoiceWindow, FirstRunOffersPrintAndTheChoiceMadeIsRememberedPerRepor
         EXPECT_TRUE(preview->isChecked());
         EXPECT_FALSE(openFile->isChecked());
         EXPECT_FALSE(openFile->isEnabled()) << "Print writes no file to open";
-        // Four buttons stand in one row: the window is 4 x 34 + 2 units wide.
-        EXPECT_EQ(window->width(), dialogUnitsToPixelsX(window, 138));
+        // Four buttons stand in one row: the window is 4 x 34 + 2 units wide, or as much wider
+        // as the buttons' texts need in the font at hand.
+        EXPECT_GE(window->width(), dialogUnitsToPixelsX(window, 138));
+        EXPECT_EQ(window->width(), choice(window, 4)->geometry().right() + 1 + dialogUnitsToPixelsX(window, 2));
         EXPECT_EQ(choice(window, 4)->y(), choice(window, 1)->y());
-        for (int number = 1; number <= 4; ++number)
-            EXPECT_LE(choice(window, number)->sizeHint().width(), choice(window, number)->width())
-                << "button " << number << " cuts its text";
+        expectTextsWhole(window);
 
         QTest::mouseClick(choice(window, 3), Qt::LeftButton);
         EXPECT_TRUE(openFile->isEnabled());

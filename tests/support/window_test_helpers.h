@@ -6,9 +6,12 @@
 #include "platform/threads/thread_manager.h"
 #include "yield_until.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -47,6 +50,26 @@ template <typename T>
 T *child(QWidget *window, const char *useName)
 {
     return window ? window->findChild<T *>(QString::fromLatin1(useName)) : nullptr;
+}
+
+// Every button and label in sight shows its whole text in the font at hand and lies inside the
+// window: the sizes a window was drawn with suit one font, and a desktop may give a wider one.
+inline void expectTextsWhole(QWidget *window)
+{
+    const QRect inside = window->rect();
+    const auto expectWhole = [&](QWidget *control, int needed) {
+        if (!control->isVisibleTo(window))
+            return;
+        EXPECT_GE(control->width(), needed) << control->objectName().toStdString() << " cuts its text";
+        EXPECT_TRUE(inside.contains(QRect(control->mapTo(window, QPoint()), control->size())))
+            << control->objectName().toStdString() << " passes the window's edge";
+    };
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        expectWhole(button, button->sizeHint().width());
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            expectWhole(label, label->minimumSizeHint().width());
+    }
 }
 
 } // namespace gig::test
