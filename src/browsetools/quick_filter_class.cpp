@@ -24,6 +24,8 @@ namespace gig::system {
 namespace {
 
 const QString kFilteredNotAvailable = QStringLiteral("Filtered records not available");
+// The caption of the quick filter's messages.
+const QString kTitle = QStringLiteral("Quick Filter");
 
 // Menu items are named as their choice is dispatched: a letter, then the column number for the
 // column items (E2: Equate on column 2).
@@ -184,7 +186,7 @@ void QuickFilterClass::checkEmptyResult()
 {
     if (!m_browse || !m_browse->queue().empty() || (m_filterNum == 0 && !m_filterLoaded))
         return;
-    platform::appErrors().inform(QString(), kFilteredNotAvailable);
+    platform::appErrors().inform(kTitle, kFilteredNotAvailable);
     cancelLast();
 }
 
@@ -502,7 +504,7 @@ void QuickFilterClass::dispatch(const QString &item)
 
 void QuickFilterClass::refuse(const QString &text)
 {
-    platform::appErrors().inform(QString(), text);
+    platform::appErrors().inform(kTitle, text);
 }
 
 QuickFilterClass::State QuickFilterClass::state() const

@@ -358,11 +358,11 @@ void SendToBase::run()
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-void SendToBase::showError(const QString &text, int code)
+void SendToBase::showError(const QString &text)
 {
     platform::PresentedMessage message;
     message.level = platform::Level::Notify;
-    message.title = QStringLiteral("Error: %1").arg(code);
+    message.title = QStringLiteral("Send To");
     message.text = QString(text).replace(u'|', u'\n');
     platform::appErrors().present(message);
 }

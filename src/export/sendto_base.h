@@ -96,7 +96,8 @@ public:
     virtual void loadIcons();
     // Opens the written file when preview is set.
     virtual void run();
-    virtual void showError(const QString &text, int code);
+    // Tells the user what went wrong, under the caption "Send To"; "|" in the text breaks a line.
+    virtual void showError(const QString &text);
     virtual qint32 fontColor(int column);
     virtual qint32 fontBackGroundColor(int column);
     virtual QString fontName(int column);

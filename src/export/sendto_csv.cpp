@@ -83,8 +83,7 @@ void SendToCSV::fileFailed()
     m_file.reset();
     showError(QStringLiteral("Unable to create file (%1).|Check that the directory exists and that you have create "
                              "rights enabled.")
-                  .arg(platform::clip(fileName)),
-              0);
+                  .arg(platform::clip(fileName)));
 }
 
 void SendToCSV::createHeader()

@@ -43,8 +43,7 @@ void SendToExcel::init(SendToRows &rows, const ListBoxProperties &list, const Se
         for (const QChar c : startColumn) {
             if (c < u'A' || c > u'Z') {
                 showError(QStringLiteral("The provided Start Column (%1) was invalid and has been reset to column A.")
-                              .arg(clip(options->startColumn)),
-                          -1);
+                              .arg(clip(options->startColumn)));
                 startColumn = QStringLiteral("A");
                 break;
             }
@@ -56,7 +55,7 @@ void SendToExcel::init(SendToRows &rows, const ListBoxProperties &list, const Se
     const int answer = excel.init();
     if (answer != 1) {
         comObjectInitFailed = true;
-        showError(QStringLiteral("Unable to Open Excel."), answer);
+        showError(QStringLiteral("Unable to Open Excel. Error: %1").arg(answer));
         return;
     }
     widthFactor = 0.25;
@@ -79,7 +78,7 @@ void SendToExcel::open()
         opened = true;
         return;
     }
-    showError(QStringLiteral("Unable to create file (%1). Error: %2").arg(clip(fileName)).arg(answer), answer);
+    showError(QStringLiteral("Unable to create file (%1). Error: %2").arg(clip(fileName)).arg(answer));
 }
 
 int SendToExcel::startColumnNumber() const
@@ -287,8 +286,7 @@ void SendToExcel::close()
             answer = excel.saveAs(name);
         }
         if (answer != 1)
-            showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(excel.errorText()),
-                      answer);
+            showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(excel.errorText()));
         excelFileName = excel.getFileName();
         if (!excelFileName.isEmpty())
             fileName = excelFileName;

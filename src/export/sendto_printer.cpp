@@ -16,8 +16,6 @@
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/window_events.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPageLayout>
@@ -541,9 +539,7 @@ bool nowhereToPrint(const QPrinter &printer)
 // The PDF file to print to, proposed under the list's title; empty when the user cancels.
 QString askPdfFile(const QString &header)
 {
-    // Without its documents folder (a new account) the name is proposed in the current folder.
-    const QFileInfo proposed(sendToDefaultFileName({}, header, FormatPdf));
-    return platform::askPdfFileName(proposed.absoluteDir().exists() ? proposed.filePath() : proposed.fileName());
+    return platform::askPdfFileName(sendToDefaultFileName({}, header, FormatPdf));
 }
 
 class PrinterWindow : public ProcessWindow {
@@ -639,7 +635,7 @@ void SendTo_Printer(SendToRows &rows, const ListBoxProperties &list, int preview
     }
     QString error;
     if (!platform::printPages(pages, *target, {}, &error))
-        exporter.showError(error, 0);
+        exporter.showError(error);
 }
 
 } // namespace gig::system

@@ -47,8 +47,8 @@ struct LocSt {
 // RequestCancelled in LastResponse.
 void SendTo_Window(SendToRows &rows, const ListBoxProperties &list, const LocSendTo &loc);
 
-// The name the dialog proposes: the remembered name's folder (the documents folder when none
-// is remembered), the title with every character but letters, digits, blanks and "-" made a
+// The name the dialog proposes: the remembered name's folder (the documents folder, or the home
+// folder without one, when none is remembered), the title with every character but letters, digits, blanks and "-" made a
 // blank ("SendToOutput" when it is blank), and the format's extension.
 QString sendToDefaultFileName(const QString &remembered, const QString &header, int format);
 // The name with the text after its last "." replaced by the format's extension, when it has a

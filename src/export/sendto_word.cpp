@@ -27,7 +27,7 @@ void SendToWord::init(SendToRows &rows, const ListBoxProperties &list, const Sen
     const int answer = word.init();
     if (answer != 1) {
         comObjectInitFailed = true;
-        showError(QStringLiteral("Unable to Open Word."), answer);
+        showError(QStringLiteral("Unable to Open Word. Error: %1").arg(answer));
     }
 }
 
@@ -39,7 +39,7 @@ void SendToWord::open()
         return;
     const int answer = word.newDoc();
     if (answer != 1) {
-        showError(QStringLiteral("Unable to create file (%1).").arg(clip(fileName)), answer);
+        showError(QStringLiteral("Unable to create file (%1). Error: %2").arg(clip(fileName)).arg(answer));
         return;
     }
     opened = true;
@@ -152,8 +152,7 @@ void SendToWord::close()
             name = QDir::current().filePath(name);
         const int answer = word.saveAs(name);
         if (answer != 1)
-            showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(word.errorText()),
-                      answer);
+            showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(word.errorText()));
         wordFileName = word.getFileName();
         if (!wordFileName.isEmpty())
             fileName = wordFileName;

@@ -43,7 +43,7 @@ bool TableReport::open(QString *errorText)
         if (result.ok()) {
             m_applied = result.value.toString();
         } else {
-            reportMessage(result.errorText + QStringLiteral(":\n") + filter.mid(1), QString());
+            reportMessage(result.errorText + QStringLiteral(":\n") + filter.mid(1), QStringLiteral("Report"));
             m_applied = kNothingPasses;
         }
     }

@@ -157,6 +157,7 @@ TEST_F(QuickFilterTest, AFilterThatLeavesNoRowsIsSaidAndUndoneNewestFirst)
         chooseFromMenu("W5");
         answerInput("WildCard for Filter", QStringLiteral("*000*"));
         EXPECT_SOON_EQ(messages(), QStringList({"Filtered records not available"}));
+        EXPECT_EQ(m_messages->shown().front().title, QStringLiteral("Quick Filter"));
         EXPECT_SOON_EQ(status(), QStringLiteral("xQFilter On (1)"));
         EXPECT_SOON_EQ(column(DateColumn), QStringList({"1/11/2026", "1/12/2026"}));
         EXPECT_EQ(list()->currentRow(), 1) << "the list as it was";

@@ -166,7 +166,7 @@ TEST_F(SendToOffice, ExcelStartColumnIsLettersOrANumberAndAnythingElseIsColumnA)
         EXPECT_TRUE(cellXml(sheet, QString::fromLatin1(c.cell)).contains(u">Title<")) << c.given;
         if (c.complains) {
             ASSERT_EQ(messages().size(), 1) << c.given;
-            EXPECT_EQ(messages().front(), QStringLiteral("Error: -1: The provided Start Column (%1) was invalid and has "
+            EXPECT_EQ(messages().front(), QStringLiteral("Send To: The provided Start Column (%1) was invalid and has "
                                                          "been reset to column A.")
                                               .arg(QString::fromLatin1(c.given)));
         } else {

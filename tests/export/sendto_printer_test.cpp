@@ -7,6 +7,7 @@
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/response_code.h"
+#include "scoped_home.h"
 #include "yield_until.h"
 
 #include <QApplication>
@@ -118,6 +119,8 @@ TEST_F(PrintedListTest, WithNothingToPrintOnTheListGoesToAPdfFileNamedAtEachPrin
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName({});
     printer.setPageSize(QPageSize(QPageSize::Letter));
+    // The dialog opens in the home folder of an account without a documents folder.
+    const gig::test::ScopedHome home(QDir::currentPath());
     const QString file = QDir::current().filePath(QStringLiteral("chosen.pdf"));
     const QString unwritable = QDir::current().filePath(QStringLiteral("missing/list.pdf"));
     // The first print goes to the file named, the second is cancelled in the dialog, the third
@@ -150,6 +153,7 @@ TEST_F(PrintedListTest, WithNothingToPrintOnTheListGoesToAPdfFileNamedAtEachPrin
     EXPECT_EQ(responses[0], platform::RequestCompleted);
     EXPECT_EQ(responses[1], platform::RequestCancelled);
     ASSERT_EQ(m_messages->shown().size(), 1u);
+    EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Send To"));
     EXPECT_EQ(m_messages->shown()[0].text, QStringLiteral("The file %1 could not be created.").arg(unwritable));
     EXPECT_TRUE(printer.outputFileName().isEmpty());
     const QStringList pages = pdfPages(file);

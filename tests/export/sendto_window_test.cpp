@@ -4,6 +4,7 @@
 #include "export/sendto_window.h"
 #include "maintenance/browsesonglist.h"
 #include "platform/ui/window_events.h"
+#include "scoped_home.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -148,6 +149,24 @@ TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRememb
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
         EXPECT_EQ(list(browse)->model()->rowCount(), 4);
         EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+// A new account may have no documents folder: the name first proposed lies in the home folder,
+// and the first Save writes it there.
+TEST_F(SendToDialogTest, WithoutADocumentsFolderTheFirstSaveWritesInTheHomeFolder)
+{
+    const QString home = QDir::current().absoluteFilePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const gig::test::ScopedHome scoped(home);
+    overOneSong([&](QWidget *, QWidget *dialog) {
+        choose(dialog, "?LOCST:SENDTOWHAT:FILE");
+        choose(dialog, "?LOCST:FILEFORMAT:CSV");
+        const QString target = home + u'/' + kSongs + QStringLiteral(".csv");
+        EXPECT_EQ(shown(dialog, "?LOCST:FILENAME"), target);
+        click(dialog, "?START");
+        ASSERT_TRUE(yieldUntil([&] { return QFile::exists(target) && !shownWindow(QStringLiteral("Processing Records")); }));
+        EXPECT_TRUE(m_messages->shown().isEmpty()) << titles().join(u", ").toStdString();
     });
 }
 

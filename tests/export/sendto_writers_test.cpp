@@ -98,7 +98,7 @@ TEST_F(CsvTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
     csv.open();
     EXPECT_FALSE(csv.hasOutput());
     ASSERT_EQ(m_messages->shown().size(), 1);
-    EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Error: 0"));
+    EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Send To"));
     EXPECT_EQ(m_messages->shown()[0].text,
               QStringLiteral("Unable to create file (missing/folder/out.csv).\nCheck that the directory exists and "
                              "that you have create rights enabled."));

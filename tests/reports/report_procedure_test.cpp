@@ -233,7 +233,7 @@ TEST_F(ReportProcedureTest, NoRecordOrABadFilterExpressionSaysSoAndWritesNothing
             EXPECT_EQ(last.title, QStringLiteral("Report"));
             EXPECT_EQ(last.level, platform::Level::Question);
             if (c.expressionFails) {
-                EXPECT_TRUE(shown.first().title.isEmpty());
+                EXPECT_EQ(shown.first().title, QStringLiteral("Report"));
                 EXPECT_TRUE(shown.first().text.endsWith(QStringLiteral(":\nSon:Genre = "))) << shown.first().text.toStdString();
             }
         }

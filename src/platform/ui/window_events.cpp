@@ -2,7 +2,9 @@
 
 #include "platform/ui/linked_resource.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
@@ -15,7 +17,11 @@ namespace gig::platform {
 
 QString ds_GetFolderPath()
 {
+    // A new account (a fresh server account, many small desktops) may have no documents folder;
+    // its files then go to the home folder, which every account has.
     QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        path = QDir::homePath();
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace gig::platform {
 
-// The path of the user's documents folder, without a trailing separator.
+// The path of the user's documents folder, or of the home folder when the account has no
+// documents folder, without a trailing separator.
 QString ds_GetFolderPath();
 
 // Reads the whole file into contents. Answers 0 when it was read, else non-zero (a

@@ -1,4 +1,5 @@
 #include "platform/ui/window_events.h"
+#include "scoped_home.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,18 @@ TEST(File2String, ReadsEveryByteOrAnswersNonZero)
         EXPECT_NE(ds_File2String(QString::fromLatin1(name), contents), 0) << name;
         EXPECT_TRUE(contents.isEmpty()) << name;
     }
+}
+
+// A new account may have no documents folder: the home folder stands in for it, so that a file
+// proposed there can be written.
+TEST(GetFolderPath, TheDocumentsFolderOrTheHomeFolderWithoutOne)
+{
+    const QString home = QDir::current().absoluteFilePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const gig::test::ScopedHome scoped(home);
+    EXPECT_EQ(ds_GetFolderPath(), home);
+    ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("Documents")));
+    EXPECT_EQ(ds_GetFolderPath(), home + QStringLiteral("/Documents"));
 }
 
 TEST(GetHIcon, NullWhenTheIconCannotBeLoaded)
