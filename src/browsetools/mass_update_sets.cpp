@@ -64,28 +64,25 @@ bool isNumberedEntry(const QString &key, const QString &name)
            && number.match(QStringView(key).mid(name.size())).hasMatch();
 }
 
-// The list of sets, and no entry left behind from a longer one.
-void writeList(platform::SettingsManager &settings, const QString &id, const std::vector<MassUpdateSet> &sets)
+// The numbered entries of `name` past `count`, left from a longer list or set, are removed.
+void dropEntriesPast(platform::IniDocument &ini, const QString &id, const QString &name, int count)
 {
-    const int listed = settings.getInt(id, kSaved, 0);
-    settings.putInt(id, kSaved, int(sets.size()));
-    for (int i = 0; i < int(sets.size()); ++i) {
-        const MassUpdateSet &set = sets[std::size_t(i)];
-        settings.put(id, rowKey(kSaved, i + 1), encoded(set.name) + u',' + QString::number(set.date));
-    }
-    for (int i = int(sets.size()) + 1; i <= listed; ++i)
-        settings.removeKey(id, rowKey(kSaved, i));
+    ini.removeKeys(id, [&](const QString &key) {
+        if (!isNumberedEntry(key, name))
+            return false;
+        bool ok = false;
+        const qint64 number = QStringView(key).mid(name.size() + 1).toLongLong(&ok);
+        return !ok || number > count;
+    });
 }
 
-} // namespace
-
-std::vector<MassUpdateSet> MassUpdateClass::storedSets() const
+// Each count is bounded by the entries the section holds, whatever number the file shows.
+std::vector<MassUpdateSet> readList(const platform::IniDocument &ini, const QString &id)
 {
-    const platform::SettingsManager settings(m_ini);
     std::vector<MassUpdateSet> sets;
-    const int count = settings.getInt(m_id, kSaved, 0);
+    const int count = ini.getCount(id, kSaved);
     for (int i = 1; i <= count; ++i) {
-        const QStringList parts = settings.get(m_id, rowKey(kSaved, i)).split(u',');
+        const QStringList parts = ini.get(id, rowKey(kSaved, i)).split(u',');
         const QString name = decoded(parts.value(0));
         if (!name.isEmpty())
             sets.push_back({name, parts.value(1).trimmed().toLongLong()});
@@ -93,13 +90,41 @@ std::vector<MassUpdateSet> MassUpdateClass::storedSets() const
     return sets;
 }
 
+bool writeList(platform::IniDocument &ini, const QString &id, const std::vector<MassUpdateSet> &sets)
+{
+    bool written = ini.putInt(id, kSaved, int(sets.size()));
+    for (int i = 0; i < int(sets.size()); ++i) {
+        const MassUpdateSet &set = sets[std::size_t(i)];
+        written = written && ini.put(id, rowKey(kSaved, i + 1), encoded(set.name) + u',' + QString::number(set.date));
+    }
+    dropEntriesPast(ini, id, kSaved, int(sets.size()));
+    return written;
+}
+
+auto namedSet(std::vector<MassUpdateSet> &sets, const QString &name)
+{
+    return std::find_if(sets.begin(), sets.end(), [&](const MassUpdateSet &set) {
+        return set.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+std::vector<MassUpdateSet> MassUpdateClass::storedSets() const
+{
+    return readList(*platform::SettingsManager(m_ini).content(), m_id);
+}
+
 std::vector<MassUpdateSetRow> MassUpdateClass::readSet(const QString &name) const
 {
-    const platform::SettingsManager settings(m_ini);
+    const std::shared_ptr<const platform::IniDocument> ini = platform::SettingsManager(m_ini).content();
     std::vector<MassUpdateSetRow> rows;
-    const int count = settings.getInt(m_id, name, 0);
+    const int count = ini->getCount(m_id, name);
     for (int i = 1; i <= count; ++i) {
-        const QStringList parts = settings.get(m_id, rowKey(name, i)).split(u',');
+        const std::optional<QString> stored = ini->value(m_id, rowKey(name, i));
+        if (!stored)
+            continue;
+        const QStringList parts = stored->split(u',');
         rows.push_back({decoded(parts.value(0)), decoded(parts.value(1)), decoded(parts.value(2))});
     }
     return rows;
@@ -130,46 +155,43 @@ bool MassUpdateClass::checkSetName(const QString &name, const std::vector<MassUp
     return why.isEmpty();
 }
 
+// The list and the set's rows are read and written in one edit of the file: another instance
+// saving at the same time waits, and a kill leaves the set as it was or as it is now.
 bool MassUpdateClass::saveSet(const QString &typed, QString *errorText)
 {
     const QString name = typed.trimmed();
-    std::vector<MassUpdateSet> sets = storedSets();
-    if (!checkSetName(name, sets, errorText))
-        return false;
-    auto found = std::find_if(sets.begin(), sets.end(), [&](const MassUpdateSet &set) {
-        return set.name.compare(name, Qt::CaseInsensitive) == 0;
+    QString why;
+    const bool saved = platform::SettingsManager(m_ini).edit([&](platform::IniDocument &ini) {
+        std::vector<MassUpdateSet> sets = readList(ini, m_id);
+        if (!checkSetName(name, sets, &why))
+            return false;
+        auto found = namedSet(sets, name);
+        if (found == sets.end())
+            found = sets.insert(sets.end(), {name, 0});
+        found->date = platform::today();
+        const QString stored = found->name;
+        bool written = ini.putInt(m_id, stored, int(m_rows.size()));
+        for (int i = 0; i < int(m_rows.size()); ++i) {
+            const MassUpdateRow &row = m_rows[std::size_t(i)];
+            written = written
+                      && ini.put(m_id, rowKey(stored, i + 1),
+                                 QStringList{encoded(row.label), encoded(row.expression), encoded(row.condition)}
+                                     .join(u','));
+        }
+        dropEntriesPast(ini, m_id, stored, int(m_rows.size()));
+        return writeList(ini, m_id, sets) && written;
     });
-    if (found == sets.end())
-        found = sets.insert(sets.end(), {name, 0});
-    found->date = platform::today();
-    const QString stored = found->name;
-
-    platform::SettingsManager settings(m_ini);
-    const int before = settings.getInt(m_id, stored, 0);
-    bool written = settings.putInt(m_id, stored, int(m_rows.size()));
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        const MassUpdateRow &row = m_rows[std::size_t(i)];
-        written = written
-                  && settings.put(m_id, rowKey(stored, i + 1),
-                                  QStringList{encoded(row.label), encoded(row.expression), encoded(row.condition)}
-                                      .join(u','));
-    }
-    for (int i = int(m_rows.size()) + 1; i <= before; ++i)
-        settings.removeKey(m_id, rowKey(stored, i));
-    if (!written) {
-        if (errorText)
-            *errorText = QStringLiteral("The set could not be written to %1.").arg(m_ini);
-        return false;
-    }
-    writeList(settings, m_id, sets);
-    return true;
+    if (!saved && why.isEmpty())
+        why = QStringLiteral("The set could not be written to %1.").arg(m_ini);
+    if (errorText)
+        *errorText = why;
+    return saved;
 }
 
 bool MassUpdateClass::loadSet(const QString &name)
 {
-    const std::vector<MassUpdateSet> sets = storedSets();
-    if (std::none_of(sets.begin(), sets.end(),
-                     [&](const MassUpdateSet &set) { return set.name.compare(name, Qt::CaseInsensitive) == 0; }))
+    std::vector<MassUpdateSet> sets = storedSets();
+    if (namedSet(sets, name) == sets.end())
         return false;
     for (const MassUpdateSetRow &stored : readSet(name)) {
         const int row = findRow(stored.label);
@@ -184,19 +206,16 @@ bool MassUpdateClass::loadSet(const QString &name)
 
 void MassUpdateClass::deleteSet(const QString &name)
 {
-    std::vector<MassUpdateSet> sets = storedSets();
-    const auto found = std::find_if(sets.begin(), sets.end(), [&](const MassUpdateSet &set) {
-        return set.name.compare(name, Qt::CaseInsensitive) == 0;
+    platform::SettingsManager(m_ini).edit([&](platform::IniDocument &ini) {
+        std::vector<MassUpdateSet> sets = readList(ini, m_id);
+        const auto found = namedSet(sets, name);
+        if (found == sets.end())
+            return false;
+        dropEntriesPast(ini, m_id, found->name, 0);
+        ini.putInt(m_id, found->name, 0);
+        sets.erase(found);
+        return writeList(ini, m_id, sets);
     });
-    if (found == sets.end())
-        return;
-    platform::SettingsManager settings(m_ini);
-    const int rows = settings.getInt(m_id, found->name, 0);
-    for (int i = 1; i <= rows; ++i)
-        settings.removeKey(m_id, rowKey(found->name, i));
-    settings.putInt(m_id, found->name, 0);
-    sets.erase(found);
-    writeList(settings, m_id, sets);
 }
 
 } // namespace gig::system

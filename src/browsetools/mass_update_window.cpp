@@ -335,7 +335,8 @@ private:
             m_grid->setCurrentItem(m_grid->topLevelItem(current));
     }
 
-    void showEditField()
+    // The edit field over the current row; it takes the focus unless the grid is to keep it.
+    void showEditField(bool takeFocus = true)
     {
         const int row = currentRow();
         m_editRow = row;
@@ -347,7 +348,8 @@ private:
         edit()->setModified(false);
         placeEditField();
         edit()->show();
-        edit()->setFocus();
+        if (takeFocus)
+            edit()->setFocus();
         edit()->end(false);
     }
 
@@ -391,7 +393,8 @@ private:
     }
 
     // Delete takes the row out of the grid, so that its field is left alone; Ctrl+Z puts the
-    // row last taken out back where it was.
+    // row last taken out back where it was. The focus stays in the grid after a Delete (the
+    // next row is selected without the new-selection event), so that Ctrl+Z reaches it.
     void removeRow()
     {
         const int row = currentRow();
@@ -401,11 +404,14 @@ private:
         std::vector<MassUpdateRow> &rows = m_update.rows();
         m_removed = {row, rows[std::size_t(row)]};
         rows.erase(rows.begin() + row);
-        delete m_grid->takeTopLevelItem(row);
         m_editRow = -1;
-        if (m_grid->topLevelItemCount() > 0)
-            m_grid->setCurrentItem(m_grid->topLevelItem(std::min(row, m_grid->topLevelItemCount() - 1)));
-        showEditField();
+        {
+            const QSignalBlocker quiet(m_grid);
+            delete m_grid->takeTopLevelItem(row);
+            if (m_grid->topLevelItemCount() > 0)
+                m_grid->setCurrentItem(m_grid->topLevelItem(std::min(row, m_grid->topLevelItemCount() - 1)));
+        }
+        showEditField(false);
     }
 
     void restoreRow()

@@ -249,7 +249,7 @@ void QuickFilterClass::turnOn(int number, QuickFilterKind kind)
             input.high = m_typedHigh;
         }
         const QString term = quickFilterTerm(input);
-        if (term.size() > kMaxFilterTerm) {
+        if (term.isEmpty()) {
             restore(before);
             return refuse(QStringLiteral("The filter on %1 would be longer than %2 characters, so it was not applied.")
                               .arg(menuCaption(target))

@@ -19,29 +19,7 @@ QString numberText(const QString &typed)
     return number.isValid() ? number.toString() : QStringLiteral("0");
 }
 
-} // namespace
-
-int quickFilterFieldType(const QString &picture)
-{
-    const QString upper = platform::clip(picture).toUpper();
-    if (upper.size() < 2)
-        return 4;
-    switch (upper.at(1).unicode()) {
-    case u'D': return 1;
-    case u'T': return 2;
-    case u'N': return 3;
-    case u'S':
-    case u'P': return 5;
-    default: return 4;
-    }
-}
-
-QString quoteFilterValue(const QString &value)
-{
-    return platform::clip(value).replace(u'\'', QStringLiteral("''"));
-}
-
-QString quickFilterTerm(const QuickFilterTermInput &input)
+QString termText(const QuickFilterTermInput &input)
 {
     const QString l = platform::clip(input.label);
     const QString p = platform::clip(input.picture);
@@ -78,6 +56,34 @@ QString quickFilterTerm(const QuickFilterTermInput &input)
         return QStringLiteral("MATCH(FORMAT(%1,%2),'%3', 1)").arg(l, p, v);
     }
     return {};
+}
+
+} // namespace
+
+int quickFilterFieldType(const QString &picture)
+{
+    const QString upper = platform::clip(picture).toUpper();
+    if (upper.size() < 2)
+        return 4;
+    switch (upper.at(1).unicode()) {
+    case u'D': return 1;
+    case u'T': return 2;
+    case u'N': return 3;
+    case u'S':
+    case u'P': return 5;
+    default: return 4;
+    }
+}
+
+QString quoteFilterValue(const QString &value)
+{
+    return platform::clip(value).replace(u'\'', QStringLiteral("''"));
+}
+
+QString quickFilterTerm(const QuickFilterTermInput &input)
+{
+    const QString term = termText(input);
+    return term.size() > kMaxFilterTerm ? QString() : term;
 }
 
 ComposedQuickFilter composeQuickFilter(const std::vector<QuickFilterTermRow> &active, const QString &loaded,

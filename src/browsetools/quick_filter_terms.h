@@ -39,7 +39,8 @@ struct QuickFilterTermInput {
     QString high;
 };
 
-// The term, word for word as the filter language reads it, e.g. gig:Venue = 'Town Hall'.
+// The term, word for word as the filter language reads it, e.g. gig:Venue = 'Town Hall';
+// empty when it would be longer than kMaxFilterTerm.
 QString quickFilterTerm(const QuickFilterTermInput &input);
 
 // One active term, with the group it belongs to (empty: none).

@@ -1,11 +1,17 @@
 #include "browse_tools_fixture.h"
 
 #include "browsetools/mass_update_class.h"
+#include "mass_update_saver.h"
 #include "platform/data/view.h"
+#include "platform/settings/settings_manager.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace gig::test {
 namespace {
@@ -68,6 +74,13 @@ protected:
             songs.emplace(row.record.value(u"Son:Title").toString(), row.record);
         file.close();
         return songs;
+    }
+
+    static void writeIni(const QByteArray &text)
+    {
+        QFile ini(QStringLiteral("massupdate.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text);
     }
 
     static void setRow(system::MassUpdateClass &update, const char *label, const QString &expression,
@@ -301,22 +314,29 @@ TEST_F(MassUpdateTest, ATransactionThatCannotBeginIsReported)
     });
 }
 
-// Stored sets come back exactly, whatever commas, semicolons and edge blanks they hold, also
-// in a new object as after a restart; a name that would overwrite the count or another set's
-// rows is refused; a set written by an older file with ";" for "," reads back with ",".
+// Stored sets come back exactly, whatever commas, semicolons and edge blanks they hold (every
+// text the builder inserts ends in a blank), also in a new object as after a restart; a name of
+// 40 characters is taken and one of 41 refused, as is a name that would overwrite the count or
+// another set's rows; a set written by an older file with ";" for "," reads back with ",".
 TEST_F(MassUpdateTest, StoredSetsRoundTripAndCollidingNamesAreRefused)
 {
     run([] { addSongs({{"One", "A"}}); });
     const QString expression = QStringLiteral("' a,b;c ' & Son:Title & ';' & ','");
     const QString condition = QStringLiteral("Son:Key <> ';,%2C'");
+    const QString built = QStringLiteral(" CLIP( SON:TITLE ) ");
+    const QString builtCondition = QStringLiteral(" SON:PRINT = 'Yes' ");
+    const QString longest(40, u'n');
     withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
         setRow(update, "SON:NOTES", expression, condition);
+        setRow(update, "SON:ARTIST", built, builtCondition);
         QString why;
         EXPECT_TRUE(update.saveSet(QStringLiteral("Rock, live; loud"), &why)) << why.toStdString();
         EXPECT_TRUE(update.saveSet(QStringLiteral("Mine_2"), &why)) << why.toStdString();
-        for (const char *name : {"Saved", "saved_1", "Rock, live; loud_1", "Mine", "", "a=b"}) {
-            EXPECT_FALSE(update.saveSet(QString::fromLatin1(name), &why)) << name;
-            EXPECT_FALSE(why.isEmpty()) << name;
+        EXPECT_TRUE(update.saveSet(longest, &why)) << why.toStdString();
+        for (const QString &name : {QStringLiteral("Saved"), QStringLiteral("saved_1"), QStringLiteral("Rock, live; loud_1"),
+                                    QStringLiteral("Mine"), QString(), QStringLiteral("a=b"), longest + u'n'}) {
+            EXPECT_FALSE(update.saveSet(name, &why)) << name.toStdString();
+            EXPECT_FALSE(why.isEmpty()) << name.toStdString();
         }
         // The same name in another case is the same set.
         EXPECT_TRUE(update.saveSet(QStringLiteral("mine_2"), &why));
@@ -324,28 +344,57 @@ TEST_F(MassUpdateTest, StoredSetsRoundTripAndCollidingNamesAreRefused)
     withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &view) {
         ASSERT_EQ(view.file().first(), Level::Ok); // the record the values are shown for
         const std::vector<system::MassUpdateSet> sets = update.storedSets();
-        ASSERT_EQ(sets.size(), 2u);
+        ASSERT_EQ(sets.size(), 3u);
         EXPECT_EQ(sets[0].name, QStringLiteral("Rock, live; loud"));
         EXPECT_EQ(sets[0].date, platform::today());
+        EXPECT_EQ(sets[2].name, longest);
         ASSERT_TRUE(update.loadSet(QStringLiteral("Rock, live; loud")));
         const system::MassUpdateRow &row = update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))];
         EXPECT_EQ(row.expression, expression);
         EXPECT_EQ(row.condition, condition);
         EXPECT_EQ(row.icon, 1);
         EXPECT_EQ(row.after, QStringLiteral("a,b;c One;,"));
+        const system::MassUpdateRow &builtRow = update.rows()[std::size_t(update.findRow(QStringLiteral("SON:ARTIST")))];
+        EXPECT_EQ(builtRow.expression, built);
+        EXPECT_EQ(builtRow.condition, builtCondition);
         update.deleteSet(QStringLiteral("Mine_2"));
-        ASSERT_EQ(update.storedSets().size(), 1u);
+        ASSERT_EQ(update.storedSets().size(), 2u);
         EXPECT_TRUE(update.readSet(QStringLiteral("Mine_2")).empty());
     });
     // An older file kept each "," as ";".
-    QFile ini(QStringLiteral("massupdate.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[BrowseSongList12]\nSaved=1\nSaved_1=Old,46000\nOld=1\nOld_1=SON:NOTES,Sub(Son:Title;1;2),\n");
-    ini.close();
+    writeIni("[BrowseSongList12]\nSaved=1\nSaved_1=Old,46000\nOld=1\nOld_1=SON:NOTES,Sub(Son:Title;1;2),\n");
     withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
         ASSERT_TRUE(update.loadSet(QStringLiteral("Old")));
         EXPECT_EQ(update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))].expression,
                   QStringLiteral("Sub(Son:Title,1,2)"));
+    });
+}
+
+// A count in the file is bounded by the entries the file holds: a list or a set that claims
+// two thousand million entries reads as the entries there are, at once and in little memory,
+// and saving or deleting writes the true counts back.
+TEST_F(MassUpdateTest, CountsInTheFileAreBoundedByWhatItHolds)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    writeIni("[BrowseSongList12]\nSaved=2147483647\nSaved_1=Big,46000\nBig=2147483647\nBig_1=SON:NOTES,'x',\n"
+             "Gone=2147483647\n");
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        const std::vector<system::MassUpdateSet> sets = update.storedSets();
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_EQ(sets[0].name, QStringLiteral("Big"));
+        ASSERT_EQ(update.readSet(QStringLiteral("Big")).size(), 1u);
+        EXPECT_TRUE(update.readSet(QStringLiteral("Gone")).empty());
+        ASSERT_TRUE(update.loadSet(QStringLiteral("Big")));
+        EXPECT_EQ(update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))].expression, QStringLiteral("'x'"));
+
+        QString why;
+        ASSERT_TRUE(update.saveSet(QStringLiteral("Small"), &why)) << why.toStdString();
+        update.deleteSet(QStringLiteral("Big"));
+        ASSERT_EQ(update.storedSets().size(), 1u);
+        const platform::SettingsManager ini(QStringLiteral("massupdate.ini"));
+        EXPECT_EQ(ini.get(QStringLiteral("BrowseSongList12"), QStringLiteral("Saved")), QStringLiteral("1"));
+        EXPECT_EQ(ini.get(QStringLiteral("BrowseSongList12"), QStringLiteral("Big")), QStringLiteral("0"));
+        EXPECT_FALSE(ini.keys(QStringLiteral("BrowseSongList12")).contains(QStringLiteral("Big_1")));
     });
 }
 
@@ -368,6 +417,100 @@ TEST_F(MassUpdateTest, LanguagesFallBackToDefault)
     }
     EXPECT_EQ(system::MassUpdateClass::languages(),
               (QStringList{"Default", "Danish", "Norwegian", "PortBrazil", "French", "Spanish", "German"}));
+}
+
+// ---- stored sets saved by other programs at the same time ----
+
+class StoredSetsOfPrograms : public ::testing::Test {
+protected:
+    StoredSetsOfPrograms()
+    {
+        m_reader.setId(kSaverSection);
+        m_reader.setIni(QStringLiteral(".\\massupdate.ini"));
+    }
+    ~StoredSetsOfPrograms() override
+    {
+        for (const std::unique_ptr<QProcess> &saver : m_savers) {
+            saver->kill();
+            saver->waitForFinished(30000);
+        }
+    }
+
+    // The second program (mass_update_saver.cpp), started in the test's folder.
+    QProcess &startSaver(const QStringList &arguments)
+    {
+        m_savers.push_back(std::make_unique<QProcess>());
+        QProcess &saver = *m_savers.back();
+        saver.start(QStringLiteral(GIG_MASS_UPDATE_SAVER), arguments);
+        EXPECT_TRUE(saver.waitForStarted(30000)) << saver.errorString().toStdString();
+        return saver;
+    }
+    // Waits until the file has been put in place `count` more times (each write puts a new file
+    // over it); answers whether it was.
+    static bool awaitWrites(const char *file, int count)
+    {
+        const auto stamp = [file] {
+            struct stat info {};
+            return ::stat(file, &info) == 0 ? std::pair(info.st_ino, info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec)
+                                            : std::pair(ino_t(0), 0LL);
+        };
+        const QDeadlineTimer deadline(std::chrono::seconds(30));
+        for (auto seen = stamp(); count > 0 && !deadline.hasExpired(); QThread::yieldCurrentThread()) {
+            if (const auto now = stamp(); now != seen) {
+                seen = now;
+                --count;
+            }
+        }
+        return count == 0;
+    }
+    // Every listed set is whole: all its rows from one save.
+    void expectEverySetWhole(std::size_t sets, int rows, int round = 0)
+    {
+        const std::vector<system::MassUpdateSet> stored = m_reader.storedSets();
+        ASSERT_EQ(stored.size(), sets) << "round " << round;
+        for (const system::MassUpdateSet &set : stored)
+            EXPECT_TRUE(isWholeSet(m_reader.readSet(set.name), rows)) << set.name.toStdString() << ", round " << round;
+    }
+
+    system::MassUpdateClass m_reader;
+    std::vector<std::unique_ptr<QProcess>> m_savers;
+};
+
+// A program killed while it saves sets over and over leaves each set as one save wrote it
+// (the last before the kill, or the one under way), 40 times in a row.
+TEST_F(StoredSetsOfPrograms, AKillDuringSaveLeavesEverySetWhole)
+{
+    constexpr int kSets = 3;
+    constexpr int kRows = 12;
+    QProcess &first = startSaver({QStringLiteral("add"), QStringLiteral("Set "), QString::number(kSets),
+                                  QString::number(kRows)});
+    ASSERT_TRUE(first.waitForFinished(30000));
+    expectEverySetWhole(kSets, kRows);
+    for (int round = 1; round <= 40; ++round) {
+        QProcess &saver = startSaver({QStringLiteral("rewrite"), QString::number(round * 1000),
+                                      QString::number(kSets), QString::number(kRows)});
+        // The kill comes after a number of writes of the file that differs from round to round,
+        // so that it falls at every step of a save.
+        ASSERT_TRUE(awaitWrites("massupdate.ini", 1 + round % 16)) << saver.readAllStandardError().toStdString();
+        saver.kill();
+        ASSERT_TRUE(saver.waitForFinished(30000));
+        expectEverySetWhole(kSets, kRows, round);
+    }
+}
+
+// Two programs saving sets at the same time keep each other's: no set goes missing from the
+// list, and none mixes rows.
+TEST_F(StoredSetsOfPrograms, TwoProgramsSavingAtOnceLoseNoSet)
+{
+    constexpr int kSets = 15;
+    constexpr int kRows = 12;
+    QProcess &first = startSaver({QStringLiteral("add"), QStringLiteral("A"), QString::number(kSets), QString::number(kRows)});
+    QProcess &second = startSaver({QStringLiteral("add"), QStringLiteral("B"), QString::number(kSets), QString::number(kRows)});
+    for (QProcess *saver : {&first, &second}) {
+        ASSERT_TRUE(saver->waitForFinished(30000));
+        EXPECT_EQ(saver->exitCode(), 0) << saver->readAllStandardError().toStdString();
+    }
+    expectEverySetWhole(2 * kSets, kRows);
 }
 
 } // namespace

@@ -218,15 +218,21 @@ TEST_F(MassUpdateWindowTest, StoredSetsKeepCommasAndSemicolonsAndDeleteAndRowsCo
         QTest::keyClick(saved, Qt::Key_Delete);
         EXPECT_SOON_EQ(saved->topLevelItemCount(), 0);
 
-        // Delete takes a field out of the grid; Ctrl+Z brings it back in its place.
+        // Delete takes a field out of the grid; Ctrl+Z, pressed where the focus is then, brings
+        // it back in its place.
         child<QTabWidget>(m_window, "?SHEET1")->setCurrentIndex(0);
         const int count = m_grid->topLevelItemCount();
         const int at = m_grid->indexOfTopLevelItem(row("SON:NOTES"));
         m_grid->setCurrentItem(row("SON:NOTES"));
-        QTest::keyClick(m_grid, Qt::Key_Delete);
+        settle();
+        const QRect fieldCell = m_grid->visualItemRect(row("SON:NOTES"));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier, {5, fieldCell.center().y()});
+        ASSERT_TRUE(yieldUntil([&] { return QApplication::focusWidget() == m_grid; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         EXPECT_SOON_EQ(m_grid->topLevelItemCount(), count - 1);
         EXPECT_EQ(row("SON:NOTES"), nullptr);
-        QTest::keyClick(m_grid, Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_SOON_EQ(m_grid->topLevelItemCount(), count);
         EXPECT_EQ(m_grid->indexOfTopLevelItem(row("SON:NOTES")), at);
         EXPECT_EQ(row("SON:NOTES")->text(ExpressionColumn), mixed);

@@ -105,5 +105,31 @@ TEST(QuickFilterTermsTest, RefusesWhatIsTooLongInsteadOfCuttingIt)
     EXPECT_TRUE(over.text.isEmpty());
 }
 
+// Limits are inclusive: a term or a group of exactly its limit in characters is taken, one
+// character more is refused.
+TEST(QuickFilterTermsTest, ATermOrGroupOfItsLimitIsTakenAndOneMoreCharacterIsRefused)
+{
+    for (const int over : {0, 1}) {
+        QuickFilterTermInput input;
+        input.label = QStringLiteral("gig:Venue");
+        input.picture = QStringLiteral("@s40");
+        input.fieldType = 5;
+        // gig:Venue = '...': 14 characters around the value.
+        input.value = QString(kMaxFilterTerm - 14 + over, u'x');
+        EXPECT_EQ(quickFilterTerm(input).size(), over ? 0 : kMaxFilterTerm) << over;
+
+        // One term as long as the group may be, and two terms joined by " OR " to that length.
+        const QString half((kMaxFilterGroup - 4) / 2, u'x');
+        const std::vector<std::vector<QuickFilterTermRow>> groups = {
+            {{QString(kMaxFilterGroup + over, u'x'), QStringLiteral("g")}},
+            {{half, QStringLiteral("g")}, {half + QString(over, u'x'), QStringLiteral("g")}},
+        };
+        for (const std::vector<QuickFilterTermRow> &group : groups)
+            EXPECT_EQ(composeQuickFilter(group, {}, false).fault,
+                      over ? ComposedQuickFilter::Fault::GroupTooLong : ComposedQuickFilter::Fault::None)
+                << over;
+    }
+}
+
 } // namespace
 } // namespace gig::system

@@ -2,11 +2,15 @@
 
 #include "browsetools/saved_filter_files.h"
 #include "platform/data/sqlite_database.h"
+#include "platform/ui/mdi_host.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -236,6 +240,57 @@ TEST_F(SavedFilterTest, SaveLoadMarkAndDeleteThroughTheBrowseWindows)
         EXPECT_TRUE(yieldUntil([&] { return shownWindow(title) == nullptr; }));
         settle();
         EXPECT_TRUE(closeBrowse());
+    });
+}
+
+// In the frame, as the menu opens it, the browse keeps Ctrl+W for the loaded filter: the child
+// window's own close keys give way to it, and Ctrl+F4 still closes the window.
+TEST_F(SavedFilterTest, CtrlWInTheFrameCancelsTheLoadedFilterAndCtrlF4Closes)
+{
+    run([&] {
+        addGig(day(1, 10), QStringLiteral("Town Hall"));
+        addGig(day(1, 11), QStringLiteral("Barn"));
+        addGig(day(1, 12), QStringLiteral("Barn"));
+        expectMessagesFromWindows();
+        ASSERT_TRUE(SavedFilterFiles().save(QStringLiteral("Browsegigdates"), 10, QStringLiteral("Barns"),
+                                            QStringLiteral("gig:Venue = 'Barn'"), false));
+        QMdiArea frame;
+        frame.resize(1000, 700);
+        frame.show();
+        // Keys go where a user's would: to the list, with the frame the active window.
+        const auto activateFrame = [&] {
+            frame.activateWindow();
+            list()->setFocus();
+            return yieldUntil([&] { return QApplication::activeWindow() == &frame && list()->hasFocus(); });
+        };
+        platform::setMdiHost(&frame);
+        threads().start([] { system::Browsegigdates(); }, QStringLiteral("Browsegigdates"), 50000);
+        ASSERT_TRUE(yieldUntil([&] { return frame.subWindowList().size() == 1; }));
+        m_browse = frame.subWindowList().front()->widget();
+        ASSERT_TRUE(yieldUntil([&] { return list()->model()->rowCount() == 3; }));
+
+        ASSERT_TRUE(activateFrame());
+        key(Qt::Key_L, Qt::ControlModifier);
+        QWidget *load = awaitWindow(QStringLiteral("Filter List (Press F2 for set filter as default)"));
+        ASSERT_TRUE(load);
+        QTest::mouseClick(child<QPushButton>(load, "?BLOAD"), Qt::LeftButton);
+        EXPECT_SOON_EQ(column(VenueColumn), QStringList({"Barn", "Barn"}));
+
+        ASSERT_TRUE(activateFrame());
+        const QPointer<QWidget> browse = m_browse;
+        key(Qt::Key_W, Qt::ControlModifier);
+        yieldUntil([&] { return !browse || !browse->isVisible() || column(VenueColumn).size() == 3; });
+        ASSERT_TRUE(browse && browse->isVisible()) << "Ctrl+W closed the browse";
+        EXPECT_EQ(column(VenueColumn).size(), 3);
+        EXPECT_EQ(status(), QStringLiteral("xQFilter Off"));
+        EXPECT_EQ(frame.subWindowList().size(), 1);
+
+        const std::size_t count = threads().threads().size();
+        ASSERT_TRUE(activateFrame());
+        key(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_TRUE(yieldUntil([&] { return threads().threads().size() < count; })) << "Ctrl+F4 closes";
+        settle();
+        EXPECT_TRUE(m_messages->shown().isEmpty());
     });
 }
 

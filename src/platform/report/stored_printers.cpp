@@ -29,13 +29,13 @@ bool StoredPrinters::store(const QString &reportFileName, const QPrinter &printe
     if (printer.printerName().isEmpty())
         return false;
     const QPageLayout layout = printer.pageLayout();
-    return m_settings.put(reportFileName, PrinterKey, printer.printerName())
-        && m_settings.put(reportFileName, PaperKey, layout.pageSize().key())
-        && m_settings.putInt(reportFileName, OrientationKey,
-                             layout.orientation() == QPageLayout::Landscape ? 1 : 0)
-        && m_settings.putInt(reportFileName, CopiesKey, printer.copyCount())
-        && m_settings.putInt(reportFileName, ColourKey,
-                             printer.colorMode() == QPrinter::Color ? 1 : 0);
+    return m_settings.edit([&](IniDocument &ini) {
+        return ini.put(reportFileName, PrinterKey, printer.printerName())
+               && ini.put(reportFileName, PaperKey, layout.pageSize().key())
+               && ini.putInt(reportFileName, OrientationKey, layout.orientation() == QPageLayout::Landscape ? 1 : 0)
+               && ini.putInt(reportFileName, CopiesKey, printer.copyCount())
+               && ini.putInt(reportFileName, ColourKey, printer.colorMode() == QPrinter::Color ? 1 : 0);
+    });
 }
 
 bool StoredPrinters::apply(const QString &reportFileName, QPrinter *printer) const

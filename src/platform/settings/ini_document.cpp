@@ -1,6 +1,27 @@
 #include "platform/settings/ini_document.h"
 
-namespace gig::platform::detail {
+#include <QSet>
+
+#include <algorithm>
+
+namespace gig::platform {
+
+namespace {
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool storable(const QString &section, const QString &key, const QString &value)
+{
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    return !s.isEmpty() && !k.isEmpty() && !hasLineBreak(s) && !hasLineBreak(k) && !hasLineBreak(value)
+           && !s.contains(u']') && !k.contains(u'=') && !k.startsWith(u';') && !k.startsWith(u'[');
+}
+
+} // namespace
 
 IniDocument IniDocument::parse(const QByteArray &bytes)
 {
@@ -8,6 +29,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
     QList<QByteArray> pieces = bytes.split('\n');
     if (bytes.endsWith('\n'))
         pieces.removeLast();
+    doc.m_lines.reserve(std::size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         QByteArray raw = pieces[i];
         if (raw.endsWith('\r')) {
@@ -17,6 +39,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
         }
         doc.m_lines.push_back(makeLine(raw));
     }
+    doc.reindex();
     return doc;
 }
 
@@ -52,97 +75,95 @@ IniDocument::Line IniDocument::makeLine(const QByteArray &raw)
     return line;
 }
 
-bool IniDocument::sameName(const QString &a, const QString &b)
+QString IniDocument::folded(const QString &name)
 {
-    return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return name.trimmed().toCaseFolded();
+}
+
+QString IniDocument::entryIndexKey(const QString &section, const QString &key)
+{
+    // Neither name can hold a line break.
+    return folded(section) + u'\n' + folded(key);
+}
+
+void IniDocument::reindex()
+{
+    m_sectionAt.clear();
+    m_entryAt.clear();
+    QString section;
+    bool first = false; // the lines belong to the first occurrence of their section
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        const Line &line = m_lines[std::size_t(i)];
+        if (line.kind == Kind::Section) {
+            section = folded(line.name);
+            first = !m_sectionAt.contains(section);
+            if (first)
+                m_sectionAt.insert(section, i);
+        } else if (line.kind == Kind::Entry && first) {
+            const QString key = section + u'\n' + folded(line.name);
+            if (!m_entryAt.contains(key))
+                m_entryAt.insert(key, i);
+        }
+    }
 }
 
 qsizetype IniDocument::findSection(const QString &section) const
 {
-    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, section))
-            return i;
-    }
-    return -1;
+    return m_sectionAt.value(folded(section), -1);
 }
 
 qsizetype IniDocument::sectionEnd(qsizetype header) const
 {
     qsizetype i = header + 1;
-    while (i < qsizetype(m_lines.size()) && m_lines[i].kind != Kind::Section)
+    while (i < qsizetype(m_lines.size()) && m_lines[std::size_t(i)].kind != Kind::Section)
         ++i;
     return i;
 }
 
-qsizetype IniDocument::findEntry(qsizetype header, const QString &key) const
+qsizetype IniDocument::findEntry(const QString &section, const QString &key) const
 {
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Entry && sameName(m_lines[i].name, key))
-            return i;
-    }
-    return -1;
+    return m_entryAt.value(entryIndexKey(section, key), -1);
+}
+
+void IniDocument::replaceLines(qsizetype from, qsizetype to, std::vector<Line> lines)
+{
+    m_lines.erase(m_lines.begin() + from, m_lines.begin() + to);
+    m_lines.insert(m_lines.begin() + from, std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
+    m_modified = true;
+    reindex();
 }
 
 std::optional<QString> IniDocument::value(const QString &section, const QString &key) const
 {
-    const qsizetype header = findSection(section);
-    if (header < 0)
-        return std::nullopt;
-    const qsizetype entry = findEntry(header, key);
+    const qsizetype entry = findEntry(section, key);
     if (entry < 0)
         return std::nullopt;
-    const QString text = QString::fromUtf8(m_lines[entry].raw);
+    const QString text = QString::fromUtf8(m_lines[std::size_t(entry)].raw);
     return text.mid(text.indexOf(u'=') + 1).trimmed();
 }
 
-void IniDocument::setValue(const QString &section, const QString &key, const QString &value)
+QString IniDocument::get(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QByteArray valueBytes = value.trimmed().toUtf8();
-    qsizetype header = findSection(section);
-    if (header < 0) {
-        m_lines.push_back(makeLine('[' + section.trimmed().toUtf8() + ']'));
-        m_lines.push_back(makeLine(key.trimmed().toUtf8() + '=' + valueBytes));
-        return;
-    }
-    const qsizetype entry = findEntry(header, key);
-    if (entry >= 0) {
-        // Keep the key as the file spells it.
-        m_lines[entry] = makeLine(m_lines[entry].name.toUtf8() + '=' + valueBytes);
-        return;
-    }
-    // New keys go after the section's last entry, so that comments and blank lines that
-    // precede the next section stay with it.
-    qsizetype at = header + 1;
+    return value(section, key).value_or(defaultValue);
+}
+
+int IniDocument::getInt(const QString &section, const QString &key, int defaultValue) const
+{
+    bool ok = false;
+    const int number = get(section, key).toInt(&ok);
+    return ok ? number : defaultValue;
+}
+
+int IniDocument::getCount(const QString &section, const QString &key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return 0;
     const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Entry)
-            at = i + 1;
-    }
-    m_lines.insert(m_lines.begin() + at, makeLine(key.trimmed().toUtf8() + '=' + valueBytes));
-}
-
-bool IniDocument::removeKey(const QString &section, const QString &key)
-{
-    bool removed = false;
-    for (qsizetype header = findSection(section); header >= 0;) {
-        const qsizetype entry = findEntry(header, key);
-        if (entry < 0)
-            break;
-        m_lines.erase(m_lines.begin() + entry);
-        removed = true;
-    }
-    return removed;
-}
-
-bool IniDocument::removeSection(const QString &section)
-{
-    bool removed = false;
-    for (qsizetype header = findSection(section); header >= 0; header = findSection(section)) {
-        m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
-        removed = true;
-    }
-    return removed;
+    const auto entries = std::count_if(m_lines.begin() + header + 1, m_lines.begin() + end,
+                                       [](const Line &line) { return line.kind == Kind::Entry; });
+    return int(std::clamp<qint64>(getInt(section, key, 0), 0, entries));
 }
 
 QStringList IniDocument::keys(const QString &section) const
@@ -151,10 +172,14 @@ QStringList IniDocument::keys(const QString &section) const
     const qsizetype header = findSection(section);
     if (header < 0)
         return names;
+    QSet<QString> seen;
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Entry && !names.contains(m_lines[i].name, Qt::CaseInsensitive))
-            names.append(m_lines[i].name);
+        const Line &line = m_lines[std::size_t(i)];
+        if (line.kind == Kind::Entry && !seen.contains(folded(line.name))) {
+            seen.insert(folded(line.name));
+            names.append(line.name);
+        }
     }
     return names;
 }
@@ -162,11 +187,89 @@ QStringList IniDocument::keys(const QString &section) const
 QStringList IniDocument::sections() const
 {
     QStringList names;
+    QSet<QString> seen;
     for (const Line &line : m_lines) {
-        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
+        if (line.kind == Kind::Section && !seen.contains(folded(line.name))) {
+            seen.insert(folded(line.name));
             names.append(line.name);
+        }
     }
     return names;
 }
 
-} // namespace gig::platform::detail
+bool IniDocument::put(const QString &section, const QString &key, const QString &value)
+{
+    if (!storable(section, key, value))
+        return false;
+    const QByteArray valueBytes = value.trimmed().toUtf8();
+    const qsizetype header = findSection(section);
+    if (header < 0) {
+        replaceLines(qsizetype(m_lines.size()), qsizetype(m_lines.size()),
+                     {makeLine('[' + section.trimmed().toUtf8() + ']'),
+                      makeLine(key.trimmed().toUtf8() + '=' + valueBytes)});
+        return true;
+    }
+    const qsizetype entry = findEntry(section, key);
+    if (entry >= 0) {
+        // Keep the key as the file spells it; the line stays where it is, so the index holds.
+        Line &line = m_lines[std::size_t(entry)];
+        const QByteArray raw = line.name.toUtf8() + '=' + valueBytes;
+        if (line.raw != raw) {
+            line.raw = raw;
+            m_modified = true;
+        }
+        return true;
+    }
+    // New keys go after the section's last entry, so that comments and blank lines that
+    // precede the next section stay with it.
+    qsizetype at = header + 1;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (m_lines[std::size_t(i)].kind == Kind::Entry)
+            at = i + 1;
+    }
+    replaceLines(at, at, {makeLine(key.trimmed().toUtf8() + '=' + valueBytes)});
+    return true;
+}
+
+bool IniDocument::putInt(const QString &section, const QString &key, int value)
+{
+    return put(section, key, QString::number(value));
+}
+
+bool IniDocument::removeKey(const QString &section, const QString &key)
+{
+    const QString wanted = folded(key);
+    return findEntry(section, key) >= 0
+           && removeKeys(section, [&](const QString &name) { return folded(name) == wanted; });
+}
+
+bool IniDocument::removeKeys(const QString &section, const std::function<bool(const QString &)> &which)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return false;
+    const qsizetype end = sectionEnd(header);
+    std::vector<Line> kept;
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Line &line = m_lines[std::size_t(i)];
+        if (line.kind != Kind::Entry || !which(line.name))
+            kept.push_back(line);
+    }
+    if (qsizetype(kept.size()) == end - header - 1)
+        return false;
+    replaceLines(header + 1, end, std::move(kept));
+    return true;
+}
+
+bool IniDocument::removeSection(const QString &section)
+{
+    bool removed = false;
+    for (qsizetype header = findSection(section); header >= 0; header = findSection(section)) {
+        replaceLines(header, sectionEnd(header), {});
+        removed = true;
+    }
+    return removed;
+}
+
+} // namespace gig::platform

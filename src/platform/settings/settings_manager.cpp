@@ -1,84 +1,139 @@
 #include "platform/settings/settings_manager.h"
 
-#include "platform/settings/ini_document.h"
-
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <map>
-#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace gig::platform {
 
 namespace {
 
-using detail::IniDocument;
+// How long a writer waits for another to finish, and the age at which a lock whose owner cannot
+// be asked (another machine on a shared folder) is taken as left behind. A write takes
+// milliseconds; a local owner that died is seen at once.
+constexpr int kLockWaitMs = 15000;
+constexpr int kStaleLockMs = 10000;
 
-std::mutex &lockOf(const QString &absolutePath)
+// What tells one state of a file on disk from another: a write here renames a new file over
+// the old one (a new identity), and anything else that writes changes its size or its times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp of(const struct stat &info)
+    {
+        return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    }
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// The content last read or written of each file, by absolute path.
+class ContentCache {
+public:
+    std::shared_ptr<const IniDocument> find(const QString &path, const FileStamp &stamp)
+    {
+        std::lock_guard guard(m_lock);
+        const auto found = m_files.find(path);
+        return found != m_files.end() && found->second.stamp == stamp ? found->second.content : nullptr;
+    }
+    void keep(const QString &path, const FileStamp &stamp, std::shared_ptr<const IniDocument> content)
+    {
+        std::lock_guard guard(m_lock);
+        m_files[path] = {stamp, std::move(content)};
+    }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const IniDocument> content;
+    };
+    std::mutex m_lock;
+    std::map<QString, Entry> m_files;
+};
+
+ContentCache &cache()
 {
-    static std::mutex registryLock;
-    static std::map<QString, std::unique_ptr<std::mutex>> locks;
-    std::lock_guard guard(registryLock);
-    std::unique_ptr<std::mutex> &lock = locks[absolutePath];
-    if (!lock)
-        lock = std::make_unique<std::mutex>();
-    return *lock;
+    static ContentCache files;
+    return files;
 }
 
-// Runs op(path) holding the file's lock; the path is taken against the current folder now.
-template <typename Op>
-auto withFile(const QString &fileName, Op op)
+const std::shared_ptr<const IniDocument> &emptyContent()
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    std::lock_guard guard(lockOf(path));
-    return op(path);
+    static const auto empty = std::make_shared<const IniDocument>();
+    return empty;
 }
 
-// A missing file reads as empty; one that exists but cannot be read gives nothing.
-std::optional<IniDocument> load(const QString &path)
+std::optional<FileStamp> stampOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return IniDocument{};
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return IniDocument::parse(file.readAll());
+    return FileStamp::of(info);
 }
 
-bool save(const QString &path, const IniDocument &doc)
+// The file's content: a missing file reads as empty; one that exists but cannot be read gives
+// nothing.
+std::shared_ptr<const IniDocument> load(const QString &path)
+{
+    const std::optional<FileStamp> now = stampOf(path);
+    if (!now)
+        return errno == ENOENT ? emptyContent() : nullptr;
+    if (std::shared_ptr<const IniDocument> kept = cache().find(path, *now))
+        return kept;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return emptyContent();
+        return nullptr;
+    }
+    // The stamp of the file opened, which may be newer than the one looked at above.
+    struct stat info {};
+    if (::fstat(file.handle(), &info) != 0)
+        return nullptr;
+    auto content = std::make_shared<const IniDocument>(IniDocument::parse(file.readAll()));
+    cache().keep(path, FileStamp::of(info), content);
+    return content;
+}
+
+bool save(const QString &path, const IniDocument &content)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(doc.serialize());
-    return file.commit();
+    const QByteArray bytes = content.serialize();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    if (const std::optional<FileStamp> stamp = stampOf(path))
+        cache().keep(path, *stamp, std::make_shared<const IniDocument>(content));
+    return true;
 }
 
-// Runs edit(doc) on the file's contents and writes them back when edit answers true.
-template <typename Edit>
-bool editFile(const QString &fileName, Edit edit)
+// Serialises the writers of this process on one file; the lock file does it between processes.
+std::mutex &writerLockOf(const QString &path)
 {
-    return withFile(fileName, [&](const QString &path) {
-        std::optional<IniDocument> doc = load(path);
-        if (!doc)
-            return false;
-        return !edit(*doc) || save(path, *doc);
-    });
-}
-
-bool hasLineBreak(const QString &text)
-{
-    return text.contains(u'\n') || text.contains(u'\r');
-}
-
-bool storable(const QString &section, const QString &key, const QString &value)
-{
-    const QString s = section.trimmed();
-    const QString k = key.trimmed();
-    return !s.isEmpty() && !k.isEmpty() && !hasLineBreak(s) && !hasLineBreak(k) && !hasLineBreak(value)
-           && !s.contains(u']') && !k.contains(u'=') && !k.startsWith(u';') && !k.startsWith(u'[');
+    static std::mutex registryLock;
+    static std::map<QString, std::unique_ptr<std::mutex>> locks;
+    std::lock_guard guard(registryLock);
+    std::unique_ptr<std::mutex> &lock = locks[path];
+    if (!lock)
+        lock = std::make_unique<std::mutex>();
+    return *lock;
 }
 
 } // namespace
@@ -98,29 +153,52 @@ QString SettingsManager::fileName() const
     return m_fileName;
 }
 
+std::shared_ptr<const IniDocument> SettingsManager::content() const
+{
+    std::shared_ptr<const IniDocument> content = load(QFileInfo(m_fileName).absoluteFilePath());
+    return content ? content : emptyContent();
+}
+
+bool SettingsManager::edit(const std::function<bool(IniDocument &)> &change)
+{
+    const QString path = QFileInfo(m_fileName).absoluteFilePath();
+    std::lock_guard writers(writerLockOf(path));
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    const std::shared_ptr<const IniDocument> now = load(path);
+    if (!now)
+        return false;
+    IniDocument changed = *now;
+    if (!change(changed))
+        return false;
+    return !changed.modified() || save(path, changed);
+}
+
 QString SettingsManager::get(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    return withFile(m_fileName, [&](const QString &path) {
-        const std::optional<IniDocument> doc = load(path);
-        return doc ? doc->value(section, key).value_or(defaultValue) : defaultValue;
-    });
+    return content()->get(section, key, defaultValue);
 }
 
 int SettingsManager::getInt(const QString &section, const QString &key, int defaultValue) const
 {
-    bool ok = false;
-    const int value = get(section, key).toInt(&ok);
-    return ok ? value : defaultValue;
+    return content()->getInt(section, key, defaultValue);
+}
+
+QStringList SettingsManager::keys(const QString &section) const
+{
+    return content()->keys(section);
+}
+
+QStringList SettingsManager::sections() const
+{
+    return content()->sections();
 }
 
 bool SettingsManager::put(const QString &section, const QString &key, const QString &value)
 {
-    if (!storable(section, key, value))
-        return false;
-    return editFile(m_fileName, [&](IniDocument &doc) {
-        doc.setValue(section, key, value);
-        return true;
-    });
+    return edit([&](IniDocument &ini) { return ini.put(section, key, value); });
 }
 
 bool SettingsManager::putInt(const QString &section, const QString &key, int value)
@@ -130,27 +208,17 @@ bool SettingsManager::putInt(const QString &section, const QString &key, int val
 
 bool SettingsManager::removeKey(const QString &section, const QString &key)
 {
-    return editFile(m_fileName, [&](IniDocument &doc) { return doc.removeKey(section, key); });
+    return edit([&](IniDocument &ini) {
+        ini.removeKey(section, key);
+        return true;
+    });
 }
 
 bool SettingsManager::removeSection(const QString &section)
 {
-    return editFile(m_fileName, [&](IniDocument &doc) { return doc.removeSection(section); });
-}
-
-QStringList SettingsManager::keys(const QString &section) const
-{
-    return withFile(m_fileName, [&](const QString &path) {
-        const std::optional<IniDocument> doc = load(path);
-        return doc ? doc->keys(section) : QStringList{};
-    });
-}
-
-QStringList SettingsManager::sections() const
-{
-    return withFile(m_fileName, [&](const QString &path) {
-        const std::optional<IniDocument> doc = load(path);
-        return doc ? doc->sections() : QStringList{};
+    return edit([&](IniDocument &ini) {
+        ini.removeSection(section);
+        return true;
     });
 }
 

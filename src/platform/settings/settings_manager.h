@@ -1,27 +1,30 @@
 #pragma once
 
+#include "platform/settings/ini_document.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace gig::platform {
 
-// Settings kept in one INI file, read and written through the file at each operation: nothing
-// is kept in memory, so releasing a manager has nothing to write back.
+// Settings kept in one INI file (IniDocument gives how names, values and lines are read and
+// kept). Nothing waits to be written back: releasing a manager loses nothing.
 //
 // - The file name is resolved against the current folder at each operation; "\" in it means
 //   "/" (".\Gigdates.INI" is "Gigdates.INI" in the current folder).
-// - Sections and keys are compared case-blind and without surrounding blanks; values lose
-//   their surrounding blanks. A missing file, section or key gives the caller's default.
-// - A write changes only the line concerned and keeps the rest of the file as it was
-//   (comments, blank lines, order, other sections and keys). It goes to a temporary file that
-//   then replaces the old one, so a crash never leaves half a file. Files are text in UTF-8;
-//   lines end as in the file's first line, "\n" in a new file.
-// - Every operation holds a lock of its file for its duration, shared by all managers on the
-//   same file, so threads may call them at the same time.
-// - Writes answer false, and change nothing, when a name or value cannot be stored: an empty
-//   section or key, a line break anywhere, "]" in a section, "=" in a key or a key starting with
-//   ";" or "[" (each would read back as something else). They also answer false when the file
-//   cannot be read or written.
+// - Reading: the file is read and parsed once per change. Every manager of the process shares
+//   what was read; a read looks at the file's size, times and identity on disk and reads it
+//   again only when another program (or another instance of this one) has changed it.
+// - Writing: edit() applies changes to the file's content as it is now and writes the whole
+//   file at once: to a temporary file beside it, flushed to disk, then renamed over it, so a
+//   crash or a kill leaves the old file or the new one, never a mixture. Writers of every
+//   process on the same file take turns (a lock file beside it, "<file>.lock"), so what an edit
+//   reads is still what it changes when it writes: two instances saving at once lose nothing.
+//   Files are text in UTF-8.
+// - Every operation may be called from any thread.
 class SettingsManager {
 public:
     SettingsManager() = default;
@@ -31,17 +34,24 @@ public:
     void init(const QString &fileName);
     QString fileName() const;
 
-    QString get(const QString &section, const QString &key, const QString &defaultValue = {}) const;
-    // A value that is not a whole number gives the default too.
-    int getInt(const QString &section, const QString &key, int defaultValue) const;
-    bool put(const QString &section, const QString &key, const QString &value);
-    bool putInt(const QString &section, const QString &key, int value);
+    // The file's content now; a missing or unreadable file reads as empty.
+    std::shared_ptr<const IniDocument> content() const;
+    // Runs `change` on the file's current content and writes the result in one write when change
+    // answers true and altered something. Answers false, leaving the file as it was, when change
+    // answers false or the file cannot be read, locked (after a wait of some seconds) or written.
+    // `change` must not write to the same file itself.
+    bool edit(const std::function<bool(IniDocument &)> &change);
 
-    bool removeKey(const QString &section, const QString &key);
-    bool removeSection(const QString &section);
-    // Names as the file spells them, in file order.
+    QString get(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    int getInt(const QString &section, const QString &key, int defaultValue) const;
     QStringList keys(const QString &section) const;
     QStringList sections() const;
+    // Each is one edit(); false when the name or value cannot be stored (IniDocument::put) or the
+    // file cannot be written. Removing what is not there answers true and writes nothing.
+    bool put(const QString &section, const QString &key, const QString &value);
+    bool putInt(const QString &section, const QString &key, int value);
+    bool removeKey(const QString &section, const QString &key);
+    bool removeSection(const QString &section);
 
 private:
     QString m_fileName;

@@ -26,6 +26,7 @@ bool KeyAlertFilter::eventFilter(QObject *watched, QEvent *event)
 {
     int code = 0;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress: code = keyCode(*static_cast<QKeyEvent *>(event)); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: code = mouseKeyCode(*static_cast<QMouseEvent *>(event)); break;
@@ -36,6 +37,12 @@ bool KeyAlertFilter::eventFilter(QObject *watched, QEvent *event)
         || (widget != m_window && !m_window->isAncestorOf(widget))
         || ThreadManager::instance().isBlocked(widget))
         return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An alert key of the window comes before the toolkit's shortcuts (the child window's
+        // Ctrl+W close among them): claimed here, it arrives as the key press below.
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) {
         // The list never sees this press: it learns where it was from here.
         for (QWidget *w = widget; w && w != m_window; w = w->parentWidget()) {

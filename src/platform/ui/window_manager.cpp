@@ -397,14 +397,17 @@ QString WindowManager::columnWidthsKey(int control)
 
 void WindowManager::saveColumnWidths()
 {
-    for (const auto &[number, widget] : m_controls) {
-        if (const auto *list = dynamic_cast<const BrowseList *>(widget)) {
-            QStringList widths;
-            for (const int width : list->columnWidths())
-                widths << QString::number(width);
-            appSettings().put(m_procedureName, columnWidthsKey(number), widths.join(u','));
+    appSettings().edit([this](IniDocument &ini) {
+        for (const auto &[number, widget] : m_controls) {
+            if (const auto *list = dynamic_cast<const BrowseList *>(widget)) {
+                QStringList widths;
+                for (const int width : list->columnWidths())
+                    widths << QString::number(width);
+                ini.put(m_procedureName, columnWidthsKey(number), widths.join(u','));
+            }
         }
-    }
+        return true;
+    });
 }
 
 void WindowManager::connectControls()

@@ -57,12 +57,12 @@ void WindowPosition::save(SettingsManager &settings, const QString &section, con
 {
     QRect place = normalPlace(window);
     place.setSize(withinScreen(place.size(), window));
-    settings.put(section, kMaximize, window->isMaximized() ? kYes : kNo);
-    settings.put(section, kMinimize, window->isMinimized() ? kYes : kNo);
-    settings.putInt(section, kXPos, place.x());
-    settings.putInt(section, kYPos, place.y());
-    settings.putInt(section, kWidth, place.width());
-    settings.putInt(section, kHeight, place.height());
+    settings.edit([&](IniDocument &ini) {
+        return ini.put(section, kMaximize, window->isMaximized() ? kYes : kNo)
+               && ini.put(section, kMinimize, window->isMinimized() ? kYes : kNo)
+               && ini.putInt(section, kXPos, place.x()) && ini.putInt(section, kYPos, place.y())
+               && ini.putInt(section, kWidth, place.width()) && ini.putInt(section, kHeight, place.height());
+    });
 }
 
 } // namespace gig::platform

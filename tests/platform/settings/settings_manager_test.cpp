@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+using gig::platform::IniDocument;
 using gig::platform::SettingsManager;
 
 namespace {
@@ -124,6 +125,91 @@ TEST(SettingsManager, ReadsCaseBlindWithDefaults)
     EXPECT_EQ(settings.getInt("Main", "Height", 7), 7);
     EXPECT_EQ(settings.keys("lastsendto"), QStringList({"Target", "Unknown"}));
     EXPECT_EQ(settings.sections(), QStringList({"Main", "LastSendTo"}));
+}
+
+TEST(SettingsManager, WhenANameRepeatsTheFirstCounts)
+{
+    writeFile("Gigdates.INI", "[Main]\nX=1\nx=2\n[Other]\nX=5\n[MAIN]\nX=3\nY=4\n");
+    SettingsManager settings("Gigdates.INI");
+    EXPECT_EQ(settings.get("main", "X"), "1");
+    EXPECT_EQ(settings.get("main", "Y", "none"), "none") << "a later section of the same name is not read";
+    EXPECT_EQ(settings.keys("Main"), QStringList({"X"}));
+    EXPECT_EQ(settings.sections(), QStringList({"Main", "Other"}));
+    EXPECT_TRUE(settings.put("MAIN", "x", "9"));
+    EXPECT_TRUE(settings.put("Main", "Z", "8"));
+    EXPECT_EQ(readFile("Gigdates.INI"), "[Main]\nX=9\nx=2\nZ=8\n[Other]\nX=5\n[MAIN]\nX=3\nY=4\n");
+    EXPECT_TRUE(settings.removeKey("Main", "X"));
+    EXPECT_EQ(readFile("Gigdates.INI"), "[Main]\nZ=8\n[Other]\nX=5\n[MAIN]\nX=3\nY=4\n");
+    EXPECT_EQ(settings.get("Other", "x"), "5");
+    EXPECT_TRUE(settings.removeSection("main"));
+    EXPECT_EQ(readFile("Gigdates.INI"), "[Other]\nX=5\n");
+}
+
+TEST(SettingsManager, ACountIsBoundedByTheEntriesOfItsSection)
+{
+    writeFile("massupdate.ini", "[Sets]\nHuge=2147483647\nTwo=2\nMinus=-5\nWord=many\nA_1=x\n[Next]\nB=1\nC=1\n");
+    const std::shared_ptr<const IniDocument> ini = SettingsManager("massupdate.ini").content();
+    const std::pair<const char *, int> cases[] = {{"Huge", 5}, {"Two", 2}, {"Minus", 0}, {"Word", 0}, {"None", 0}};
+    for (const auto &[key, count] : cases)
+        EXPECT_EQ(ini->getCount("Sets", key), count) << key;
+    EXPECT_EQ(ini->getCount("Nowhere", "Huge"), 0);
+}
+
+// An edit is one write of the whole file, or none: what it changed before it gave up is not
+// written, and a change that alters nothing writes nothing.
+TEST(SettingsManager, AnEditWritesAllItsChangesAtOnceOrNone)
+{
+    writeFile("massupdate.ini", kSample);
+    SettingsManager settings("massupdate.ini");
+    EXPECT_FALSE(settings.edit([](IniDocument &ini) {
+        return ini.put("Set", "Rows", "2") && ini.put("Set", "Row_1", "a") && ini.put("Set", "Row=2", "b");
+    }));
+    EXPECT_FALSE(settings.edit([](IniDocument &ini) {
+        ini.put("Set", "Rows", "2");
+        return false;
+    }));
+    EXPECT_EQ(readFile("massupdate.ini"), kSample);
+
+    const std::shared_ptr<const IniDocument> before = settings.content();
+    EXPECT_TRUE(settings.edit([](IniDocument &ini) {
+        ini.put("Main", "XPos", "10");
+        ini.removeKey("Main", "Nothing");
+        return true;
+    }));
+    EXPECT_EQ(settings.content(), before) << "nothing changed, nothing written";
+
+    EXPECT_TRUE(settings.edit([](IniDocument &ini) {
+        return ini.put("Set", "Rows", "2") && ini.put("Set", "Row_1", "a") && ini.put("Set", "Row_2", "b")
+               && ini.removeSection("LastSendTo");
+    }));
+    EXPECT_EQ(readFile("massupdate.ini"),
+              "; window positions\r\nstray=1\r\n\r\n[Main]\r\nXPos=10\r\n  YPos = 20  \r\n; kept by hand\r\n"
+              "\r\n[Set]\r\nRows=2\r\nRow_1=a\r\nRow_2=b\r\n");
+}
+
+// The file is parsed once per change: reads share one parsed content until the file changes on
+// disk, by a write here or by another program, in place or by a new file put over it.
+TEST(SettingsManager, TheFileIsReadAgainOnlyWhenItChanged)
+{
+    writeFile("Gigdates.INI", "[Main]\nXPos=1\n");
+    SettingsManager settings("Gigdates.INI");
+    const std::shared_ptr<const IniDocument> first = settings.content();
+    EXPECT_EQ(SettingsManager(".\\Gigdates.INI").content(), first) << "shared by every manager of the file";
+    EXPECT_EQ(settings.get("Main", "XPos"), "1");
+    EXPECT_EQ(settings.content(), first);
+
+    EXPECT_TRUE(settings.put("Main", "XPos", "2"));
+    EXPECT_NE(settings.content(), first);
+    EXPECT_EQ(settings.get("Main", "XPos"), "2");
+
+    writeFile("Gigdates.INI", "[Main]\nXPos=33\n"); // another program, in place
+    EXPECT_EQ(settings.get("Main", "XPos"), "33");
+    ASSERT_TRUE(QFile::rename("Gigdates.INI", "old.ini"));
+    writeFile("new.ini", "[Main]\nXPos=44\n");
+    ASSERT_TRUE(QFile::rename("new.ini", "Gigdates.INI")); // another program, by a new file
+    EXPECT_EQ(settings.get("Main", "XPos"), "44");
+    ASSERT_TRUE(QFile::remove("Gigdates.INI"));
+    EXPECT_EQ(settings.get("Main", "XPos", "none"), "none");
 }
 
 TEST(SettingsManager, MissingFileGivesDefaultsAndIsCreatedOnFirstWrite)
