@@ -1,11 +1,15 @@
 #include "platform/settings/settings_manager.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <map>
@@ -16,11 +20,8 @@ namespace gig::platform {
 
 namespace {
 
-// How long a writer waits for another to finish, and the age at which a lock whose owner cannot
-// be asked (another machine on a shared folder) is taken as left behind. A write takes
-// milliseconds; a local owner that died is seen at once.
-constexpr int kLockWaitMs = 15000;
-constexpr int kStaleLockMs = 10000;
+// How long a writer waits for another to finish; a write takes milliseconds.
+constexpr int kLockWaitMs = 10000;
 
 // What tells one state of a file on disk from another: a write here renames a new file over
 // the old one (a new identity), and anything else that writes changes its size or its times.
@@ -97,11 +98,8 @@ std::shared_ptr<const IniDocument> load(const QString &path)
     if (std::shared_ptr<const IniDocument> kept = cache().find(path, *now))
         return kept;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists())
-            return emptyContent();
-        return nullptr;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return file.exists() ? nullptr : emptyContent();
     // The stamp of the file opened, which may be newer than the one looked at above.
     struct stat info {};
     if (::fstat(file.handle(), &info) != 0)
@@ -124,7 +122,39 @@ bool save(const QString &path, const IniDocument &content)
     return true;
 }
 
-// Serialises the writers of this process on one file; the lock file does it between processes.
+// The turn of one writer among every process's: an advisory lock on "<file>.lock", a file that
+// stays beside the settings file (it cannot be the settings file itself, which each write
+// replaces). The system drops the lock with the process that held it, so a writer that was
+// killed never leaves the others waiting.
+class WriterTurn {
+public:
+    explicit WriterTurn(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const QDeadlineTimer deadline(kLockWaitMs);
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+                ::close(m_fd);
+                m_fd = -1;
+            } else {
+                QThread::msleep(2);
+            }
+        }
+    }
+    ~WriterTurn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // drops the lock
+    }
+    WriterTurn(const WriterTurn &) = delete;
+    WriterTurn &operator=(const WriterTurn &) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Serialises the writers of this process on one file; WriterTurn does it between processes.
 std::mutex &writerLockOf(const QString &path)
 {
     static std::mutex registryLock;
@@ -163,9 +193,8 @@ bool SettingsManager::edit(const std::function<bool(IniDocument &)> &change)
 {
     const QString path = QFileInfo(m_fileName).absoluteFilePath();
     std::lock_guard writers(writerLockOf(path));
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs))
+    const WriterTurn turn(path);
+    if (!turn.held())
         return false;
     const std::shared_ptr<const IniDocument> now = load(path);
     if (!now)

@@ -21,9 +21,9 @@ namespace gig::platform {
 // - Writing: edit() applies changes to the file's content as it is now and writes the whole
 //   file at once: to a temporary file beside it, flushed to disk, then renamed over it, so a
 //   crash or a kill leaves the old file or the new one, never a mixture. Writers of every
-//   process on the same file take turns (a lock file beside it, "<file>.lock"), so what an edit
-//   reads is still what it changes when it writes: two instances saving at once lose nothing.
-//   Files are text in UTF-8.
+//   process on the same file take turns (a lock on the file "<file>.lock" beside it, which
+//   stays there), so what an edit reads is still what it changes when it writes: two instances
+//   saving at once lose nothing. Files are text in UTF-8.
 // - Every operation may be called from any thread.
 class SettingsManager {
 public:
