@@ -5,6 +5,7 @@
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
+#include "platform/errors/error_manager.h"
 #include "platform/expr/name_scope.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
@@ -116,11 +117,17 @@ public:
 
     Level takeAccepted(int control) override
     {
-        if (control == m_kind.entry) {
-            m_value = m_picture.deformat(entry()->text());
-            entry()->setText(m_picture.format(m_value));
-        }
+        if ((control == m_kind.entry || control == m_kind.ok) && !acceptEntry())
+            return Level::Notify;
         return WindowManager::takeAccepted(control);
+    }
+
+    // The close box answers as Ok does.
+    Level takeCloseWindow() override
+    {
+        if (!acceptEntry())
+            return Level::Notify;
+        return WindowManager::takeCloseWindow();
     }
 
 protected:
@@ -128,6 +135,28 @@ protected:
 
 private:
     QLineEdit *entry() const { return control<QLineEdit>(m_kind.entry); }
+
+    // Takes what the entry shows as the answer. A date that is no date is refused: the user is
+    // told (once for the same text: leaving the entry and pressing Ok is one attempt), the entry
+    // keeps it for mending, and the answer stays what it was.
+    bool acceptEntry()
+    {
+        const QString text = entry()->text();
+        if (m_picture.isUnreadableDate(text)) {
+            if (text != m_refused) {
+                m_refused = text;
+                platform::appErrors().raise(platform::Message::InvalidDate,
+                                            {.field = m_prompt, .message = m_picture.format(platform::Value(platform::today()))});
+            }
+            select(m_kind.entry);
+            entry()->selectAll();
+            return false;
+        }
+        m_refused.clear();
+        m_value = m_picture.deformat(text);
+        entry()->setText(m_picture.format(m_value));
+        return true;
+    }
 
     // The entry stands 5 units right of the prompt; the window is as wide as both and 29 units.
     void layOut()
@@ -156,6 +185,7 @@ private:
     const QString m_prompt;
     const platform::Picture m_picture;
     platform::Value m_value;
+    QString m_refused; // the text last refused
 };
 
 platform::Value ask(const PromptKind &kind, const QString &prompt, const platform::Value &initial)

@@ -78,6 +78,44 @@ TEST_F(ReportPromptsTest, DatePromptOffersTodayThenTheLastAnswerForTheSameText)
     });
 }
 
+// A date that is no date is refused with a message and the prompt stays open, however the user
+// tries to close it; the answer given before is neither returned nor written over.
+TEST_F(ReportPromptsTest, ADateThatIsNoDateIsRefusedAndThePromptStaysOpen)
+{
+    run([&] {
+        const QString earlier = QString::number(platform::dateSerial(2025, 3, 15));
+        inventorySettings().put(QStringLiteral("InputDate"), QStringLiteral("From date"), earlier);
+        std::optional<platform::Value> result;
+        start([] { return platform::Value(InputDate(QStringLiteral("From date"))); }, result);
+        QWidget *window = awaitWindow(kDateTitle);
+        ASSERT_TRUE(window);
+        for (const char *typed : {"hello", "13/45/2025", "2/30/2025"}) {
+            SCOPED_TRACE(typed);
+            const qsizetype told = m_messages->shown().size();
+            typeInto(window, "?RETVALUE", QString::fromLatin1(typed));
+            click(window, "?CLOSE");
+            settle();
+            ASSERT_EQ(m_messages->shown().size(), told + 1);
+            EXPECT_EQ(m_messages->shown().last().title, QStringLiteral("Invalid Date"));
+            EXPECT_TRUE(m_messages->shown().last().text.contains(QLatin1String("From date")));
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(entryText(window, "?RETVALUE"), QString::fromLatin1(typed));
+        }
+        window->close();
+        settle();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(result.has_value());
+        EXPECT_EQ(inventorySettings().get(QStringLiteral("InputDate"), QStringLiteral("From date")), earlier);
+
+        typeInto(window, "?RETVALUE", QStringLiteral("2/28/2025"));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->toInteger(), platform::dateSerial(2025, 2, 28));
+        EXPECT_EQ(inventorySettings().get(QStringLiteral("InputDate"), QStringLiteral("From date")),
+                  QString::number(platform::dateSerial(2025, 2, 28)));
+    });
+}
+
 TEST_F(ReportPromptsTest, UserPromptGivesNumbersAsNumbersAndOtherTextAsText)
 {
     struct Case {

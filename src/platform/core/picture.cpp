@@ -262,4 +262,9 @@ Value Picture::deformat(QStringView text) const
     return {};
 }
 
+bool Picture::isUnreadableDate(QStringView text) const
+{
+    return m_kind == Kind::Date && !text.trimmed().isEmpty() && deformatDate(text) == 0;
+}
+
 } // namespace gig::platform

@@ -56,6 +56,9 @@ public:
     //   time:   "15:05", "15:05:30", "3:05pm", "3:05 PM", "3pm"; gives the clock value, 0 for
     //           blank or bad text.
     Value deformat(QStringView text) const;
+    // A date picture's entry holding text that is no date ("hello", "2/30/2025"): deformat()
+    // would give 0, "no date", which only a blank entry means.
+    bool isUnreadableDate(QStringView text) const;
 
 private:
     QString formatNumber(const Decimal &number) const;

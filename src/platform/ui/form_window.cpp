@@ -344,9 +344,7 @@ bool FormWindow::isUnreadableDate(int control) const
     const ControlDecl *c = controlDecl(control);
     if (c->kind != ControlKind::Entry)
         return false;
-    const Picture picture(QString::fromLatin1(c->picture));
-    const QString text = controlState(control).trimmed();
-    return picture.kind() == Picture::Kind::Date && !text.isEmpty() && picture.deformat(text).toInteger() == 0;
+    return Picture(QString::fromLatin1(c->picture)).isUnreadableDate(controlState(control));
 }
 
 Level FormWindow::prime()
