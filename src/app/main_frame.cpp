@@ -26,6 +26,7 @@
 #include "platform/ui/mdi_host.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/win_alert.h"
+#include "platform/ui/window_closer.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_event_poster.h"
 #include "platform/ui/window_events.h"
@@ -44,6 +45,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -53,8 +55,8 @@ namespace gig::system {
 namespace {
 
 const QString kProcedure = QStringLiteral("Main");
-// How long the frame waits for its child windows to close before it stays open.
-constexpr qint64 kChildCloseWaitMs = 2000;
+// How long the frame waits for a window busy with other work to take its close.
+constexpr std::chrono::milliseconds kChildCloseWait{2000};
 
 enum class Action { PrintSetup, Exit, Cut, Copy, Paste, Start, Tile, Cascade, ArrangeIcons, Help };
 
@@ -320,28 +322,34 @@ bool MainFrame::takeAccepted(int index)
 
 bool MainFrame::closeChildren()
 {
-    // Each child window closes as if the user closed it, so it saves its own place. One whose
-    // thread waits for the user in another window (a form) keeps the frame open.
-    platform::ThreadManager &threads = platform::ThreadManager::instance();
-    for (QMdiSubWindow *child : m_area->subWindowList()) {
-        if (threads.isBlocked(child))
-            return false;
-    }
-    m_area->closeAllSubWindows();
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_area->subWindowList().isEmpty() && waited.elapsed() < kChildCloseWaitMs)
-        threads.yield();
-    return m_area->subWindowList().isEmpty();
+    // Every window of the program closes as if its user closed it, so it saves its own place,
+    // and one holding unsaved work (a form, the report designer) asks first: the child windows
+    // and the windows of their threads outside the frame alike. One that stays open keeps the
+    // frame open.
+    return platform::closeOtherThreadsWindows(kChildCloseWait);
 }
 
 void MainFrame::awaitChildren()
 {
-    // Each child window closes itself on its own thread, its forms first.
+    // Each window closes itself on its own thread, its forms first, asking nothing.
     QElapsedTimer waited;
     waited.start();
-    while (!m_area->subWindowList().isEmpty() && waited.elapsed() < kChildCloseWaitMs)
+    while (hasOtherWindows() && waited.elapsed() < kChildCloseWait.count())
         platform::ThreadManager::instance().yield();
+}
+
+bool MainFrame::hasOtherWindows()
+{
+    const platform::ThreadManager &threads = platform::ThreadManager::instance();
+    for (const platform::LogicalThread *thread : threads.threads()) {
+        if (thread == threads.current())
+            continue;
+        for (const QWidget *window : thread->windows()) {
+            if (window->isVisible())
+                return true;
+        }
+    }
+    return false;
 }
 
 void MainFrame::releaseChildren()

@@ -42,14 +42,16 @@ private:
     void ask();
     // Answers false when the chosen item closes the frame.
     bool takeAccepted(int item);
-    // Closes the child windows; answers whether they all closed.
+    // Closes every other window of the program, asking where work would be lost; answers
+    // whether they all closed.
     bool closeChildren();
     void fillStatusBar();
     void kill();
     void buildMenus();
     void arrangeIcons();
-    // Waits, for a while, until every child window has closed.
+    // Waits, for a while, until every other window of the program has closed.
     void awaitChildren();
+    static bool hasOtherWindows();
     void releaseChildren();
     // Puts one item per child window at the end of the Window menu; choosing one activates it.
     void listChildren(QMenu *menu);

@@ -2,15 +2,19 @@
 #include "app/run_program.h"
 
 #include "platform/core/date.h"
+#include "platform/report/report_designer.h"
+#include "platform/report/report_file.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
+#include "window_test_helpers.h"
 #include "yield_until.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 
 using gig::platform::ThreadManager;
 using gig::system::MainFrame;
@@ -240,37 +245,120 @@ TEST(MainFrame, EngagementsBrowseOpensInsideTheFrameOnItsOwnThread)
     });
 }
 
-TEST(MainFrame, ExitClosesTheChildWindowsFirstUnlessOneWaitsForItsForm)
+// Exit asks every window that holds unsaved work before the program ends, and closes the others
+// as their users would: a form with changes asks first and, told No, keeps the program open; the
+// frame's close box asks the same.
+TEST(MainFrame, ExitClosesEveryWindowAndAFormWithChangesAsksFirst)
 {
     bool keptOpen = false;
-    withFrame([&](MainFrame &frame) {
-        auto *area = frame.findChild<QMdiArea *>();
-        choose(frame, "?BROWSEGIGDATES");
-        choose(frame, "?PROCESSPC"); // only a message: its box is a window of its own
-        choose(frame, "?BROWSEGIGDATES");
-        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 2; }));
+    bool askedAgain = false;
+    threads().runMainThread([&] {
+        threads().start(
+            [&] {
+                ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
+                MainFrame &frame = *visible<MainFrame>().first();
+                auto *area = frame.findChild<QMdiArea *>();
+                choose(frame, "?BROWSEGIGDATES");
+                ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+                choose(frame, "?PROCESSPC"); // only a message: its box is a window of its own
+                choose(frame, "?BROWSEGIGDATES");
+                ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 2 && visible<QMessageBox>().size() == 1; }));
 
-        QMdiSubWindow *withForm = area->subWindowList().first();
-        withForm->findChild<QPushButton *>(QStringLiteral("?INSERT:3"))->click();
-        ASSERT_TRUE(yieldUntil([&] { return threads().isBlocked(withForm); }));
-        choose(frame, "?EXIT");
-        settle();
-        keptOpen = frame.isVisible() && area->subWindowList().size() == 2;
+                QMdiSubWindow *withForm = area->subWindowList().first();
+                withForm->findChild<QPushButton *>(QStringLiteral("?INSERT:3"))->click();
+                ASSERT_TRUE(yieldUntil([&] { return threads().isBlocked(withForm); }));
+                settle();
+                QLineEdit *date = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible() && w->findChild<QPushButton *>(QStringLiteral("?CANCEL")))
+                        date = w->findChild<QLineEdit *>(QStringLiteral("?GIG:DATE"));
+                }
+                ASSERT_TRUE(date);
+                date->setText(QStringLiteral("1/2/2026"));
 
-        QWidget *form = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->findChild<QPushButton *>(QStringLiteral("?CANCEL")))
-                form = w;
-        }
-        ASSERT_TRUE(form);
-        form->findChild<QPushButton *>(QStringLiteral("?CANCEL"))->click();
-        ASSERT_TRUE(yieldUntil([&] { return !threads().isBlocked(withForm); }));
+                choose(frame, "?EXIT");
+                ASSERT_TRUE(yieldUntil([] { return gig::test::shownWindow(QStringLiteral("Changes will be lost!")) != nullptr; }));
+                auto *question = qobject_cast<QMessageBox *>(gig::test::shownWindow(QStringLiteral("Changes will be lost!")));
+                ASSERT_TRUE(question);
+                question->button(QMessageBox::No)->click();
+                settle();
+                keptOpen = frame.isVisible() && date->isVisible() && area->subWindowList() == QList<QMdiSubWindow *>{withForm}
+                    && visible<QMessageBox>().isEmpty();
+
+                frame.close();
+                askedAgain = yieldUntil([] { return gig::test::shownWindow(QStringLiteral("Changes will be lost!")) != nullptr; });
+                ASSERT_TRUE(askedAgain);
+                qobject_cast<QMessageBox *>(gig::test::shownWindow(QStringLiteral("Changes will be lost!")))
+                    ->button(QMessageBox::Yes)
+                    ->click();
+            },
+            QStringLiteral("driver"), 25000);
+        gig::system::RunProgram();
     });
     EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(askedAgain);
     EXPECT_TRUE(threads().threads().empty());
     platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
     EXPECT_EQ(ini.get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize")), QStringLiteral("No"))
         << "each browse saved its place when it closed";
+}
+
+// The report designer stands outside the frame. With a changed report, Exit asks first: Cancel
+// keeps the program and the designer open, No ends them with the report file as it was saved.
+// A termination signal ends the program without asking and without writing the report.
+TEST(MainFrame, AChangedReportInTheDesignerIsAskedForByExitAndKeptAsSavedOnASignal)
+{
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "signal" : "exit");
+        QDir().mkpath(QStringLiteral("REPORTS"));
+        platform::ReportStructure original;
+        original.type = QStringLiteral("SongListRpt");
+        original.name = QStringLiteral("Ballads");
+        const QString file = QStringLiteral("REPORTS/ballads.json");
+        ASSERT_TRUE(platform::ReportFile::save(file, original, nullptr));
+        std::optional<bool> saved;
+        bool keptOpen = false;
+        threads().runMainThread([&] {
+            threads().start(
+                [&] {
+                    ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
+                    MainFrame &frame = *visible<MainFrame>().first();
+                    threads().start(
+                        [&] {
+                            platform::ReportStructure report = original;
+                            QString name = file;
+                            saved = platform::ReportDesigner::edit(&report, &name, QStringLiteral("REPORTS"), QString());
+                        },
+                        QStringLiteral("SongListRpt"), 50000);
+                    ASSERT_TRUE(yieldUntil([] { return !visible<platform::ReportDesigner>().isEmpty(); }));
+                    platform::ReportDesigner *designer = visible<platform::ReportDesigner>().first();
+                    designer->addControl(platform::ReportControlKind::Text);
+                    settle();
+                    ASSERT_TRUE(designer->isModified());
+                    if (signal) {
+                        ::raise(SIGTERM);
+                        return;
+                    }
+                    choose(frame, "?EXIT");
+                    ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
+                    EXPECT_TRUE(visible<QMessageBox>().first()->text().contains(QLatin1String("Ballads")));
+                    visible<QMessageBox>().first()->button(QMessageBox::Cancel)->click();
+                    settle();
+                    keptOpen = frame.isVisible() && designer->isVisible() && designer->isModified();
+                    choose(frame, "?EXIT");
+                    ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
+                    visible<QMessageBox>().first()->button(QMessageBox::No)->click();
+                },
+                QStringLiteral("driver"), 25000);
+            gig::system::RunProgram();
+        });
+        EXPECT_EQ(keptOpen, !signal);
+        EXPECT_EQ(saved, std::optional<bool>(false)) << "the designer closed on its own, saving nothing";
+        platform::ReportStructure kept;
+        ASSERT_TRUE(platform::ReportFile::load(file, &kept, nullptr));
+        EXPECT_EQ(kept, original);
+        EXPECT_TRUE(threads().threads().empty());
+    }
 }
 
 TEST(MainFrame, EndingTheSessionWhileAChildWaitsInAWindowOfItsOwnEndsTheProgramCleanly)

@@ -7,6 +7,8 @@
 #include "platform/threads/modal_scope.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/save_file_dialog.h"
+#include "platform/ui/win_alert.h"
+#include "platform/ui/window_event.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -366,12 +368,14 @@ bool ReportDesigner::edit(ReportStructure *report, QString *fileName, const QStr
     ModalScope modal(&designer);
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
     designer.show();
+    WinAlert::alertEndSession(&designer);
     while (!designer.m_finished) {
         const ThreadEvent event = threads.waitEvent([&](const ThreadEvent &e) {
             return e.sender == &designer;
         });
         designer.handle(event.code);
     }
+    WinAlert::withdraw(&designer);
     if (designer.m_savedOnce) {
         *report = designer.m_saved;
         *fileName = designer.m_fileName;
@@ -391,6 +395,12 @@ void ReportDesigner::handle(int command)
     case SaveCommand: save(); break;
     case SaveAsCommand: saveAs(); break;
     case CloseCommand: requestClose(); break;
+    case WindowEvent::EndSession:
+        // The program is told to stop: no one may be there to answer, so nothing is asked and
+        // nothing is written; the report stays as last saved.
+        m_finished = true;
+        hide();
+        break;
     default: break;
     }
 }

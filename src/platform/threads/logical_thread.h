@@ -37,6 +37,10 @@ public:
     // The windows registered with this thread that still exist, in registration order.
     QList<QWidget *> windows() const;
 
+    // True while the thread waits for an event that has not come yet (a user's answer, say):
+    // everything posted to it so far has been seen, and it is not ready to run.
+    bool waitsForInput() const { return m_state == State::Suspended && !m_scheduled; }
+
 private:
     friend class ThreadManager;
 
