@@ -163,7 +163,19 @@ private:
         // The user has been told that nothing passed; there is nothing to send anywhere.
         if (m_data.recordCounter() == 0)
             return;
+        if (renderer.evaluationFailures() > 0)
+            reportMessage(failedValuesText(renderer), QStringLiteral("Report"));
         produceOutput(pages);
+    }
+
+    // Values that could not be computed print blank: the user hears which before the output.
+    QString failedValuesText(const platform::ReportRenderer &renderer) const
+    {
+        QString text = m_report.name + QStringLiteral("\n\nA value could not be computed and prints blank:\n")
+            + renderer.evaluationError();
+        if (renderer.evaluationFailures() > 1)
+            text += QStringLiteral("\n\n%1 values in all could not be computed.").arg(renderer.evaluationFailures());
+        return text;
     }
 
     void produceOutput(const platform::PageDocument &pages)

@@ -262,6 +262,34 @@ TEST_F(ReportProcedureTest, AFilterOrOrderThatDoesNotCompileStopsTheRun)
     });
 }
 
+// A field that cannot be computed is not passed over in silence: before the output the user hears
+// which control failed on which record; the rest of the report is written.
+TEST_F(ReportProcedureTest, AFieldThatFailsToComputeIsNamedWithItsRecordBeforeTheOutput)
+{
+    run([&] {
+        addSongs();
+        ensureSampleReports(QStringLiteral("REPORTS"));
+        platform::ReportStructure report = sampleReport(*findReportType(u"SongListRpt"));
+        platform::ReportControl speed = report.detail.controls.back();
+        speed.name = QStringLiteral("?SPEED");
+        speed.text = QStringLiteral("Son:BPM / 0");
+        speed.rect.moveTop(speed.rect.bottom() + 1);
+        report.detail.height += speed.rect.height();
+        report.detail.controls.push_back(speed);
+        QString error;
+        ASSERT_TRUE(platform::ReportFile::save(QStringLiteral("REPORTS/SongList.json"), report, &error));
+        const int thread = startRun();
+        ASSERT_TRUE(saveAs(QStringLiteral("songs.pdf")));
+        ASSERT_TRUE(ended(thread));
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        const QString told = m_messages->shown().first().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Song List\n\n"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Detail, ?SPEED (Son:BPM / 0), record 1: Division by zero"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("3 values in all"))) << told.toStdString();
+        EXPECT_EQ(titlesIn(pdfLines(QStringLiteral("songs.pdf"))), QStringList({"Angie", "bohemian Rhapsody", "Yesterday"}));
+    });
+}
+
 TEST_F(ReportProcedureTest, AFileOfAnotherTypeIsRefusedByName)
 {
     run([&] {

@@ -56,9 +56,7 @@ bool ReportRenderer::compile(QString *errorText)
             expression = compileText(group.breakExpression);
             if (!expression.isValid()) {
                 if (errorText)
-                    *errorText = QStringLiteral("The break of group \"%1\" (%2): %3")
-                                     .arg(group.name, group.breakExpression,
-                                          expression.errorText());
+                    *errorText = describeBreak(group) + QStringLiteral(": ") + expression.errorText();
                 return false;
             }
         }
@@ -71,12 +69,7 @@ bool ReportRenderer::compile(QString *errorText)
             const Compiled &entry = compiled(control, true);
             if (!entry.expression.isValid()) {
                 if (errorText)
-                    *errorText = QStringLiteral("%1, %2%3: %4")
-                                     .arg(bandTitle(m_report, band),
-                                          control.name.isEmpty() ? QString()
-                                                                 : control.name + QLatin1Char(' '),
-                                          QLatin1Char('(') + control.text + QLatin1Char(')'),
-                                          entry.expression.errorText());
+                    *errorText = describe(*band, control) + QStringLiteral(": ") + entry.expression.errorText();
                 return false;
             }
         }
@@ -96,12 +89,13 @@ void ReportRenderer::begin()
     m_imageByFile.clear();
     m_imageByKey.clear();
     m_evalError.clear();
+    m_evalFailures = 0;
     m_totals.clear();
     for (std::size_t g = 0; g < m_report.groups.size(); ++g) {
         for (const ReportBand *band : {&m_report.groups[g].header, &m_report.groups[g].footer}) {
             for (const ReportControl &control : band->controls) {
                 if (control.kind == ReportControlKind::Total)
-                    m_totals.push_back(Accumulator{int(g), &control, 0, {}, 0, false});
+                    m_totals.push_back(Accumulator{int(g), band, &control, 0, {}, 0, false});
             }
         }
     }
@@ -109,7 +103,7 @@ void ReportRenderer::begin()
                                    &m_report.summary}) {
         for (const ReportControl &control : band->controls) {
             if (control.kind == ReportControlKind::Total)
-                m_totals.push_back(Accumulator{-1, &control, 0, {}, 0, false});
+                m_totals.push_back(Accumulator{-1, band, &control, 0, {}, 0, false});
         }
     }
     const QRect body = m_report.page.bodyRect();
@@ -151,8 +145,9 @@ void ReportRenderer::printBand(const ReportBand &band)
         return;
     if (!m_pageOpen)
         startPage();
-    // A band taller than the page's room prints on a page of its own rather than never.
-    if (m_y + band.height > m_footerTop && m_y > m_firstBandY) {
+    // A band taller than the page's room prints on a page of its own rather than never; a band
+    // that takes no room (an empty summary) fits anywhere and never starts a blank page.
+    if (band.height > 0 && m_y + band.height > m_footerTop && m_y > m_firstBandY) {
         endPage();
         startPage();
     }
@@ -195,10 +190,33 @@ void ReportRenderer::place(const ReportBand &band, int top)
 {
     const QPoint origin(m_report.page.marginLeft, top);
     for (const ReportControl &control : band.controls)
-        placeControl(control, origin);
+        placeControl(band, control, origin);
 }
 
-void ReportRenderer::placeControl(const ReportControl &control, const QPoint &origin)
+QString ReportRenderer::describe(const ReportBand &band, const ReportControl &control) const
+{
+    return QStringLiteral("%1, %2(%3)")
+        .arg(bandTitle(m_report, &band),
+             control.name.isEmpty() ? QString() : control.name + QLatin1Char(' '), control.text);
+}
+
+QString ReportRenderer::describeBreak(const ReportGroup &group)
+{
+    return QStringLiteral("The break of group \"%1\" (%2)").arg(group.name, group.breakExpression);
+}
+
+void ReportRenderer::noteFailure(const QString &where, const QString &error)
+{
+    if (m_evalFailures++ > 0)
+        return;
+    m_evalError = where;
+    if (m_record > 0)
+        m_evalError += QStringLiteral(", record %1").arg(m_record);
+    m_evalError += QStringLiteral(": ") + error;
+}
+
+void ReportRenderer::placeControl(const ReportBand &band, const ReportControl &control,
+                                  const QPoint &origin)
 {
     if (!control.visible)
         return;
@@ -214,8 +232,8 @@ void ReportRenderer::placeControl(const ReportControl &control, const QPoint &or
     case ReportControlKind::Field: {
         Compiled &entry = compiled(control, true);
         const EvalResult result = entry.expression.evaluate();
-        if (!result.ok() && m_evalError.isEmpty())
-            m_evalError = control.text + QStringLiteral(": ") + result.errorText;
+        if (!result.ok())
+            noteFailure(describe(band, control), result.errorText);
         text(result.ok() ? entry.picture.format(result.value) : QString());
         break;
     }
@@ -260,8 +278,7 @@ void ReportRenderer::accumulate()
             continue;
         const EvalResult result = compiled(*total.control, true).expression.evaluate();
         if (!result.ok()) {
-            if (m_evalError.isEmpty())
-                m_evalError = total.control->text + QStringLiteral(": ") + result.errorText;
+            noteFailure(describe(*total.band, *total.control), result.errorText);
             continue;
         }
         if (result.value.kind() == Value::Kind::Real) {
@@ -323,14 +340,14 @@ bool ReportRenderer::run(RecordSource &source, PageDocument *pages, QString *err
     std::vector<Value> now(groups);
     bool first = true;
     while (source.next()) {
+        m_record = m_records + 1;
         source.saveBuffer();
         for (int g = 0; g < groups; ++g) {
             if (!m_breaks[g].isValid())
                 continue;
             const EvalResult result = m_breaks[g].evaluate();
-            if (!result.ok() && m_evalError.isEmpty())
-                m_evalError = m_report.groups[g].breakExpression + QStringLiteral(": ")
-                    + result.errorText;
+            if (!result.ok())
+                noteFailure(describeBreak(m_report.groups[g]), result.errorText);
             now[g] = result.value;
         }
         if (first) {
@@ -345,7 +362,9 @@ bool ReportRenderer::run(RecordSource &source, PageDocument *pages, QString *err
             if (broken < groups) {
                 // The footers of the groups that end see the last record of those groups.
                 source.restorePrevious();
+                --m_record;
                 printGroupFooters(broken);
+                ++m_record;
                 source.restoreBuffer();
                 resetTotals(broken);
                 printGroupHeaders(broken);
@@ -368,6 +387,7 @@ bool ReportRenderer::run(RecordSource &source, PageDocument *pages, QString *err
         printBand(m_report.summary);
     }
     *pages = finish();
+    m_record = 0;
     return true;
 }
 

@@ -63,9 +63,11 @@ public:
     PageDocument finish();
     // The number of the page being filled (1 for the first), 0 before the first band.
     int pageNumber() const { return int(m_document.pages.size()) + (m_pageOpen ? 1 : 0); }
-    // The first fault met while evaluating (a division by zero, a failing function), if any;
-    // the control concerned shows nothing.
+    // The first fault met while evaluating (a division by zero, a failing function), if any,
+    // naming the band, the control and its expression and, in run(), the record (counted from
+    // 1 in the order read); the control concerned shows nothing. How many values failed in all.
     const QString &evaluationError() const { return m_evalError; }
+    qint64 evaluationFailures() const { return m_evalFailures; }
 
 private:
     struct Compiled {
@@ -77,6 +79,7 @@ private:
     };
     struct Accumulator {
         int group = -1; // -1: the whole run
+        const ReportBand *band = nullptr;
         const ReportControl *control = nullptr;
         qint64 count = 0;
         Decimal sum;
@@ -93,7 +96,11 @@ private:
     void startPage();
     void endPage();
     void place(const ReportBand &band, int top);
-    void placeControl(const ReportControl &control, const QPoint &origin);
+    void placeControl(const ReportBand &band, const ReportControl &control, const QPoint &origin);
+    // "Detail, ?BPM (Son:BPM / 0)": where a fault of a control's expression stands.
+    QString describe(const ReportBand &band, const ReportControl &control) const;
+    static QString describeBreak(const ReportGroup &group);
+    void noteFailure(const QString &where, const QString &error);
     void accumulate();
     void resetTotals(int fromGroup);
     QString totalText(const ReportControl &control);
@@ -118,7 +125,9 @@ private:
     QHash<QString, int> m_imageByFile;
     QHash<qint64, int> m_imageByKey;
     QString m_evalError;
+    qint64 m_evalFailures = 0;
     qint64 m_records = 0;
+    qint64 m_record = 0; // the record the bands show, from 1; 0 outside run()
     bool m_cancelled = false;
 };
 

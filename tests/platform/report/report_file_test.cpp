@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace gig::platform;
 
@@ -66,6 +71,45 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The sample report's file with one change made to its JSON.
+QByteArray changedJson(const std::function<void(QJsonObject &)> &change)
+{
+    QJsonObject root = QJsonDocument::fromJson(ReportFile::toJson(sampleReport())).object();
+    change(root);
+    return QJsonDocument(root).toJson();
+}
+
+// The same with the detail's field at `x`.
+QByteArray fieldAt(const QJsonValue &x)
+{
+    return changedJson([&x](QJsonObject &root) {
+        QJsonObject detail = root[QStringLiteral("detail")].toObject();
+        QJsonArray controls = detail[QStringLiteral("controls")].toArray();
+        QJsonObject field = controls[0].toObject();
+        field[QStringLiteral("x")] = x;
+        controls[0] = field;
+        detail[QStringLiteral("controls")] = controls;
+        root[QStringLiteral("detail")] = detail;
+    });
+}
+
+// The same on upright Letter paper (8500 wide) with these side margins.
+QByteArray sideMargins(int left, int right)
+{
+    return changedJson([=](QJsonObject &root) {
+        QJsonObject page = root[QStringLiteral("page")].toObject();
+        page[QStringLiteral("landscape")] = false;
+        page[QStringLiteral("marginLeft")] = left;
+        page[QStringLiteral("marginRight")] = right;
+        root[QStringLiteral("page")] = page;
+    });
+}
+
+QByteArray version(const QJsonValue &number)
+{
+    return changedJson([&number](QJsonObject &root) { root[QStringLiteral("version")] = number; });
 }
 
 } // namespace
@@ -161,4 +205,41 @@ TEST(ReportFile, ListingShowsEveryReportFileAndMarksUnreadableOnes)
     EXPECT_EQ(entries[2].name, QStringLiteral("c.json"));
     EXPECT_FALSE(entries[2].errorText.isEmpty());
     EXPECT_TRUE(listReportFiles(QStringLiteral("missing")).empty());
+}
+
+// Each limit of the format is taken up to its edge and refused one step past it.
+TEST(ReportFile, LimitsAreKeptToTheirEdge)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *errorHas; // nullptr: read
+    } cases[] = {
+        {"version 1", version(1), nullptr},
+        {"version 0", version(0), "no valid format version"},
+        {"version 1.5", version(1.5), "no valid format version"},
+        {"x 10", fieldAt(10), nullptr},
+        {"x 10.5", fieldAt(10.5), "detail.controls[0].x: a whole number expected"},
+        {"x at the far edge", fieldAt(100000), nullptr},
+        {"x past it", fieldAt(100001), "detail.controls[0].x"},
+        {"x at the near edge", fieldAt(-100000), nullptr},
+        {"a body one unit wide", sideMargins(4000, 4499), nullptr},
+        {"margins leaving no room", sideMargins(4000, 4500), "the margins leave no room"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportStructure report;
+        QString error;
+        const bool read = ReportFile::fromJson(c.bytes, &report, &error);
+        EXPECT_EQ(read, c.errorHas == nullptr) << error.toStdString();
+        if (c.errorHas) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.errorHas))) << error.toStdString();
+        }
+    }
+
+    // A report file's name is a name and the extension: the extension alone is no name.
+    QString error;
+    EXPECT_TRUE(ReportFile::save(QStringLiteral("a.json"), sampleReport(), &error)) << error.toStdString();
+    EXPECT_FALSE(ReportFile::save(QStringLiteral(".json"), sampleReport(), &error));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(".json")));
 }

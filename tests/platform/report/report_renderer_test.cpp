@@ -93,6 +93,85 @@ TEST(ReportRenderer, PagesBreakWithHeadersFootersAndPageNOfM)
     }
 }
 
+// Both groups break on the record where the year and the month change together (December to
+// January): the inner footer, then the outer one, each seeing the last record of its group with
+// its own count, then the outer header before the inner one, the counts started again.
+TEST(ReportRenderer, TwoGroupsBreakingOnTheSameRecordCloseInnerFirstAndOpenOuterFirst)
+{
+    const auto gig = [](int year, int month, const char *venue) {
+        return std::vector<Value>{Value(qint64(year)), Value(qint64(month)), Value(venue)};
+    };
+    RowRecordSource source(QStringList{QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Venue")},
+                           {gig(2025, 11, "Blue Moon"), gig(2025, 12, "Rialto"), gig(2025, 12, "Elks Lodge"),
+                            gig(2026, 1, "Grange Hall")});
+    ReportStructure report;
+    report.pageHeader.height = 0;
+    report.pageFooter.height = 0;
+    for (const char *level : {"Year", "Month"}) {
+        ReportGroup group;
+        group.name = QLatin1String(level);
+        group.breakExpression = QLatin1String(level);
+        group.header.height = 200;
+        group.header.controls.push_back(
+            textControl(ReportControlKind::Field, QStringLiteral("'%1 ' & %1").arg(QLatin1String(level)), 0));
+        group.footer.height = 200;
+        group.footer.controls.push_back(
+            textControl(ReportControlKind::Field, QStringLiteral("'end %1 ' & %1 & ' at ' & Venue").arg(QLatin1String(level)), 0));
+        group.footer.controls.push_back(textControl(ReportControlKind::Total, {}, 4000));
+        report.groups.push_back(group);
+    }
+    report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("Venue"), 0));
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.pages.size(), 1u);
+    EXPECT_EQ(pageTexts(pages, 0),
+              (QStringList{"Year 2025", "Month 11", "Blue Moon", "end Month 11 at Blue Moon", "1",
+                           "Month 12", "Rialto", "Elks Lodge", "end Month 12 at Elks Lodge", "2",
+                           "end Year 2025 at Elks Lodge", "3",
+                           "Year 2026", "Month 1", "Grange Hall", "end Month 1 at Grange Hall", "1",
+                           "end Year 2026 at Grange Hall", "1"}));
+}
+
+// The body between the page header and footer takes as many details as fit in it exactly, one
+// fewer when they are a unit taller; a detail taller than the whole body prints on a page of its
+// own, each record on one, rather than never.
+TEST(ReportRenderer, ThePageTakesTheDetailsThatFitExactlyAndABandTallerThanThePageAlone)
+{
+    const struct {
+        int height;
+        std::size_t pages;
+        QStringList firstPage;
+    } cases[] = {
+        {275, 2, {"Title", "1", "2", "3", "4"}}, // a body of 1100: exactly four
+        {276, 3, {"Title", "1", "2", "3"}},
+        {1500, 8, {"Title", "1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        std::vector<std::vector<Value>> rows;
+        for (int i = 1; i <= 8; ++i)
+            rows.push_back({Value(i)});
+        RowRecordSource source(QStringList{QStringLiteral("N")}, rows);
+        ReportStructure report;
+        report.page.paperHeight = 3000; // body 2000: header 500, footer 400, room for 1100
+        report.pageHeader.controls.push_back(textControl(ReportControlKind::Text, QStringLiteral("Title"), 0));
+        report.detail.height = c.height;
+        report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("N"), 0));
+        ReportRenderer renderer(report, &source);
+        PageDocument pages;
+        QString error;
+        ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+        EXPECT_EQ(pages.pages.size(), c.pages);
+        EXPECT_EQ(pageTexts(pages, 0), c.firstPage);
+        QStringList numbers;
+        for (std::size_t p = 0; p < pages.pages.size(); ++p)
+            numbers += pageTexts(pages, p).mid(1);
+        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    }
+}
+
 TEST(ReportRenderer, ExpressionThatDoesNotCompileStopsTheRunAndNamesTheControl)
 {
     RowRecordSource source = songs();
@@ -107,6 +186,27 @@ TEST(ReportRenderer, ExpressionThatDoesNotCompileStopsTheRunAndNamesTheControl)
     EXPECT_TRUE(error.contains(QLatin1String("Detail"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String("?BAD"))) << error.toStdString();
     EXPECT_TRUE(pages.pages.empty());
+}
+
+// A value that cannot be computed prints blank, and the run says which control and which record
+// failed first, and how many values failed in all.
+TEST(ReportRenderer, AValueThatFailsToComputeNamesItsControlAndRecord)
+{
+    const auto song = [](const char *title, int bpm) { return std::vector<Value>{Value(title), Value(qint64(bpm))}; };
+    RowRecordSource source(QStringList{QStringLiteral("Son:Title"), QStringLiteral("Son:BPM")},
+                           {song("Angie", 120), song("Layla", 0), song("Tulsa", 0)});
+    ReportStructure report;
+    ReportControl rate = textControl(ReportControlKind::Field, QStringLiteral("6000 / Son:BPM"), 2000, 1500,
+                                     QStringLiteral("@n8.2"));
+    rate.name = QStringLiteral("?RATE");
+    report.detail.controls = {textControl(ReportControlKind::Field, QStringLiteral("Son:Title"), 0), rate};
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    EXPECT_EQ(pageTexts(pages, 0), (QStringList{"Angie", "50.00", "Layla", "", "Tulsa", ""}));
+    EXPECT_EQ(renderer.evaluationError(), QStringLiteral("Detail, ?RATE (6000 / Son:BPM), record 2: Division by zero"));
+    EXPECT_EQ(renderer.evaluationFailures(), 2);
 }
 
 TEST(ReportRenderer, ReportBuiltInCodeIsPrintedBandByBand)

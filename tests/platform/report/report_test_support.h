@@ -42,7 +42,7 @@ inline QString runTool(const QString &program, const QStringList &arguments)
 }
 
 // A list of songs "Song 001"... under a title, with "Page n of m" in the footer and a shaded
-// box behind the title: 30 records a page.
+// box behind the title: 36 records a page.
 inline PageDocument numberedPages(int records)
 {
     std::vector<std::vector<Value>> rows;

@@ -88,6 +88,27 @@ TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
     EXPECT_EQ(songsIn(all), expectedSongs(75));
 }
 
+// With a file per page, page n goes to "<name>_n.txt" and holds that page alone.
+TEST(TextOutput, AFilePerPageHoldsItsPageAlone)
+{
+    const PageDocument pages = numberedPages(75);
+    TextGenerator text;
+    text.setUp();
+    text.pagesAsDifferentFile = true;
+    text.outputFileName = QStringLiteral("out/songs.txt");
+    QDir().mkdir(QStringLiteral("out"));
+    QString error;
+    ASSERT_TRUE(text.convert(pages, &error)) << error.toStdString();
+    EXPECT_EQ(QDir(QStringLiteral("out")).entryList(QDir::Files), (QStringList{"songs_1.txt", "songs_2.txt", "songs_3.txt"}));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString written = readText(QStringLiteral("out/songs_%1.txt").arg(page));
+        EXPECT_EQ(songsIn(written), songsIn(pageTexts(pages, std::size_t(page - 1)).join(u'\n')));
+        EXPECT_FALSE(written.contains(QLatin1Char('\f')));
+        EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("Page +%1 +of +3").arg(page))));
+    }
+}
+
 TEST(HtmlOutput, PagesLinkToEachOtherAndKeepImagesInTheirFolder)
 {
     PageDocument pages = numberedPages(75);
