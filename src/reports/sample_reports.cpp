@@ -2,17 +2,18 @@
 
 #include "reports/report_types.h"
 
-#include "platform/report/page_painter.h"
+#include "platform/core/picture.h"
 #include "platform/report/report_file.h"
+#include "platform/report/report_measure.h"
 #include "platform/report/report_structure.h"
 
 #include <QDir>
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
+#include <iterator>
+#include <vector>
 
 namespace gig::system {
 
@@ -25,8 +26,7 @@ using platform::ReportControlKind;
 
 struct Column {
     const char *field;
-    int width;                      // thousandths of an inch
-    const char *heading = nullptr;  // in place of a field description too long for a heading
+    const char *heading = nullptr; // in place of a field description too long for a heading
 };
 
 struct Sample {
@@ -39,27 +39,27 @@ struct Sample {
 
 const Sample kSamples[] = {
     {"GigdateRpts", "Engagements", "Engagements.json", "+gig:Date",
-     {{{"gig:Date", 1200}, {"gig:Venue", 3100}, {"gig:Status", 1700}, {"gig:NetRevenue", 1500}}}},
+     {{{"gig:Date"}, {"gig:Venue"}, {"gig:Status"}, {"gig:NetRevenue"}}}},
     {"SongListRpt", "Song List", "SongList.json", "+UPPER(Son:Title)",
-     {{{"Son:Title", 2600}, {"Son:Artist", 2200}, {"Son:Genre", 1700}, {"Son:Key", 1000}}}},
+     {{{"Son:Title"}, {"Son:Artist"}, {"Son:Genre"}, {"Son:Key"}}}},
     {"ChangedRpt", "Changed Songs", "ChangedSongs.json", "+UPPER(Fix:Title)",
-     {{{"Fix:Title", 2500}, {"Fix:Artist", 2100}, {"Fix:NewKey", 1200}, {"Fix:Status", 1700}}}},
+     {{{"Fix:Title"}, {"Fix:Artist"}, {"Fix:NewKey"}, {"Fix:Status"}}}},
     {"AlbumRPT", "Albums", "Albums.json", "+UPPER(Alb:AlbumName)",
-     {{{"Alb:AlbumName", 3000},
-       {"Alb:Genre", 1800},
-       {"Alb:Published", 1200, "Published"},
-       {"Alb:DatePublished", 1500, "Date Published"}}}},
+     {{{"Alb:AlbumName"}, {"Alb:Genre"}, {"Alb:Published", "Published"}, {"Alb:DatePublished", "Date Published"}}}},
     {"CopyrightRPT", "Copyrights", "Copyrights.json", "+UPPER(cop:Song)",
-     {{{"cop:Song", 2600}, {"cop:Artist", 2300}, {"cop:Format", 1500}, {"cop:Status", 1100}}}},
+     {{{"cop:Song"}, {"cop:Artist"}, {"cop:Format"}, {"cop:Status"}}}},
     {"CustomRpt", "Custom Song Requests", "CustomSongs.json", "+UPPER(Cus:SongTitle)",
-     {{{"Cus:SongTitle", 3000}, {"Cus:Artist", 2200}, {"Cus:DateRequested", 1200}, {"Cus:Cost", 1100}}}},
+     {{{"Cus:SongTitle"}, {"Cus:Artist"}, {"Cus:DateRequested"}, {"Cus:Cost"}}}},
     {"SalesRpt", "Sales", "Sales.json", "+UPPER(Cus3:LastName),+UPPER(Cus3:FirstName)",
-     {{{"Cus3:LastName", 2600}, {"Cus3:FirstName", 1900}, {"Cus3:PurchaseDate", 1500}, {"Cus3:AmountPaid", 1500}}}},
+     {{{"Cus3:LastName"}, {"Cus3:FirstName"}, {"Cus3:PurchaseDate"}, {"Cus3:AmountPaid"}}}},
 };
 
-constexpr int kLine = 220;
-// Between one column's text and the next.
-constexpr int kColumnGap = 100;
+// The point sizes a sample's columns are tried at, largest first, on upright paper at the
+// first only, then across the page at each.
+constexpr double kSizes[] = {10, 9.5, 9, 8.5, 8, 7.5, 7};
+// The widest page number and record count a sample's boxes hold.
+const QString kWidestNumber = QStringLiteral("99999");
+const QString kWidestCount = QStringLiteral("9999999");
 
 const Sample &sampleOf(const ReportType &type)
 {
@@ -70,35 +70,16 @@ const Sample &sampleOf(const ReportType &type)
     Q_UNREACHABLE();
 }
 
-ReportControl text(ReportControlKind kind, const QString &content, QRect rect, ReportAlign align = ReportAlign::Left)
+ReportControl text(ReportControlKind kind, const QString &content, QRect rect, const platform::ReportFont &font,
+                   ReportAlign align = ReportAlign::Left)
 {
     ReportControl control;
     control.kind = kind;
     control.text = content;
     control.rect = rect;
+    control.font = font;
     control.align = align;
     return control;
-}
-
-ReportAlign alignOf(const platform::FieldDef &field)
-{
-    return field.type == platform::FieldType::Decimal ? ReportAlign::Right : ReportAlign::Left;
-}
-
-// The width of a text control's text as the report font at hand draws it.
-int textWidth(const ReportControl &control)
-{
-    return int(std::ceil(QFontMetricsF(platform::reportQFont(control.font)).horizontalAdvance(control.text)));
-}
-
-int sum(const std::array<int, 4> &widths)
-{
-    return std::accumulate(widths.begin(), widths.end(), 0);
-}
-
-int sum(const std::array<Column, 4> &columns)
-{
-    return std::accumulate(columns.begin(), columns.end(), 0, [](int total, const Column &c) { return total + c.width; });
 }
 
 ReportControl line(int y, int width)
@@ -107,6 +88,41 @@ ReportControl line(int y, int width)
     control.kind = ReportControlKind::Line;
     control.rect = QRect(0, y, width, 0);
     return control;
+}
+
+const platform::FieldDef &fieldOf(const Column &column, const platform::TableDef &table)
+{
+    return table.field(QString::fromLatin1(column.field)).def();
+}
+
+QString captionOf(const Column &column, const platform::TableDef &table)
+{
+    return column.heading ? QString::fromLatin1(column.heading) : fieldOf(column, table).description;
+}
+
+// A sample's columns at one size of its fonts: each as wide as its field's picture and its
+// heading need, so that nothing it prints is cut, on paper or in the text output.
+struct Layout {
+    platform::ReportFont value;
+    platform::ReportFont heading;
+    std::vector<int> widths;
+    int gap = 0; // between two columns: one character, a blank in the text output
+    int total = 0;
+};
+
+Layout layoutAt(const Sample &sample, const platform::TableDef &table, double size)
+{
+    Layout layout;
+    layout.value.pointSize = size;
+    layout.heading = layout.value;
+    layout.heading.bold = true;
+    layout.gap = platform::reportCharacterWidth(layout.value);
+    for (const Column &column : sample.columns) {
+        layout.widths.push_back(std::max(platform::reportPictureWidth(platform::Picture(fieldOf(column, table).picture), layout.value),
+                                         platform::reportTextWidth(captionOf(column, table), layout.heading)));
+        layout.total += layout.widths.back() + (layout.widths.size() > 1 ? layout.gap : 0);
+    }
+    return layout;
 }
 
 } // namespace
@@ -124,56 +140,75 @@ platform::ReportStructure sampleReport(const ReportType &type)
     report.type = type.typeName();
     report.name = QString::fromLatin1(sample.title);
     report.order = QString::fromLatin1(sample.order);
-    const int width = report.page.bodyRect().width();
-
-    ReportControl title = text(ReportControlKind::Text, report.name, QRect(0, 0, width, 350));
-    title.font.pointSize = 16;
-    title.font.bold = true;
-    report.pageHeader.controls = {title};
-    report.detail.height = kLine;
-    report.detail.controls.clear();
-    std::array<const platform::FieldDef *, 4> fields{};
-    std::array<ReportControl, 4> headings;
-    std::array<int, 4> widths{};
-    for (std::size_t i = 0; i < headings.size(); ++i) {
-        const Column &column = sample.columns[i];
-        fields[i] = &table.field(QString::fromLatin1(column.field)).def();
-        const QString caption = column.heading ? QString::fromLatin1(column.heading) : fields[i]->description;
-        headings[i] = text(ReportControlKind::Text, caption, {}, alignOf(*fields[i]));
-        headings[i].font.bold = true;
-        widths[i] = std::max(column.width, textWidth(headings[i]) + kColumnGap);
+    // Upright at the largest size, else across the page at the largest size that fits.
+    Layout layout = layoutAt(sample, table, kSizes[0]);
+    if (layout.total > report.page.bodyRect().width()) {
+        report.page.landscape = true;
+        for (const double size : kSizes) {
+            layout = layoutAt(sample, table, size);
+            if (layout.total <= report.page.bodyRect().width())
+                break;
+        }
     }
-    // The widths were drawn for the report font's own face; where the desktop draws it with a
-    // wider one, the widened columns take their room from the first, the widest.
-    widths[0] -= std::max(0, sum(widths) - sum(sample.columns));
+    const int width = report.page.bodyRect().width();
+    const int lineHeight = int(std::ceil(layout.value.pointSize * 22));
+
+    platform::ReportFont titleFont;
+    titleFont.pointSize = 16;
+    titleFont.bold = true;
+    report.pageHeader.controls = {text(ReportControlKind::Text, report.name, QRect(0, 0, width, 350), titleFont)};
+    report.detail.height = lineHeight;
+    report.detail.controls.clear();
     int x = 0;
-    for (std::size_t i = 0; i < headings.size(); ++i) {
-        const platform::FieldDef &field = *fields[i];
-        headings[i].rect = QRect(x, 420, widths[i] - kColumnGap, kLine);
-        report.pageHeader.controls.push_back(headings[i]);
-        ReportControl value = text(ReportControlKind::Field, field.name, QRect(x, 0, widths[i] - kColumnGap, kLine), alignOf(field));
+    for (std::size_t i = 0; i < sample.columns.size(); ++i) {
+        const Column &column = sample.columns[i];
+        const platform::FieldDef &field = fieldOf(column, table);
+        const ReportAlign align = field.type == platform::FieldType::Decimal ? ReportAlign::Right : ReportAlign::Left;
+        const int columnWidth = layout.widths[i];
+        report.pageHeader.controls.push_back(
+            text(ReportControlKind::Text, captionOf(column, table), QRect(x, 420, columnWidth, lineHeight), layout.heading, align));
+        ReportControl value = text(ReportControlKind::Field, field.name, QRect(x, 0, columnWidth, lineHeight), layout.value, align);
         value.picture = field.picture;
         report.detail.controls.push_back(value);
-        x += widths[i];
+        x += columnWidth + layout.gap;
     }
     report.pageHeader.controls.push_back(line(680, width));
     report.pageHeader.height = 760;
 
-    report.pageFooter.height = 300;
-    report.pageFooter.controls = {
-        line(40, width),
-        text(ReportControlKind::Text, QStringLiteral("Page"), QRect(width - 1600, 80, 450, kLine), ReportAlign::Right),
-        text(ReportControlKind::PageNumber, {}, QRect(width - 1100, 80, 400, kLine), ReportAlign::Center),
-        text(ReportControlKind::Text, QStringLiteral("of"), QRect(width - 700, 80, 250, kLine), ReportAlign::Center),
-        text(ReportControlKind::PageCount, {}, QRect(width - 400, 80, 400, kLine)),
+    // "Page n of m" at the right, each part in a box of its own one character from the next.
+    const struct {
+        ReportControlKind kind;
+        QString text;
+        QString widest;
+        ReportAlign align;
+    } footer[] = {
+        {ReportControlKind::Text, QStringLiteral("Page"), QStringLiteral("Page"), ReportAlign::Right},
+        {ReportControlKind::PageNumber, {}, kWidestNumber, ReportAlign::Center},
+        {ReportControlKind::Text, QStringLiteral("of"), QStringLiteral("of"), ReportAlign::Center},
+        {ReportControlKind::PageCount, {}, kWidestNumber, ReportAlign::Left},
     };
+    report.pageFooter.height = 100 + lineHeight;
+    report.pageFooter.controls = {line(40, width)};
+    int right = width;
+    std::vector<ReportControl> parts;
+    for (auto part = std::rbegin(footer); part != std::rend(footer); ++part) {
+        const int partWidth = platform::reportTextWidth(part->widest, layout.value);
+        parts.insert(parts.begin(), text(part->kind, part->text, QRect(right - partWidth, 80, partWidth, lineHeight),
+                                         layout.value, part->align));
+        right -= partWidth + layout.gap;
+    }
+    report.pageFooter.controls.insert(report.pageFooter.controls.end(), parts.begin(), parts.end());
 
-    report.summary.height = 400;
-    ReportControl count = text(ReportControlKind::Total, {}, QRect(1600, 120, 1000, kLine));
+    const QString listed = QStringLiteral("Records listed:");
+    const int listedWidth = platform::reportTextWidth(listed, layout.value);
+    report.summary.height = 180 + lineHeight;
+    ReportControl count = text(ReportControlKind::Total, {},
+                               QRect(listedWidth + layout.gap, 120, platform::reportTextWidth(kWidestCount, layout.value), lineHeight),
+                               layout.value);
     count.total = platform::ReportTotal::Count;
     report.summary.controls = {
         line(60, width),
-        text(ReportControlKind::Text, QStringLiteral("Records listed:"), QRect(0, 120, 1500, kLine)),
+        text(ReportControlKind::Text, listed, QRect(0, 120, listedWidth, lineHeight), layout.value),
         count,
     };
     return report;

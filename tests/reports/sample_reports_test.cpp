@@ -2,9 +2,13 @@
 #include "reports/report_types.h"
 
 #include "platform/report/page_painter.h"
+#include "platform/report/report_renderer.h"
 #include "platform/report/report_structure.h"
+#include "platform/report/row_record_source.h"
+#include "platform/report/text_generator.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace gig::system {
@@ -28,6 +32,61 @@ TEST(SampleReportsTest, EveryTextFitsItsBoxAndEveryBoxThePage)
             }
         }
     }
+}
+
+// The song list's sample over more than a hundred pages: a title as long as its field allows
+// prints whole on paper (its box holds it at its font) and in the text output, where each song
+// is a line of its own, one after the other, and page 100 reads "Page 100 of n".
+TEST(SampleReportsTest, LongestTitlesPrintWholeAndTheTextKeepsALinePerSongAndPageNumbersApart)
+{
+    const QString longest = QStringLiteral("Someday I Will Come Back Home To You Now");
+    ASSERT_EQ(longest.size(), 40);
+    std::vector<std::vector<platform::Value>> rows;
+    for (int i = 1; i <= 6000; ++i) {
+        const QString title = i % 7 == 0 ? longest : QStringLiteral("Song %1").arg(i);
+        rows.push_back({platform::Value(title), platform::Value(QStringLiteral("Original Artist of Song %1").arg(i)),
+                        platform::Value(QStringLiteral("Rock")), platform::Value(QStringLiteral("C#m"))});
+    }
+    platform::RowRecordSource source(
+        QStringList{QStringLiteral("Son:Title"), QStringLiteral("Son:Artist"), QStringLiteral("Son:Genre"), QStringLiteral("Son:Key")},
+        rows);
+    const platform::ReportStructure report = sampleReport(*findReportType(u"SongListRpt"));
+    platform::ReportRenderer renderer(report, &source);
+    platform::PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    ASSERT_GT(pages.pages.size(), 100u);
+
+    int longestShown = 0;
+    for (const platform::PageItem &item : pages.pages[0].items) {
+        const auto *text = std::get_if<platform::PageText>(&item);
+        if (!text || text->text.isEmpty())
+            continue;
+        const QFontMetricsF metrics(platform::reportQFont(pages.fonts.at(std::size_t(text->font))));
+        EXPECT_LE(metrics.horizontalAdvance(text->text), text->rect.width()) << text->text.toStdString();
+        longestShown += text->text == longest;
+    }
+    EXPECT_GT(longestShown, 0);
+
+    platform::TextGenerator text;
+    text.setUp();
+    const QStringList textPages = text.render(pages).split(u'\f');
+    ASSERT_EQ(textPages.size(), qsizetype(pages.pages.size()));
+    const QStringList lines = textPages.first().split(u'\n');
+    const auto lineOf = [&lines](const QString &start) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed().startsWith(start + QLatin1Char(' ')))
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    for (int song = 1; song <= 5; ++song)
+        EXPECT_EQ(lineOf(QStringLiteral("Song %1").arg(song + 1)), lineOf(QStringLiteral("Song %1").arg(song)) + 1) << song;
+    EXPECT_EQ(lineOf(longest), lineOf(QStringLiteral("Song 6")) + 1);
+    for (const char *heading : {"Song Title", "Original Artist", "Song Genre", "Original Key"})
+        EXPECT_TRUE(textPages.first().contains(QLatin1String(heading))) << heading;
+    EXPECT_TRUE(textPages[99].contains(QRegularExpression(QStringLiteral("Page +100 +of +%1\\b").arg(pages.pages.size()))))
+        << textPages[99].toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/report/text_generator.h"
 
+#include "platform/report/report_measure.h"
 #include "platform/ui/colour_ref.h"
 
 #include <QDir>
@@ -13,8 +14,9 @@ namespace gig::platform {
 
 namespace {
 
-// A page's rows: each distinct y of the page's items gets a row, in order, as near to its place
-// at LineHeight per row as the rows before it allow.
+// A page's rows: each distinct y of the page's items gets the row below the one before, and
+// one row further for each whole LineHeight between them; the first stands as near its place at
+// LineHeight per row as rounding puts it.
 class RowMap {
 public:
     explicit RowMap(std::vector<int> ys)
@@ -22,10 +24,10 @@ public:
         std::sort(ys.begin(), ys.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
         int previous = -1;
-        for (int y : ys) {
-            const int row = std::max(previous + 1, (y + TextGenerator::LineHeight / 2)
-                                                       / TextGenerator::LineHeight);
-            m_rows.emplace(y, row);
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+            const int row = i == 0 ? std::max(0, (ys[0] + TextGenerator::LineHeight / 2) / TextGenerator::LineHeight)
+                                   : previous + std::max(1, (ys[i] - ys[i - 1]) / TextGenerator::LineHeight);
+            m_rows.emplace(ys[i], row);
             previous = row;
         }
     }
@@ -36,9 +38,9 @@ private:
     std::map<int, int> m_rows;
 };
 
-int column(int x)
+int columnOf(int x, int width)
 {
-    return std::max(0, (x + TextGenerator::ColumnWidth / 2) / TextGenerator::ColumnWidth);
+    return std::max(0, (x + width / 2) / width);
 }
 
 // Rows of characters, widened as they are written.
@@ -78,6 +80,7 @@ void TextGenerator::setDefaults()
 {
     outputFileName.clear();
     pagesAsDifferentFile = false;
+    columnWidth = 0;
     initialMargin = topMargin = bottomMargin = leftMargin = 0;
     checkBoxString = QStringLiteral("[X]");
     uncheckBoxString = QStringLiteral("[_]");
@@ -92,8 +95,26 @@ void TextGenerator::setDefaults()
     omitGraph = false;
 }
 
-QString TextGenerator::renderPage(const Page &page) const
+int TextGenerator::columnWidthFor(const PageDocument &pages) const
 {
+    if (columnWidth > 0)
+        return columnWidth;
+    std::vector<qint64> uses(pages.fonts.size());
+    for (const Page &page : pages.pages) {
+        for (const PageItem &item : page.items) {
+            if (const auto *text = std::get_if<PageText>(&item); text && !text->text.isEmpty()
+                && text->font >= 0 && text->font < int(uses.size()))
+                ++uses[std::size_t(text->font)];
+        }
+    }
+    const auto most = std::max_element(uses.begin(), uses.end());
+    const ReportFont font = most == uses.end() ? ReportFont() : pages.fonts[std::size_t(most - uses.begin())];
+    return std::max(1, reportCharacterWidth(font));
+}
+
+QString TextGenerator::renderPage(const Page &page, int columnWidth) const
+{
+    const auto column = [columnWidth](int x) { return columnOf(x, columnWidth); };
     std::vector<int> ys;
     for (const PageItem &item : page.items) {
         if (const auto *text = std::get_if<PageText>(&item)) {
@@ -180,11 +201,12 @@ QString TextGenerator::renderPage(const Page &page) const
 
 QString TextGenerator::render(const PageDocument &pages, bool *stopped)
 {
+    const int width = columnWidthFor(pages);
     QString result(initialMargin, QLatin1Char('\n'));
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
         if (i > 0)
             result += QLatin1Char('\f');
-        result += renderPage(pages.pages[i]);
+        result += renderPage(pages.pages[i], width);
         if (stopped && !pageDone(int(i) + 1, int(pages.pages.size()))) {
             *stopped = true;
             break;
@@ -197,6 +219,7 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
 {
     std::vector<std::pair<QString, QString>> files;
     if (pagesAsDifferentFile) {
+        const int width = columnWidthFor(pages);
         const QFileInfo info(fileName);
         for (std::size_t i = 0; i < pages.pages.size(); ++i) {
             files.emplace_back(info.dir().filePath(QStringLiteral("%1_%2.%3")
@@ -204,7 +227,7 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
                                                        .arg(i + 1)
                                                        .arg(info.suffix())),
                                QString(initialMargin, QLatin1Char('\n'))
-                                   + renderPage(pages.pages[i]));
+                                   + renderPage(pages.pages[i], width));
             if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
                 *errorText = QStringLiteral("The output was stopped.");
                 return false;

@@ -6,14 +6,15 @@
 
 namespace gig::platform {
 
-// Writes the pages as plain UTF-8 text on a character grid: a column is a tenth of an inch,
-// lines follow one another as the page's items do (six to the inch where there is room, never
-// two rows of text on one line). Texts are cut to their width; lines and boxes are drawn with
-// the characters below, a box's fill with the shade of its colour. Pages are separated by a form
-// feed.
+// Writes the pages as plain UTF-8 text on a character grid. A column is one character of the
+// font most of the texts use (reportCharacterWidth), so that a box that holds its text on paper
+// holds it here too. Each distinct top of a page's items starts a line below the one before,
+// one line further for every whole line height (a sixth of an inch) between them: a band is one
+// line, and blank space on the page stays blank lines. Texts are cut to their width; lines and
+// boxes are drawn with the characters below, a box's fill with the shade of its colour. Pages
+// are separated by a form feed.
 class TextGenerator : public OutputGenerator {
 public:
-    static constexpr int ColumnWidth = 100;   // report units per character
     static constexpr int LineHeight = 1000 / 6;
 
     QString buttonText() const override { return QStringLiteral("TEXT"); }
@@ -26,6 +27,7 @@ public:
     QString render(const PageDocument &pages, bool *stopped = nullptr);
 
     bool pagesAsDifferentFile = false; // page n goes to "<name>_n.<ext>"
+    int columnWidth = 0; // report units per column; 0: a character of the font most texts use
     int initialMargin = 0; // blank lines before the first page
     int topMargin = 0;     // blank lines before each page
     int bottomMargin = 0;  // blank lines after each page
@@ -42,7 +44,8 @@ protected:
     bool write(const PageDocument &pages, const QString &fileName, QString *errorText) override;
 
 private:
-    QString renderPage(const Page &page) const;
+    int columnWidthFor(const PageDocument &pages) const;
+    QString renderPage(const Page &page, int columnWidth) const;
 };
 
 } // namespace gig::platform

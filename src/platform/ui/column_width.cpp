@@ -19,9 +19,9 @@ namespace {
 // How many integer digits a number picture without a width is measured with.
 constexpr int kUnboundedDigits = 12;
 
-int widestNumber(const Picture &picture, const QFontMetricsF &metrics)
+QStringList numberTexts(const Picture &picture)
 {
-    qreal widest = 0;
+    QStringList texts;
     const int digits = picture.width() > 0 ? picture.width() : kUnboundedDigits + picture.places();
     for (int whole = 1; whole + picture.places() <= std::min(digits, Decimal::MaxScale); ++whole) {
         qint64 nines = 0;
@@ -30,40 +30,41 @@ int widestNumber(const Picture &picture, const QFontMetricsF &metrics)
         for (const qint64 sign : {1, -1}) {
             const QString text = picture.format(Value(Decimal::fromScaled(sign * nines, picture.places())));
             if (!text.contains(u'#'))
-                widest = std::max(widest, metrics.horizontalAdvance(text));
+                texts << text;
         }
     }
-    return int(std::ceil(widest));
-}
-
-int widestDate(const Picture &picture, const QFontMetricsF &metrics)
-{
-    qreal widest = 0;
-    for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, metrics.horizontalAdvance(picture.format(Value(dateSerial(2088, month, 28)))));
-    return int(std::ceil(widest));
-}
-
-int widestTime(const Picture &picture, const QFontMetricsF &metrics)
-{
-    qreal widest = 0;
-    for (int hour = 0; hour < 24; ++hour)
-        widest = std::max(widest, metrics.horizontalAdvance(picture.format(Value(clockValue(hour, 58)))));
-    return int(std::ceil(widest));
+    return texts;
 }
 
 } // namespace
 
+QStringList pictureSampleTexts(const Picture &picture)
+{
+    QStringList texts;
+    switch (picture.kind()) {
+    case Picture::Kind::Number: return numberTexts(picture);
+    case Picture::Kind::Date:
+        for (int month = 1; month <= 12; ++month)
+            texts << picture.format(Value(dateSerial(2088, month, 28)));
+        return texts;
+    case Picture::Kind::Time:
+        for (int hour = 0; hour < 24; ++hour)
+            texts << picture.format(Value(clockValue(hour, 58)));
+        return texts;
+    case Picture::Kind::String:
+    case Picture::Kind::Plain: return texts;
+    }
+    return texts;
+}
+
 int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics)
 {
-    switch (picture.kind()) {
-    case Picture::Kind::Number: return widestNumber(picture, metrics);
-    case Picture::Kind::Date: return widestDate(picture, metrics);
-    case Picture::Kind::Time: return widestTime(picture, metrics);
-    case Picture::Kind::String: return int(std::ceil(picture.width() * metrics.averageCharWidth()));
-    case Picture::Kind::Plain: return 0;
-    }
-    return 0;
+    if (picture.kind() == Picture::Kind::String)
+        return int(std::ceil(picture.width() * metrics.averageCharWidth()));
+    qreal widest = 0;
+    for (const QString &text : pictureSampleTexts(picture))
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return int(std::ceil(widest));
 }
 
 int listColumnFloor(const QAbstractItemView &list, const QHeaderView &header, int column, const Picture &picture,

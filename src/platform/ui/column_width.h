@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
 class QFontMetricsF;
@@ -15,6 +16,10 @@ class Picture;
 // picture of width W stands for W average characters. Answers whole pixels, rounded up: the
 // style elides a text whose exact width passes its cell by a fraction of a pixel.
 int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics);
+
+// The texts among which the widest of a number, date or time picture is found, as above; none
+// for a text picture, whose width counts characters, or for no picture.
+QStringList pictureSampleTexts(const Picture &picture);
 
 // The narrowest a column (from 0) of a list may be, in pixels: its header whole, and the widest
 // text of its picture inside the cell's text margins and `indent` pixels, at the list's font.

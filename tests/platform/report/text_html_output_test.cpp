@@ -1,6 +1,7 @@
 #include "report_test_support.h"
 
 #include "platform/report/html_generator.h"
+#include "platform/report/report_measure.h"
 #include "platform/report/text_generator.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ TEST(TextOutput, DrawsBoxesLinesAndAlignedTextOnACharacterGrid)
     pages.pages.push_back(page);
     TextGenerator text;
     text.setUp();
+    text.columnWidth = 100;
     const QString expected = QStringLiteral("/------\\\n"
                                             "|▒▒▒abc|\n"
                                             "|▒▒▒▒▒▒|\n"
@@ -61,6 +63,40 @@ TEST(TextOutput, DrawsBoxesLinesAndAlignedTextOnACharacterGrid)
                                             "-----\n"
                                             "too\n");
     EXPECT_EQ(text.render(pages), expected + QLatin1Char('\f') + expected);
+}
+
+// Rows printed a band apart are lines one after the other, never a blank line between some of
+// them; a box that holds its picture on paper holds it in the text too, whatever the font.
+TEST(TextOutput, EachBandIsALineAndABoxThatHoldsItsPictureOnPaperHoldsItHere)
+{
+    const QString longest = QStringLiteral("Someday I Will Come Back Home To You Now");
+    ASSERT_EQ(longest.size(), 40);
+    std::vector<std::vector<Value>> rows;
+    for (const char *title : {"Angie", "Layla", "Tulsa Time", "Wonderwall", "Yesterday"})
+        rows.push_back({Value(QString::fromLatin1(title))});
+    rows.push_back({Value(longest)});
+    RowRecordSource source(QStringList{QStringLiteral("Son:Title")}, rows);
+    ReportStructure report;
+    report.pageHeader.height = 0;
+    report.pageFooter.height = 0;
+    report.detail.height = 220;
+    ReportControl title = textControl(ReportControlKind::Field, QStringLiteral("Son:Title"), 0, 0, QStringLiteral("@s40"));
+    title.rect.setWidth(reportPictureWidth(Picture(title.picture), title.font));
+    report.detail.controls = {title, textControl(ReportControlKind::Text, QStringLiteral("|"), title.rect.width(), 100)};
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+
+    TextGenerator text;
+    text.setUp();
+    QStringList lines = text.render(pages).split(u'\n');
+    while (!lines.isEmpty() && lines.first().isEmpty())
+        lines.removeFirst();
+    QStringList titles;
+    for (const QString &line : lines.mid(0, 6))
+        titles << line.section(u'|', 0, 0).trimmed();
+    EXPECT_EQ(titles, (QStringList{"Angie", "Layla", "Tulsa Time", "Wonderwall", "Yesterday", longest}));
 }
 
 TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
