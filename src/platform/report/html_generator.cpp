@@ -3,7 +3,9 @@
 #include "platform/ui/colour_ref.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -64,6 +66,19 @@ bool moveTree(const QString &from, const QString &to, QString *errorText)
         }
     }
     return !error;
+}
+
+// Removes the files of `folder` named `prefix`, a number above `kept`, then `suffix`: the pages or
+// images of an earlier, longer run that this run did not write over.
+void removeNumberedAbove(const QDir &folder, const QString &prefix, const QString &suffix, qsizetype kept)
+{
+    const QRegularExpression numbered(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)") + QRegularExpression::escape(suffix)));
+    for (const QString &file : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = numbered.match(file);
+        if (match.hasMatch() && match.captured(1).toLongLong() > kept)
+            QFile::remove(folder.filePath(file));
+    }
 }
 
 } // namespace
@@ -242,6 +257,14 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         *errorText = QStringLiteral("%1 could not be written: %2")
                          .arg(fileName, QString::fromStdString(error.message()));
         return false;
+    }
+    // The sub-folders are the report's own: what an earlier, longer run left there goes, so that
+    // they hold this run alone. Beside the file, other files may share the names.
+    if (moved && createSubdirectory) {
+        removeNumberedAbove(QDir(info.dir().filePath(filesDir)), baseName + QLatin1Char('_'), QStringLiteral(".html"),
+                            qsizetype(pages.pages.size()));
+        removeNumberedAbove(QDir(info.dir().filePath(imagesDir)), QStringLiteral("image"), QStringLiteral(".png"),
+                            qsizetype(pages.images.size()));
     }
     return moved;
 }

@@ -9,8 +9,10 @@ namespace gig::platform {
 // to one with imagesSubdirectory appended ("report_Images/image1.png"); without
 // createSubdirectory they all stand beside the file. Each page carries the navigation: first,
 // prior, next and last page and a list of pages to load. Items keep their places on the page.
-// Everything is written to a staging folder first and moved into place once complete; files of
-// an earlier run with other names are left alone.
+// Everything is written to a staging folder first and moved into place once complete. The
+// sub-folders belong to the report: pages and images of an earlier, longer run are removed from
+// them once this run is in place; files beside the report, and files of other names, are left
+// alone.
 class HtmlGenerator : public OutputGenerator {
 public:
     QString buttonText() const override { return QStringLiteral("HTML"); }

@@ -187,6 +187,33 @@ TEST(HtmlOutput, PagesLinkToEachOtherAndKeepImagesInTheirFolder)
     }
 }
 
+// Written over a longer run, the report's folders hold this run alone: its own pages and images
+// of the earlier run go, anything else there stays.
+TEST(HtmlOutput, RewritingClearsTheReportsOwnEarlierPagesAndImages)
+{
+    PageDocument longer = numberedPages(150);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    longer.images = {image, image};
+    HtmlGenerator html;
+    html.setUp();
+    html.createSubdirectory = true;
+    html.outputFileName = QStringLiteral("list.html");
+    QString error;
+    ASSERT_TRUE(html.convert(longer, &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(QStringLiteral("list_Files/list_5.html")));
+    ASSERT_TRUE(QFile::exists(QStringLiteral("list_Images/image2.png")));
+    for (const char *foreign : {"list_Files/notes.txt", "list_Files/list_5.html.bak", "list_Files/list_x.html"}) {
+        QFile file(QString::fromLatin1(foreign));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    ASSERT_TRUE(html.convert(numberedPages(40), &error)) << error.toStdString();
+    EXPECT_EQ(QDir(QStringLiteral("list_Files")).entryList(QDir::Files),
+              (QStringList{"list_2.html", "list_5.html.bak", "list_x.html", "notes.txt"}));
+    EXPECT_TRUE(QDir(QStringLiteral("list_Images")).entryList(QDir::Files).isEmpty());
+}
+
 TEST(HtmlOutput, FailedWriteLeavesNothing)
 {
     HtmlGenerator html;
