@@ -3,6 +3,7 @@
 #include "common/window_style_class.h"
 #include "reports/report_types.h"
 #include "reports/sample_reports.h"
+#include "reports/table_report.h"
 
 #include "platform/core/picture.h"
 #include "platform/errors/error_manager.h"
@@ -449,13 +450,29 @@ private:
         }
         return -1;
     }
-    static bool changeable(const ReportTreeRow *row) { return row && row->isReport() && !row->readOnly; }
+    // A report's file may be deleted unless it is read-only, even when it is no report this
+    // program can read; only a readable report of a known type may be changed or run.
+    static bool deletable(const ReportTreeRow *row) { return row && row->isReport() && !row->readOnly; }
+    static bool changeable(const ReportTreeRow *row)
+    {
+        return deletable(row) && row->readable && findReportType(row->reportType);
+    }
 
     void updateButtons()
     {
-        const bool enable = changeable(selected());
-        control(Control::Change)->setEnabled(enable);
-        control(Control::Delete)->setEnabled(enable);
+        control(Control::Change)->setEnabled(changeable(selected()));
+        control(Control::Delete)->setEnabled(deletable(selected()));
+    }
+
+    // Why a row of the other files cannot be run.
+    static void tellUnrunnable(const ReportTreeRow &row)
+    {
+        reportMessage(row.fileName + QStringLiteral("\n\n")
+                          + (row.readable ? QStringLiteral("The file holds a report of type \"%1\", which no report of "
+                                                           "this program prints.")
+                                                .arg(row.reportType)
+                                          : QStringLiteral("The file cannot be read as a report: %1.").arg(row.errorText)),
+                      QStringLiteral("Report"));
     }
 
     void open()
@@ -471,9 +488,11 @@ private:
             }
             return;
         }
-        const ReportType *type = findReportType(row->reportType);
-        if (row->icon != ReportTreeRow::Report || !row->readable || !type)
+        if (row->icon != ReportTreeRow::Report)
             return;
+        const ReportType *type = findReportType(row->reportType);
+        if (!row->readable || !type)
+            return tellUnrunnable(*row);
         HandOver handOver;
         handOver.useSavedDevMode = row->deviceName.isEmpty() ? false : m_savedDevMode;
         handOver.fileName = row->fileName;
@@ -528,10 +547,16 @@ private:
     void remove()
     {
         const ReportTreeRow *row = selected();
-        if (!changeable(row) || platform::appErrors().raise(platform::Message::ConfirmDelete) != Level::Ok)
+        if (!deletable(row))
+            return;
+        const QString question = changeable(row)
+            ? QStringLiteral("Delete the report \"%1\" (file %2)?").arg(row->display, row->fileName)
+            : QStringLiteral("Delete the file %1?").arg(row->fileName);
+        if (!platform::appErrors().confirm(QStringLiteral("Confirm Delete"), question))
             return;
         const int at = selectedRow();
-        m_tree.removeEntry(*row);
+        if (!m_tree.removeEntry(*row))
+            reportMessage(QStringLiteral("%1 could not be deleted.").arg(m_tree.filePath(*row)), QStringLiteral("Report"));
         m_tree.refreshTree();
         fillView(std::min(at, rowCount() - 1));
     }
@@ -583,7 +608,7 @@ private:
         m_menu->addSeparator();
         add("&Insert", Control::Insert, true);
         add("&Change", Control::Change, hasFile && canChange);
-        add("&Delete", Control::Delete, hasFile && canChange);
+        add("&Delete", Control::Delete, hasFile && deletable(row));
         m_menu->addSeparator();
         add("&Expand all", Control::Expand, true);
         add("C&ontract all", Control::Contract, true);

@@ -31,6 +31,7 @@
 #include "platform/ui/response_code.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 
 #include <cstdint>
@@ -231,8 +232,10 @@ private:
         }
         m_response = platform::RequestCompleted;
         m_chooser.outputFileName = generator.outputFileName;
-        if (m_chooser.openFile)
-            platform::shellOpenFile(m_chooser.outputFileName);
+        if (m_chooser.openFile && !platform::shellOpenFile(m_chooser.outputFileName))
+            reportMessage(QDir::toNativeSeparators(m_chooser.outputFileName)
+                              + QStringLiteral("\n\nThe file was written, but no program could be started to open it."),
+                          QStringLiteral("Report"));
     }
 
     // Answers whether the close step follows (it always does).

@@ -173,7 +173,9 @@ TEST_F(ReportManagerTest, DatesAndTimesShowWholeAtAnyKeptOrDraggedWidth)
 
 // A folder that exists is the user's: no samples are added. A file that is no readable report is
 // listed on its own and cannot be run, changed or deleted.
-TEST_F(ReportManagerTest, UnreadableFilesAreListedButCannotBeRunOrChanged)
+// A file that is no report this program can read is listed under "Other Files": Print says why
+// it cannot be run, Change stays off, and Delete removes it after asking.
+TEST_F(ReportManagerTest, UnreadableFilesSayWhyTheyCannotBeRunAndCanBeDeleted)
 {
     run([&] {
         ASSERT_TRUE(QDir().mkdir(QStringLiteral("REPORTS")));
@@ -199,12 +201,26 @@ TEST_F(ReportManagerTest, UnreadableFilesAreListedButCannotBeRunOrChanged)
         EXPECT_TRUE(unreadable->text(0).startsWith(u"Broken.json ("));
         select(manager, unreadable);
         EXPECT_FALSE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
+        EXPECT_TRUE(enabled(manager, "?RTREPORTDELETEBUTTON"));
+
         click(manager, "?RTREPORTSELECTBUTTON");
-        click(manager, "?RTREPORTDELETEBUTTON");
         settle();
         EXPECT_EQ(threads().threads().size(), 2u); // the test and the manager: nothing started
-        EXPECT_TRUE(m_messages->shown().isEmpty());
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_TRUE(m_messages->shown().first().text.startsWith(QStringLiteral("Broken.json\n\nThe file cannot be read as a report: ")))
+            << m_messages->shown().first().text.toStdString();
+
+        m_messages->answerNext(platform::MessageAnswer::No);
+        click(manager, "?RTREPORTDELETEBUTTON");
+        settle();
+        ASSERT_EQ(m_messages->shown().size(), 2);
+        EXPECT_EQ(m_messages->shown().last().text, QStringLiteral("Delete the file Broken.json?"));
         EXPECT_TRUE(QFile::exists(QStringLiteral("REPORTS/Broken.json")));
+        click(manager, "?RTREPORTDELETEBUTTON"); // answered Yes
+        settle();
+        EXPECT_FALSE(QFile::exists(QStringLiteral("REPORTS/Broken.json")));
+        EXPECT_FALSE(folder(manager, QStringLiteral("Other Files")));
+        EXPECT_TRUE(QFile::exists(QStringLiteral("REPORTS/Fixed.json")));
         EXPECT_TRUE(closeManager(manager));
     });
 }
@@ -227,7 +243,7 @@ TEST_F(ReportManagerTest, DeleteAsksFirstAndDropsTheStoredPrinterToo)
         click(manager, "?RTREPORTDELETEBUTTON");
         settle();
         ASSERT_EQ(m_messages->shown().size(), 1);
-        EXPECT_EQ(m_messages->shown().first().number, 36);
+        EXPECT_EQ(m_messages->shown().first().text, QStringLiteral("Delete the report \"Song List\" (file SongList.json)?"));
         EXPECT_TRUE(QFile::exists(QStringLiteral("REPORTS/SongList.json")));
 
         click(manager, "?RTREPORTDELETEBUTTON"); // answered Yes

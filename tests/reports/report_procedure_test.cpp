@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace gig::system::test {
 namespace {
 
@@ -58,8 +60,9 @@ protected:
     {
         return yieldUntil([thread] { return threads().thread(thread) == nullptr; });
     }
-    // Chooses an output button (Print 1, TEXT 2, PDF 3, HTML 4), without preview.
-    static bool chooseOutput(int button)
+    // Chooses an output button (Print 1, TEXT 2, PDF 3, HTML 4), without preview, and whether to
+    // open the file written.
+    static bool chooseOutput(int button, bool openFile = false)
     {
         QWidget *window = awaitWindow(QStringLiteral("Select an Output"));
         if (!window)
@@ -68,13 +71,14 @@ protected:
         auto *preview = child<QCheckBox>(window, "?LPREVIEW");
         if (preview->isChecked())
             preview->click();
+        child<QCheckBox>(window, "?LOPENFILE")->setChecked(openFile);
         click(window, "?BOK");
         return true;
     }
     // Answers the save dialog with a file of the test's folder.
-    static bool saveAs(const QString &file)
+    static bool saveAs(const QString &file, const QString &title = kSaveTitle)
     {
-        QWidget *window = awaitWindow(kSaveTitle);
+        QWidget *window = awaitWindow(title);
         auto *dialog = qobject_cast<QFileDialog *>(window);
         if (!dialog)
             return false;
@@ -85,8 +89,9 @@ protected:
         QTest::keyClick(name, Qt::Key_Return);
         return true;
     }
-    // Starts the song-list procedure as the report manager does, to run the sample to PDF.
-    static int startRun()
+    // Starts the song-list procedure as the report manager does, to run the sample to PDF (or
+    // the output button given).
+    static int startRun(int button = 3, bool openFile = false)
     {
         const int thread = threads().start(
             [] {
@@ -97,7 +102,7 @@ protected:
                 SongListRpt();
             },
             QStringLiteral("SongListRpt"), 25000);
-        EXPECT_TRUE(chooseOutput(3));
+        EXPECT_TRUE(chooseOutput(button, openFile));
         return thread;
     }
     static QStringList pdfLines(const QString &file)
@@ -138,6 +143,48 @@ TEST_F(ReportProcedureTest, SongListSampleWritesItsSongsInTheReportsOrder)
         EXPECT_TRUE(lines.contains(QStringLiteral("Records listed: 3"))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Page 1 of 1"))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(m_messages->shown().isEmpty());
+    });
+}
+
+// A title as long as its field allows prints whole, in the PDF file and in the text file.
+TEST_F(ReportProcedureTest, ATitleAsLongAsItsFieldPrintsWholeToPdfAndText)
+{
+    const QString longest = QStringLiteral("Someday I Will Come Back Home To You Now");
+    run([&] {
+        addSongs();
+        addSong(longest.toLatin1().constData(), "Pop");
+        writeSongList({});
+        int thread = startRun();
+        ASSERT_TRUE(saveAs(QStringLiteral("songs.pdf")));
+        ASSERT_TRUE(ended(thread));
+        const QStringList lines = pdfLines(QStringLiteral("songs.pdf"));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(longest + u' '); }))
+            << lines.join(u'|').toStdString();
+
+        thread = startRun(2);
+        ASSERT_TRUE(saveAs(QStringLiteral("songs.txt"), QStringLiteral("Save TEXT Output As")));
+        ASSERT_TRUE(ended(thread));
+        QFile text(QStringLiteral("songs.txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(text.readAll());
+        EXPECT_TRUE(written.contains(longest + u' ')) << written.toStdString();
+    });
+}
+
+// "Open Output File" when no program can open the file (none can on the test's window system):
+// the user hears that the file was written and could not be opened.
+TEST_F(ReportProcedureTest, OpenOutputFileSaysSoWhenNoProgramOpensTheFile)
+{
+    run([&] {
+        addSongs();
+        writeSongList({});
+        const int thread = startRun(3, true);
+        ASSERT_TRUE(saveAs(QStringLiteral("songs.pdf")));
+        ASSERT_TRUE(ended(thread));
+        EXPECT_TRUE(QFile::exists(QStringLiteral("songs.pdf")));
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_TRUE(m_messages->shown().first().text.contains(QLatin1String("songs.pdf")));
+        EXPECT_TRUE(m_messages->shown().first().text.contains(QLatin1String("no program could be started to open it")));
     });
 }
 

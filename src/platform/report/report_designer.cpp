@@ -56,6 +56,11 @@ constexpr double Grip = 6; // pixels of a corner or edge that size rather than m
 
 enum Command { SaveCommand = 9101, SaveAsCommand, CloseCommand };
 
+// The field list's entries: a heading is level 1, a container (the table, the functions) 2, and
+// what can be placed, a field or a function, level 5.
+constexpr int FieldLevel = 5;
+constexpr int FieldLevelRole = Qt::UserRole + 2;
+
 int snapped(double pixels)
 {
     return int(std::lround(pixels / Scale / Snap)) * Snap;
@@ -271,6 +276,12 @@ ReportDesigner::ReportDesigner(const ReportStructure &report, const QString &fil
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    // A title longer than a saved report may have is shown cut, and the cut one is what a save
+    // writes: the report opens changed.
+    if (m_report.name.size() > ReportFile::MaxNameLength) {
+        m_report.name.truncate(ReportFile::MaxNameLength);
+        m_history = {m_report};
+    }
     auto *layout = new QVBoxLayout(this);
 
     auto *menus = new QMenuBar(this);
@@ -329,8 +340,9 @@ ReportDesigner::ReportDesigner(const ReportStructure &report, const QString &fil
     m_fields->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Name")});
     m_fields->setToolTip(QStringLiteral("Double click a field to place it in the band chosen"));
     connect(m_fields, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        // Headings and the table's own row name no value: only the entries under them place a field.
         const QString expression = item->data(0, Qt::UserRole).toString();
-        if (!expression.trimmed().isEmpty())
+        if (item->data(0, FieldLevelRole).toInt() >= FieldLevel && !expression.trimmed().isEmpty())
             addControl(ReportControlKind::Field, expression, item->data(0, Qt::UserRole + 1).toString());
     });
     fillFieldList(fieldDictionary);
@@ -466,7 +478,8 @@ void ReportDesigner::fillFieldList(const QString &fieldDictionary)
         auto *item = new QTreeWidgetItem(QStringList{text, expression.trimmed()});
         item->setData(0, Qt::UserRole, expression);
         item->setData(0, Qt::UserRole + 1, parts[i + 4]);
-        if (level >= 5 && container) {
+        item->setData(0, FieldLevelRole, level);
+        if (level >= FieldLevel && container) {
             container->addChild(item);
         } else {
             m_fields->addTopLevelItem(item);
@@ -997,8 +1010,29 @@ bool ReportDesigner::saveAs()
     dialog.setDefaultSuffix(ReportFile::Extension.mid(1));
     if (!m_report.name.isEmpty())
         dialog.selectFile(m_report.name + ReportFile::Extension);
-    const QString chosen = askSaveFileName(dialog);
-    return !chosen.isEmpty() && saveTo(chosen);
+    QString chosen;
+    for (;;) {
+        chosen = askSaveFileName(dialog);
+        if (chosen.isEmpty())
+            return false;
+        // The report manager lists the report folder alone: a report saved elsewhere is lost to it.
+        if (m_folder.isEmpty()
+            || QFileInfo(QFileInfo(chosen).absolutePath()).canonicalFilePath() == QFileInfo(m_folder).canonicalFilePath())
+            break;
+        warn(QStringLiteral("Reports are kept in the folder %1, where the report manager lists them. "
+                            "Choose a name in that folder.")
+                 .arg(QDir::toNativeSeparators(QDir(m_folder).absolutePath())));
+        dialog.setDirectory(m_folder);
+    }
+    // A copy under a new name takes that name as its title, unless the title was just given: two
+    // reports would otherwise read alike in the report manager.
+    if (m_report.name == m_saved.name
+        && (m_fileName.isEmpty() || QFileInfo(chosen).absoluteFilePath() != QFileInfo(m_fileName).absoluteFilePath())) {
+        m_report.name = QFileInfo(chosen).completeBaseName().left(ReportFile::MaxNameLength);
+        commit();
+        rebuildHeader();
+    }
+    return saveTo(chosen);
 }
 
 bool ReportDesigner::saveTo(const QString &fileName)

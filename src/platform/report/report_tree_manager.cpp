@@ -43,7 +43,7 @@ ReportTreeRow reportRow(const ReportFileEntry &entry, const QString &printer)
     row.level = 2;
     row.reportType = entry.type;
     row.deviceName = printer;
-    row.readOnly = entry.readOnly || !entry.readable;
+    row.readOnly = entry.readOnly;
     row.readable = entry.readable;
     row.errorText = entry.errorText;
     return row;
@@ -110,7 +110,6 @@ void ReportTreeManager::refreshTree()
         if (entry.readable && known) {
             byType[entry.type].push_back(std::move(row));
         } else {
-            row.readOnly = true;
             row.display = entry.readable ? QStringLiteral("%1 (report type \"%2\")").arg(entry.name, entry.type)
                                          : QStringLiteral("%1 (%2)").arg(entry.fileName, entry.errorText);
             others.push_back(std::move(row));

@@ -26,7 +26,7 @@ struct ReportTreeRow {
     QString reportType;
     int sortField = 0;
     QString deviceName; // the printer stored for the report, empty when none
-    bool readOnly = false; // the report may not be changed or deleted
+    bool readOnly = false; // the file may not be changed or deleted
     bool readable = true;  // false: the file is no report this program reads (see errorText)
     QString errorText;
 
@@ -36,7 +36,8 @@ struct ReportTreeRow {
 // The saved reports of one folder as a tree: a root row, a folder row per report type (in the
 // order of the types given) with a row per report file of that type under it, and, when the
 // folder holds files that are not readable reports or whose type has no folder, one more folder
-// of those, listed but never runnable. Stored printers are the report folder's (StoredPrinters).
+// of those, listed but never runnable (their files may still be deleted). Stored printers are
+// the report folder's (StoredPrinters).
 class ReportTreeManager {
 public:
     struct TypeFolder {

@@ -3,8 +3,12 @@
 #include "platform/report/report_file.h"
 #include "window_test_helpers.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -52,6 +56,38 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
     settle();
+}
+
+// Answers the designer's save dialog with `path`, relative to the test's folder.
+bool answerSaveDialog(const QString &path)
+{
+    QFileDialog *dialog = nullptr;
+    yieldUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if ((dialog = qobject_cast<QFileDialog *>(window)) && dialog->isVisible())
+                return true;
+        }
+        return false;
+    });
+    auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name)
+        return false;
+    name->setText(QDir::current().absoluteFilePath(path));
+    QTest::keyClick(name, Qt::Key_Return);
+    return true;
+}
+
+QMessageBox *awaitMessage()
+{
+    QMessageBox *box = nullptr;
+    yieldUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if ((box = qobject_cast<QMessageBox *>(window)) && box->isVisible())
+                return true;
+        }
+        return false;
+    });
+    return box;
 }
 
 } // namespace
@@ -130,5 +166,73 @@ TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
         ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
         EXPECT_TRUE(*saved);
         EXPECT_EQ(report, loaded);
+    });
+}
+
+// A title longer than a report may keep opens cut, marked changed, and saves. Save As gives the
+// copy its file's name as title, unless the title was just changed, so that two reports never
+// read alike, and keeps reports in the report folder, where the report manager lists them.
+// Headings of the field list place nothing.
+TEST(ReportDesigner, TitlesStaySavableAndSaveAsKeepsReportsApartInTheReportFolder)
+{
+    threads().runMainThread([] {
+        QDir().mkdir(QStringLiteral("REPORTS"));
+        QDir().mkdir(QStringLiteral("elsewhere"));
+        const NameScope names = songNames();
+        ReportStructure report;
+        report.type = QStringLiteral("SongListRpt");
+        report.name = QString(70, u'x');
+        QFile written(QStringLiteral("REPORTS/songs.json"));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(ReportFile::toJson(report));
+        written.close();
+        QString fileName = QStringLiteral("REPORTS/songs.json");
+        std::optional<bool> saved;
+        threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
+                        QStringLiteral("SongListRpt"), 50000);
+        ReportDesigner *designer = awaitDesigner();
+        ASSERT_TRUE(designer);
+        EXPECT_EQ(designer->report().name, QString(ReportFile::MaxNameLength, u'x'));
+        EXPECT_TRUE(designer->isModified());
+        EXPECT_TRUE(designer->windowTitle().endsWith(QLatin1String(" *")));
+
+        auto *fields = child<QTreeWidget>(designer, "?FIELDS");
+        for (const char *heading : {"@ProcessedFiles", "Available Songs"}) {
+            const QList<QTreeWidgetItem *> found = fields->findItems(QLatin1String(heading), Qt::MatchRecursive);
+            ASSERT_EQ(found.size(), 1) << heading;
+            emit fields->itemActivated(found.first(), 0);
+        }
+        settle();
+        EXPECT_TRUE(designer->report().detail.controls.empty());
+
+        child<QAction>(designer, "?SAVE")->trigger();
+        ASSERT_TRUE(yieldUntil([&] { return !designer->isModified(); }));
+        ReportStructure loaded;
+        ASSERT_TRUE(ReportFile::load(QStringLiteral("REPORTS/songs.json"), &loaded, nullptr));
+        EXPECT_EQ(loaded.name, QString(ReportFile::MaxNameLength, u'x'));
+
+        child<QAction>(designer, "?SAVEAS")->trigger();
+        ASSERT_TRUE(answerSaveDialog(QStringLiteral("elsewhere/copy.json")));
+        QMessageBox *refused = awaitMessage();
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->text().contains(QLatin1String("REPORTS"))) << refused->text().toStdString();
+        refused->button(QMessageBox::Ok)->click();
+        ASSERT_TRUE(answerSaveDialog(QStringLiteral("REPORTS/Slow songs.json")));
+        ASSERT_TRUE(yieldUntil([] { return QFile::exists(QStringLiteral("REPORTS/Slow songs.json")); }));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("elsewhere/copy.json")));
+        ASSERT_TRUE(ReportFile::load(QStringLiteral("REPORTS/Slow songs.json"), &loaded, nullptr));
+        EXPECT_EQ(loaded.name, QStringLiteral("Slow songs"));
+
+        // A title the user gives is kept.
+        typeInto(child<QLineEdit>(designer, "?REPORTNAME"), QStringLiteral("Ballads"));
+        child<QAction>(designer, "?SAVEAS")->trigger();
+        ASSERT_TRUE(answerSaveDialog(QStringLiteral("REPORTS/ballads.json")));
+        ASSERT_TRUE(yieldUntil([] { return QFile::exists(QStringLiteral("REPORTS/ballads.json")); }));
+        ASSERT_TRUE(ReportFile::load(QStringLiteral("REPORTS/ballads.json"), &loaded, nullptr));
+        EXPECT_EQ(loaded.name, QStringLiteral("Ballads"));
+
+        child<QAction>(designer, "?CLOSE")->trigger();
+        ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
+        EXPECT_TRUE(*saved);
     });
 }
