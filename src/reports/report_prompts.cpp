@@ -137,8 +137,8 @@ private:
     QLineEdit *entry() const { return control<QLineEdit>(m_kind.entry); }
 
     // Takes what the entry shows as the answer. A date that is no date is refused: the user is
-    // told (once for the same text: leaving the entry and pressing Ok is one attempt), the entry
-    // keeps it for mending, and the answer stays what it was.
+    // told, the entry keeps it for mending, and the answer stays what it was. Leaving the entry
+    // by pressing Ok is one attempt, told once: the same text is not told twice in a row.
     bool acceptEntry()
     {
         const QString text = entry()->text();
@@ -147,6 +147,8 @@ private:
                 m_refused = text;
                 platform::appErrors().raise(platform::Message::InvalidDate,
                                             {.field = m_prompt, .message = m_picture.format(platform::Value(platform::today()))});
+            } else {
+                m_refused.clear();
             }
             select(m_kind.entry);
             entry()->selectAll();
