@@ -73,19 +73,26 @@ const platform::LogicalThread *threadNamed(const QString &name)
 }
 
 // Runs the program's main routine as the main thread, while `drive` works the frame from a
-// thread of its own; the frame is closed through its Exit item once `drive` is done.
-void withFrame(const std::function<void(MainFrame &)> &drive)
+// thread of its own.
+void driveProgram(const std::function<void(MainFrame &)> &drive)
 {
     threads().runMainThread([&] {
         threads().start(
             [&] {
                 ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
-                MainFrame &frame = *visible<MainFrame>().first();
-                drive(frame);
-                choose(frame, "?EXIT");
+                drive(*visible<MainFrame>().first());
             },
             QStringLiteral("driver"), 25000);
         gig::system::RunProgram();
+    });
+}
+
+// As driveProgram(), the frame closed through its Exit item once `drive` is done.
+void withFrame(const std::function<void(MainFrame &)> &drive)
+{
+    driveProgram([&](MainFrame &frame) {
+        drive(frame);
+        choose(frame, "?EXIT");
     });
 }
 
@@ -252,48 +259,41 @@ TEST(MainFrame, ExitClosesEveryWindowAndAFormWithChangesAsksFirst)
 {
     bool keptOpen = false;
     bool askedAgain = false;
-    threads().runMainThread([&] {
-        threads().start(
-            [&] {
-                ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
-                MainFrame &frame = *visible<MainFrame>().first();
-                auto *area = frame.findChild<QMdiArea *>();
-                choose(frame, "?BROWSEGIGDATES");
-                ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
-                choose(frame, "?PROCESSPC"); // only a message: its box is a window of its own
-                choose(frame, "?BROWSEGIGDATES");
-                ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 2 && visible<QMessageBox>().size() == 1; }));
+    driveProgram([&](MainFrame &frame) {
+        auto *area = frame.findChild<QMdiArea *>();
+        choose(frame, "?BROWSEGIGDATES");
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+        choose(frame, "?PROCESSPC"); // only a message: its box is a window of its own
+        choose(frame, "?BROWSEGIGDATES");
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 2 && visible<QMessageBox>().size() == 1; }));
 
-                QMdiSubWindow *withForm = area->subWindowList().first();
-                withForm->findChild<QPushButton *>(QStringLiteral("?INSERT:3"))->click();
-                ASSERT_TRUE(yieldUntil([&] { return threads().isBlocked(withForm); }));
-                settle();
-                QLineEdit *date = nullptr;
-                for (QWidget *w : QApplication::topLevelWidgets()) {
-                    if (w->isVisible() && w->findChild<QPushButton *>(QStringLiteral("?CANCEL")))
-                        date = w->findChild<QLineEdit *>(QStringLiteral("?GIG:DATE"));
-                }
-                ASSERT_TRUE(date);
-                date->setText(QStringLiteral("1/2/2026"));
+        QMdiSubWindow *withForm = area->subWindowList().first();
+        withForm->findChild<QPushButton *>(QStringLiteral("?INSERT:3"))->click();
+        ASSERT_TRUE(yieldUntil([&] { return threads().isBlocked(withForm); }));
+        settle();
+        QLineEdit *date = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->findChild<QPushButton *>(QStringLiteral("?CANCEL")))
+                date = w->findChild<QLineEdit *>(QStringLiteral("?GIG:DATE"));
+        }
+        ASSERT_TRUE(date);
+        date->setText(QStringLiteral("1/2/2026"));
 
-                choose(frame, "?EXIT");
-                ASSERT_TRUE(yieldUntil([] { return gig::test::shownWindow(QStringLiteral("Changes will be lost!")) != nullptr; }));
-                auto *question = qobject_cast<QMessageBox *>(gig::test::shownWindow(QStringLiteral("Changes will be lost!")));
-                ASSERT_TRUE(question);
-                question->button(QMessageBox::No)->click();
-                settle();
-                keptOpen = frame.isVisible() && date->isVisible() && area->subWindowList() == QList<QMdiSubWindow *>{withForm}
-                    && visible<QMessageBox>().isEmpty();
+        choose(frame, "?EXIT");
+        ASSERT_TRUE(yieldUntil([] { return gig::test::shownWindow(QStringLiteral("Changes will be lost!")) != nullptr; }));
+        auto *question = qobject_cast<QMessageBox *>(gig::test::shownWindow(QStringLiteral("Changes will be lost!")));
+        ASSERT_TRUE(question);
+        question->button(QMessageBox::No)->click();
+        settle();
+        keptOpen = frame.isVisible() && date->isVisible() && area->subWindowList() == QList<QMdiSubWindow *>{withForm}
+            && visible<QMessageBox>().isEmpty();
 
-                frame.close();
-                askedAgain = yieldUntil([] { return gig::test::shownWindow(QStringLiteral("Changes will be lost!")) != nullptr; });
-                ASSERT_TRUE(askedAgain);
-                qobject_cast<QMessageBox *>(gig::test::shownWindow(QStringLiteral("Changes will be lost!")))
-                    ->button(QMessageBox::Yes)
-                    ->click();
-            },
-            QStringLiteral("driver"), 25000);
-        gig::system::RunProgram();
+        frame.close();
+        askedAgain = yieldUntil([] { return gig::test::shownWindow(QStringLiteral("Changes will be lost!")) != nullptr; });
+        ASSERT_TRUE(askedAgain);
+        qobject_cast<QMessageBox *>(gig::test::shownWindow(QStringLiteral("Changes will be lost!")))
+            ->button(QMessageBox::Yes)
+            ->click();
     });
     EXPECT_TRUE(keptOpen);
     EXPECT_TRUE(askedAgain);
@@ -318,39 +318,32 @@ TEST(MainFrame, AChangedReportInTheDesignerIsAskedForByExitAndKeptAsSavedOnASign
         ASSERT_TRUE(platform::ReportFile::save(file, original, nullptr));
         std::optional<bool> saved;
         bool keptOpen = false;
-        threads().runMainThread([&] {
+        driveProgram([&](MainFrame &frame) {
             threads().start(
                 [&] {
-                    ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
-                    MainFrame &frame = *visible<MainFrame>().first();
-                    threads().start(
-                        [&] {
-                            platform::ReportStructure report = original;
-                            QString name = file;
-                            saved = platform::ReportDesigner::edit(&report, &name, QStringLiteral("REPORTS"), QString());
-                        },
-                        QStringLiteral("SongListRpt"), 50000);
-                    ASSERT_TRUE(yieldUntil([] { return !visible<platform::ReportDesigner>().isEmpty(); }));
-                    platform::ReportDesigner *designer = visible<platform::ReportDesigner>().first();
-                    designer->addControl(platform::ReportControlKind::Text);
-                    settle();
-                    ASSERT_TRUE(designer->isModified());
-                    if (signal) {
-                        ::raise(SIGTERM);
-                        return;
-                    }
-                    choose(frame, "?EXIT");
-                    ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
-                    EXPECT_TRUE(visible<QMessageBox>().first()->text().contains(QLatin1String("Ballads")));
-                    visible<QMessageBox>().first()->button(QMessageBox::Cancel)->click();
-                    settle();
-                    keptOpen = frame.isVisible() && designer->isVisible() && designer->isModified();
-                    choose(frame, "?EXIT");
-                    ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
-                    visible<QMessageBox>().first()->button(QMessageBox::No)->click();
+                    platform::ReportStructure report = original;
+                    QString name = file;
+                    saved = platform::ReportDesigner::edit(&report, &name, QStringLiteral("REPORTS"), QString());
                 },
-                QStringLiteral("driver"), 25000);
-            gig::system::RunProgram();
+                QStringLiteral("SongListRpt"), 50000);
+            ASSERT_TRUE(yieldUntil([] { return !visible<platform::ReportDesigner>().isEmpty(); }));
+            platform::ReportDesigner *designer = visible<platform::ReportDesigner>().first();
+            designer->addControl(platform::ReportControlKind::Text);
+            settle();
+            ASSERT_TRUE(designer->isModified());
+            if (signal) {
+                ::raise(SIGTERM);
+                return;
+            }
+            choose(frame, "?EXIT");
+            ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
+            EXPECT_TRUE(visible<QMessageBox>().first()->text().contains(QLatin1String("Ballads")));
+            visible<QMessageBox>().first()->button(QMessageBox::Cancel)->click();
+            settle();
+            keptOpen = frame.isVisible() && designer->isVisible() && designer->isModified();
+            choose(frame, "?EXIT");
+            ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; }));
+            visible<QMessageBox>().first()->button(QMessageBox::No)->click();
         });
         EXPECT_EQ(keptOpen, !signal);
         EXPECT_EQ(saved, std::optional<bool>(false)) << "the designer closed on its own, saving nothing";
@@ -364,23 +357,16 @@ TEST(MainFrame, AChangedReportInTheDesignerIsAskedForByExitAndKeptAsSavedOnASign
 TEST(MainFrame, EndingTheSessionWhileAChildWaitsInAWindowOfItsOwnEndsTheProgramCleanly)
 {
     bool signalled = false;
-    threads().runMainThread([&] {
-        threads().start(
-            [&] {
-                ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
-                MainFrame &frame = *visible<MainFrame>().first();
-                auto *area = frame.findChild<QMdiArea *>();
-                choose(frame, "?BROWSEGIGDATES");
-                ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
-                // The saved-filter list: a window of the browse's thread, held while it waits.
-                QWidget *list = area->subWindowList().first()->findChild<QWidget *>(QStringLiteral("?BROWSE:1"));
-                ASSERT_TRUE(list);
-                QTest::keyClick(list, Qt::Key_L, Qt::ControlModifier);
-                ASSERT_TRUE(yieldUntil([] { return visible<QDialog>().size() == 1; }));
-                signalled = ::raise(SIGTERM) == 0;
-            },
-            QStringLiteral("driver"), 25000);
-        gig::system::RunProgram();
+    driveProgram([&](MainFrame &frame) {
+        auto *area = frame.findChild<QMdiArea *>();
+        choose(frame, "?BROWSEGIGDATES");
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+        // The saved-filter list: a window of the browse's thread, held while it waits.
+        QWidget *list = area->subWindowList().first()->findChild<QWidget *>(QStringLiteral("?BROWSE:1"));
+        ASSERT_TRUE(list);
+        QTest::keyClick(list, Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(yieldUntil([] { return visible<QDialog>().size() == 1; }));
+        signalled = ::raise(SIGTERM) == 0;
     });
     EXPECT_TRUE(signalled);
     EXPECT_TRUE(threads().threads().empty());

@@ -35,16 +35,24 @@ NameScope songNames()
     return names;
 }
 
-ReportDesigner *awaitDesigner()
+// Waits for a window of type W to show.
+template <typename W>
+W *awaitShown()
 {
-    ReportDesigner *designer = nullptr;
+    W *shown = nullptr;
     yieldUntil([&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if ((designer = qobject_cast<ReportDesigner *>(window)) && designer->isVisible())
+            if ((shown = qobject_cast<W *>(window)) && shown->isVisible())
                 return true;
         }
         return false;
     });
+    return shown;
+}
+
+ReportDesigner *awaitDesigner()
+{
+    ReportDesigner *designer = awaitShown<ReportDesigner>();
     settle();
     return designer;
 }
@@ -61,33 +69,13 @@ void typeInto(QLineEdit *edit, const QString &text)
 // Answers the designer's save dialog with `path`, relative to the test's folder.
 bool answerSaveDialog(const QString &path)
 {
-    QFileDialog *dialog = nullptr;
-    yieldUntil([&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if ((dialog = qobject_cast<QFileDialog *>(window)) && dialog->isVisible())
-                return true;
-        }
-        return false;
-    });
+    auto *dialog = awaitShown<QFileDialog>();
     auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
     if (!name)
         return false;
     name->setText(QDir::current().absoluteFilePath(path));
     QTest::keyClick(name, Qt::Key_Return);
     return true;
-}
-
-QMessageBox *awaitMessage()
-{
-    QMessageBox *box = nullptr;
-    yieldUntil([&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if ((box = qobject_cast<QMessageBox *>(window)) && box->isVisible())
-                return true;
-        }
-        return false;
-    });
-    return box;
 }
 
 } // namespace
@@ -213,7 +201,7 @@ TEST(ReportDesigner, TitlesStaySavableAndSaveAsKeepsReportsApartInTheReportFolde
 
         child<QAction>(designer, "?SAVEAS")->trigger();
         ASSERT_TRUE(answerSaveDialog(QStringLiteral("elsewhere/copy.json")));
-        QMessageBox *refused = awaitMessage();
+        QMessageBox *refused = awaitShown<QMessageBox>();
         ASSERT_TRUE(refused);
         EXPECT_TRUE(refused->text().contains(QLatin1String("REPORTS"))) << refused->text().toStdString();
         refused->button(QMessageBox::Ok)->click();
