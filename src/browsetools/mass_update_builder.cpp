@@ -290,10 +290,19 @@ private:
                 label->clear();
                 continue;
             }
-            const platform::EvalResult result = m_update.evaluate(text);
-            const bool valid = result.ok() || !result.value.toString().isEmpty();
+            QString error;
+            bool valid = false;
+            if (source == Control::Condition) {
+                // A condition is one only when it gives 0 or 1, as the grid checks it.
+                error = m_update.conditionError(text);
+                valid = error.isEmpty();
+            } else {
+                const platform::EvalResult result = m_update.evaluate(text);
+                error = result.errorText;
+                valid = result.ok() || !result.value.toString().isEmpty();
+            }
             label->setPixmap((valid ? validIcon(m_update) : invalidIcon(m_update)).pixmap(kIconSize, kIconSize));
-            label->setToolTip(result.errorText);
+            label->setToolTip(error);
             label->setProperty("valid", valid);
         }
     }

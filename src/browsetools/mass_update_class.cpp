@@ -28,6 +28,19 @@ QString formatted(const QString &picture, const platform::Value &value)
     return platform::Picture(picture).format(value).trimmed();
 }
 
+// A condition's answer: true for 1, false for 0, none for any other value or a failure.
+std::optional<bool> conditionAnswer(const platform::EvalResult &result)
+{
+    if (!result.ok())
+        return std::nullopt;
+    const QString text = result.value.toString().trimmed();
+    if (text == u'1')
+        return true;
+    if (text == u'0')
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString MassUpdateOutcome::summary() const
@@ -36,11 +49,8 @@ QString MassUpdateOutcome::summary() const
     if (!errorText.isEmpty())
         text = errorText + u'\n';
     if (stopped)
-        text += QStringLiteral("The update was stopped: %1 of %2 records read were changed and kept.").arg(changed).arg(read);
-    else
-        text += QStringLiteral("%1 of %2 records were changed.").arg(changed).arg(read);
-    if (skipped > 0)
-        text += QStringLiteral(" %1 skipped.").arg(skipped);
+        text += QStringLiteral("The update was stopped. ");
+    text += QStringLiteral("Records read: %1; changed and kept: %2; skipped: %3.").arg(read).arg(changed).arg(skipped);
     return text;
 }
 
@@ -184,12 +194,20 @@ void MassUpdateClass::validateRow(int index)
     row.icon = 1;
     row.after = formatted(row.picture, record.value(row.field));
     if (!row.condition.trimmed().isEmpty()) {
-        const platform::EvalResult condition = evaluate(row.condition);
-        if (!condition.ok()) {
+        row.errorText = conditionError(row.condition);
+        if (!row.errorText.isEmpty())
             row.icon = 2;
-            row.errorText = condition.errorText;
-        }
     }
+}
+
+QString MassUpdateClass::conditionError(const QString &condition) const
+{
+    const platform::EvalResult result = evaluate(condition);
+    if (!result.ok())
+        return result.errorText;
+    if (!conditionAnswer(result))
+        return QStringLiteral("A condition must give 0 or 1; this one gives \"%1\"").arg(result.value.toString());
+    return {};
 }
 
 void MassUpdateClass::resetRows()
@@ -242,10 +260,11 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
         progress->started(view.count());
 
     std::optional<platform::Transaction> transaction;
-    // Begins the batch's transaction (none when each record is written on its own).
-    const auto begin = [&]() -> bool {
-        if (recs == 1)
-            return true;
+    qint64 kept = 0; // records changed in batches already committed
+    // Begins a batch after the record at `after`. The walk reads on from there inside the
+    // batch's transaction: rows it read ahead before may have been changed since.
+    const auto begin = [&](qint64 after) {
+        view.resetStored(after);
         transaction.emplace(file, kLockWaitSeconds);
         if (transaction->status() == platform::Level::Ok)
             return true;
@@ -254,19 +273,27 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
         m_outcome.stopped = true;
         return false;
     };
+    // Ends the batch keeping what it wrote; when that fails, nothing of it is kept.
+    const auto commit = [&] {
+        const bool committed = transaction->commit() == platform::Level::Ok;
+        transaction.reset();
+        if (committed) {
+            kept = m_outcome.changed;
+            return true;
+        }
+        m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(file.lastErrorText());
+        m_outcome.changed = kept;
+        m_outcome.stopped = true;
+        return false;
+    };
 
     platform::YieldPacer pacer;
-    std::set<qint64> skipped; // records the user chose to skip
+    bool skipAll = false;
     std::vector<platform::Value> values(compiled.size());
     std::vector<char> changes(compiled.size());
     std::vector<int> written; // the fields the record's write changes
-    // Where the open batch began: the record before it, and the counts then.
-    qint64 batchAfter = 0;
-    qint64 batchRead = 0;
-    qint64 batchChanged = 0;
     qint64 &read = m_outcome.read;
-    view.resetStored();
-    bool going = begin();
+    bool going = begin(0);
     while (going && view.next() == platform::Level::Ok) {
         const qint64 position = file.position();
         ++read;
@@ -274,76 +301,65 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
             progress->advanced(read);
         QString refusal;
         bool changed = false;
-        if (!skipped.contains(position)) {
-            // Every value is computed before any is assigned, so each sees the record as read.
-            for (std::size_t i = 0; i < compiled.size(); ++i) {
-                changes[i] = !compiled[i].condition.isValid() || compiled[i].condition.test();
-                if (changes[i]) {
-                    platform::EvalResult result = compiled[i].expression.evaluate();
-                    if (!result.ok()) {
-                        refusal = QStringLiteral("%1: %2").arg(compiled[i].label, result.errorText);
-                        break;
-                    }
-                    values[i] = result.value.isString() ? platform::Value(result.value.toString().left(kMaxText))
-                                                        : std::move(result.value);
-                    changed = true;
+        // Every value is computed before any is assigned, so each sees the record as read.
+        for (std::size_t i = 0; i < compiled.size(); ++i) {
+            changes[i] = !compiled[i].condition.isValid()
+                         || conditionAnswer(compiled[i].condition.evaluate()).value_or(false);
+            if (changes[i]) {
+                platform::EvalResult result = compiled[i].expression.evaluate();
+                if (!result.ok()) {
+                    refusal = QStringLiteral("%1: %2").arg(compiled[i].label, result.errorText);
+                    break;
                 }
+                values[i] = result.value.isString() ? platform::Value(result.value.toString().left(kMaxText))
+                                                    : std::move(result.value);
+                changed = true;
             }
-            if (changed && refusal.isEmpty()) {
-                platform::Record &record = file.buffer();
-                written.clear();
-                for (std::size_t i = 0; i < compiled.size() && refusal.isEmpty(); ++i) {
-                    if (!changes[i])
-                        continue;
-                    written.push_back(compiled[i].field);
-                    if (!record.set(compiled[i].field, values[i]))
-                        refusal = QStringLiteral("%1 cannot hold the value %2")
-                                      .arg(compiled[i].label, values[i].toString());
-                }
-                if (refusal.isEmpty() && file.tryUpdate(written) != platform::Level::Ok)
-                    refusal = file.lastErrorText();
+        }
+        if (changed && refusal.isEmpty()) {
+            // Each value converted by its field's type; only a number the field cannot hold
+            // is refused, as a form refuses it.
+            platform::Record &record = file.buffer();
+            written.clear();
+            for (std::size_t i = 0; i < compiled.size() && refusal.isEmpty(); ++i) {
+                if (!changes[i])
+                    continue;
+                written.push_back(compiled[i].field);
+                if (!record.set(compiled[i].field, values[i]))
+                    refusal = QStringLiteral("%1 cannot hold the value %2").arg(compiled[i].label, values[i].toString());
             }
+            if (refusal.isEmpty() && file.tryUpdate(written) != platform::Level::Ok)
+                refusal = file.lastErrorText();
         }
         if (!refusal.isEmpty()) {
-            // Nothing is held while the user is asked: the open batch goes back, and when the
-            // record is skipped the batch is done again without it.
-            transaction.reset();
-            const QString question = QStringLiteral("Record %1: %2").arg(read).arg(refusal);
-            read = batchRead;
-            m_outcome.changed = batchChanged;
-            if (!progress || !progress->skipRefused(question)) {
-                m_outcome.stopped = true;
-                break;
+            // The refused record wrote nothing. Nothing is held while the user is asked: the
+            // batch so far is kept, and the run goes on after the record in a new one.
+            if (!skipAll) {
+                if (!commit())
+                    break;
+                const MassUpdateRefusal answer =
+                    progress ? progress->answerRefusal(QStringLiteral("Record %1: %2").arg(read).arg(refusal))
+                             : MassUpdateRefusal::Stop;
+                if (answer == MassUpdateRefusal::Stop) {
+                    m_outcome.stopped = true;
+                    break;
+                }
+                skipAll = answer == MassUpdateRefusal::SkipAll;
+                going = begin(position);
             }
-            skipped.insert(position);
             ++m_outcome.skipped;
-            view.resetStored(batchAfter);
-            going = begin();
-            continue;
-        }
-        if (changed)
+        } else if (changed) {
             ++m_outcome.changed;
-        if (read % recs == 0) {
-            if (transaction && transaction->commit() != platform::Level::Ok) {
-                m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(file.lastErrorText());
-                m_outcome.changed = batchChanged;
-                m_outcome.stopped = true;
+        }
+        if (going && read % recs == 0) {
+            if (!commit())
                 break;
-            }
-            transaction.reset();
-            batchAfter = position;
-            batchRead = read;
-            batchChanged = m_outcome.changed;
             pacer.tick();
-            going = begin();
+            going = begin(position);
         }
     }
-    if (transaction && !m_outcome.stopped && transaction->commit() != platform::Level::Ok) {
-        m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(file.lastErrorText());
-        m_outcome.changed = batchChanged;
-        m_outcome.stopped = true;
-    }
-    transaction.reset();
+    if (transaction)
+        commit();
     view.reset();
     m_outcome.result = m_outcome.changed > 0 ? 0 : 5;
     if (progress)

@@ -55,15 +55,20 @@ struct MassUpdateOutcome {
     int result = 5;       // 0: at least one record changed and kept; 5: none
     qint64 read = 0;      // records read (the count the progress bar shows)
     qint64 changed = 0;   // records changed and kept in the file
-    qint64 skipped = 0;   // records the user chose to skip after a refusal
+    qint64 skipped = 0;   // records refused and skipped (the user chose to)
     bool stopped = false; // the user stopped the run, or it could not go on
     QString errorText;    // why the run could not go on (a transaction that did not begin)
-    // For the user: "12 records were changed." / "Stopped: 1000 records were changed and kept."
+    // For the user: "Records read: 12; changed and kept: 10; skipped: 1.", after "The update was
+    // stopped." when it was.
     QString summary() const;
 };
 
+// What the user makes of a refused record: leave it and go on; the same for every further
+// refusal of the run, without being asked again; or end the run.
+enum class MassUpdateRefusal { Skip, SkipAll, Stop };
+
 // The window side of a run: shows progress and decides about refused records. Calls come on the
-// browse's thread; started, skipRefused and finished come while no transaction is open, so a
+// browse's thread; started, answerRefusal and finished come while no transaction is open, so a
 // window may wait for the user there.
 class MassUpdateProgress {
 public:
@@ -73,9 +78,10 @@ public:
     // After each record read; `read` counts from 1. Comes inside the batch's transaction: show
     // it, never wait here (the run yields to the windows between batches).
     virtual void advanced(qint64 read) { (void)read; }
-    // A record was refused (a field check, a value its field cannot hold, or a failed write;
-    // the text says which). True: skip it and go on; false: stop (earlier batches stay).
-    virtual bool skipRefused(const QString &errorText) = 0;
+    // A record could not be written as the rows ask (a field check, a number its field cannot
+    // hold, an expression that fails on it, or a failed write; the text says which). Everything
+    // written before it is kept whatever the answer.
+    virtual MassUpdateRefusal answerRefusal(const QString &errorText) = 0;
     // The run ended; nothing is open any more.
     virtual void finished(const MassUpdateOutcome &outcome) { (void)outcome; }
 };
@@ -148,12 +154,18 @@ public:
     // Evaluates a text on the selected record (for the builder's icons: valid when it has a
     // non-empty value or no error).
     platform::EvalResult evaluate(const QString &text) const;
+    // Why a condition is not one on the selected record (it fails, or its value is neither 0
+    // nor 1); empty when it is.
+    QString conditionError(const QString &condition) const;
 
     // ---- the run ----
     // Updates every record the browse shows (its own filter, through the view it reads) with the
-    // valid rows; `progress` may be null (a refused record then stops the run). Answers 0 when
-    // at least one record was changed and kept, else 5; lastOutcome() has the figures. The
-    // browse's order and filter are left as they were; the caller refills the list.
+    // valid rows; `progress` may be null (a refused record then stops the run). Each record is
+    // read inside the transaction that writes it, so what another window or program wrote
+    // before is what the expressions see. A row applies to a record where its condition gives 1
+    // (not 0 or anything else). Answers 0 when at least one record was changed and kept, else
+    // 5; lastOutcome() has the figures. The browse's order and filter are left as they were;
+    // the caller refills the list.
     virtual int runUpdate(MassUpdateProgress *progress = nullptr);
     const MassUpdateOutcome &lastOutcome() const { return m_outcome; }
 

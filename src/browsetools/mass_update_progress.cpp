@@ -84,19 +84,23 @@ void MassUpdateProgressWindow::advanced(qint64 read)
         m_window->show(read);
 }
 
-bool MassUpdateProgressWindow::skipRefused(const QString &errorText)
+MassUpdateRefusal MassUpdateProgressWindow::answerRefusal(const QString &errorText)
 {
     QMessageBox box(QMessageBox::Warning, m_update.translate(QStringLiteral("Abort")), errorText,
                     QMessageBox::NoButton, m_window ? m_window->window() : nullptr);
     box.setObjectName(QStringLiteral("?ABORT"));
     QPushButton *skip = box.addButton(m_update.translate(QStringLiteral("&Skip")), QMessageBox::AcceptRole);
+    QPushButton *skipAll = box.addButton(m_update.translate(QStringLiteral("Skip &all")), QMessageBox::AcceptRole);
     QPushButton *stop = box.addButton(m_update.translate(QStringLiteral("S&top")), QMessageBox::RejectRole);
     skip->setObjectName(QStringLiteral("?SKIP"));
+    skipAll->setObjectName(QStringLiteral("?SKIPALL"));
     stop->setObjectName(QStringLiteral("?STOP"));
     box.setDefaultButton(stop);
     box.setEscapeButton(stop);
     platform::ThreadManager::instance().waitModal(&box);
-    return box.clickedButton() == skip;
+    if (box.clickedButton() == skip)
+        return MassUpdateRefusal::Skip;
+    return box.clickedButton() == skipAll ? MassUpdateRefusal::SkipAll : MassUpdateRefusal::Stop;
 }
 
 void MassUpdateProgressWindow::finished(const MassUpdateOutcome &outcome)
@@ -105,7 +109,7 @@ void MassUpdateProgressWindow::finished(const MassUpdateOutcome &outcome)
         m_window->kill();
         m_window.reset();
     }
-    if (outcome.stopped || !outcome.errorText.isEmpty())
+    if (outcome.stopped || !outcome.errorText.isEmpty() || outcome.skipped > 0)
         platform::appErrors().inform(m_update.translate(QStringLiteral("Mass update")), outcome.summary());
 }
 

@@ -7,8 +7,9 @@
 namespace gig::system {
 
 // The progress window of a mass update: a bar from 0 to the records the browse shows, moved on
-// after each record read. A refused record asks the user to skip it or to stop the run; a run
-// that was stopped, or could not go on, tells the user how many records were changed and kept.
+// after each record read. A refused record asks the user to skip it, to skip it and every
+// further refused record, or to stop the run; a run that was stopped, could not go on or skipped
+// records tells the user how many records were read, changed and kept, and skipped.
 class MassUpdateProgressWindow : public MassUpdateProgress {
 public:
     explicit MassUpdateProgressWindow(const MassUpdateClass &update);
@@ -16,7 +17,7 @@ public:
 
     void started(qint64 total) override;
     void advanced(qint64 read) override;
-    bool skipRefused(const QString &errorText) override;
+    MassUpdateRefusal answerRefusal(const QString &errorText) override;
     void finished(const MassUpdateOutcome &outcome) override;
 
 private:

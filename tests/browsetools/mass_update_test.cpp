@@ -2,13 +2,17 @@
 
 #include "browsetools/mass_update_class.h"
 #include "mass_update_saver.h"
+#include "platform/data/transaction.h"
 #include "platform/data/view.h"
+#include "platform/expr/sql_functions.h"
 #include "platform/settings/settings_manager.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+
+#include <numeric>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,24 +21,25 @@ namespace gig::test {
 namespace {
 
 using platform::Level;
+using Refusal = system::MassUpdateRefusal;
 
-// Answers refusals from a script and keeps what the run told it.
+// Answers refusals from a script (Stop once it is used up) and keeps what the run told it.
 class ScriptedProgress : public system::MassUpdateProgress {
 public:
-    explicit ScriptedProgress(std::vector<bool> answers = {}) : m_answers(std::move(answers)) {}
+    explicit ScriptedProgress(std::vector<Refusal> answers = {}) : m_answers(std::move(answers)) {}
     void started(qint64 total) override { m_total = total; }
-    bool skipRefused(const QString &errorText) override
+    void advanced(qint64 read) override { m_advanced.push_back(read); }
+    Refusal answerRefusal(const QString &errorText) override
     {
+        const std::size_t asked = std::size_t(m_refusals.size());
         m_refusals << errorText;
-        const bool skip = m_asked < m_answers.size() && m_answers[m_asked];
-        ++m_asked;
-        return skip;
+        return asked < m_answers.size() ? m_answers[asked] : Refusal::Stop;
     }
     void finished(const system::MassUpdateOutcome &outcome) override { m_summary = outcome.summary(); }
 
-    std::vector<bool> m_answers;
-    std::size_t m_asked = 0;
+    std::vector<Refusal> m_answers;
     qint64 m_total = -1;
+    std::vector<qint64> m_advanced;
     QStringList m_refusals;
     QString m_summary;
 };
@@ -52,6 +57,7 @@ protected:
     {
         platform::FileManager &file = system::access(system::Table::Songlist);
         ASSERT_EQ(file.open(), Level::Ok);
+        platform::Transaction all(file); // many songs need not wait for one disk write each
         for (const Song &song : songs) {
             file.buffer().clear();
             file.buffer().set(u"Son:Title", song.title);
@@ -60,6 +66,7 @@ protected:
             file.buffer().set(u"Son:Key", song.key);
             ASSERT_EQ(file.insert(), Level::Ok);
         }
+        ASSERT_EQ(all.commit(), Level::Ok);
         file.close();
     }
 
@@ -167,11 +174,12 @@ TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
     });
 }
 
-// A condition is valid when it evaluates without error and selects a record when its value is
-// true (non-zero); one that does not evaluate makes its row invalid, and the row is never run.
-TEST_F(MassUpdateTest, ConditionsSelectByTruthAndBadOnesAreNeverRun)
+// A condition is one when it gives 0 or 1 on the record the grid shows; one that gives anything
+// else (a number, a text) or does not evaluate makes its row invalid, and the row is never run.
+// A run applies a row to a record where its condition gives 1, and to no other.
+TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
 {
-    run([] { addSongs({{"One", "A", "Yes", "C"}, {"Two", "B", "Yes", "D"}}); });
+    run([] { addSongs({{"One", "A", "Yes", "1"}, {"Two", "B", "Yes", "D"}}); });
     struct Case {
         const char *condition;
         int icon;
@@ -179,15 +187,18 @@ TEST_F(MassUpdateTest, ConditionsSelectByTruthAndBadOnesAreNeverRun)
     };
     const Case cases[] = {
         {"1 > 2", 1, {}},
-        {"Son:Key = 'C'", 1, {"One"}},
-        {"5", 1, {"One", "Two"}},
+        {"Son:Key = 'D'", 1, {"Two"}},
         {"0", 1, {}},
+        {"5", 2, {}},
+        {"Son:Artist", 2, {}},
+        {"Son:Key", 1, {"One"}}, // 1 on the record shown, a text on the other
         {"Son:NoSuchField = 1", 2, {}},
         {"UPPER(", 2, {}},
     };
     for (const Case &c : cases) {
         const QString mark = QString::fromLatin1(c.condition);
-        withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &view) {
+            ASSERT_EQ(view.file().first(), Level::Ok); // the record the grid shows: One
             setRow(update, "SON:NOTES", QStringLiteral("'%1'").arg(QString(mark).replace(u'\'', QStringLiteral("''"))),
                    mark);
             EXPECT_EQ(icon(update, "SON:NOTES"), c.icon) << c.condition;
@@ -207,26 +218,35 @@ TEST_F(MassUpdateTest, ConditionsSelectByTruthAndBadOnesAreNeverRun)
     }
 }
 
-// A refused record (a value its field cannot hold, a field check of the table) asks Skip or
-// Stop with no transaction open. Stop keeps the batches committed before it and says so; the
-// open batch goes back. Skip does the batch again without the record and goes on.
-TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
+// A refused record (a number its field cannot hold, a field check of the table) asks Skip, Skip
+// all or Stop with no transaction open; what was written before it is kept whatever the answer,
+// and the run reads on after it without doing anything twice. Skip all asks no more. The
+// summary counts what happened.
+TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
 {
     std::vector<Song> songs;
     for (int i = 1; i <= 8; ++i)
         songs.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("A")});
     struct Case {
-        bool skip;
-        qint64 changed;
+        const char *bpm; // DECIMAL(7,3) holds at most 9999.999
+        std::vector<Refusal> answers;
+        int firstRefused;
+        qsizetype asked;
         qint64 read;
         std::vector<int> done;
+        const char *summary;
     };
     // Song 5 is the second record of the second batch of three.
+    const char *onlyFive = "INSTRING('5', Son:Title, 1, 1) * 100000";
+    const char *allButOne = "(INSTRING('1', Son:Title, 1, 1) = 0) * 100000";
     const Case cases[] = {
-        {false, 3, 3, {1, 2, 3}},
-        {true, 7, 8, {1, 2, 3, 4, 6, 7, 8}},
+        {onlyFive, {Refusal::Stop}, 5, 1, 5, {1, 2, 3, 4},
+         "The update was stopped. Records read: 5; changed and kept: 4; skipped: 0."},
+        {onlyFive, {Refusal::Skip}, 5, 1, 8, {1, 2, 3, 4, 6, 7, 8}, "Records read: 8; changed and kept: 7; skipped: 1."},
+        {allButOne, {Refusal::Skip, Refusal::SkipAll}, 2, 2, 8, {1}, "Records read: 8; changed and kept: 1; skipped: 7."},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.summary);
         run([&] {
             platform::FileManager &file = system::access(system::Table::Songlist);
             ASSERT_EQ(file.open(), Level::Ok);
@@ -240,20 +260,22 @@ TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
         });
         withEngine({}, 3, [&](system::MassUpdateClass &update, platform::View &view) {
             setRow(update, "SON:NOTES", QStringLiteral("'done'"));
-            // DECIMAL(7,3) holds at most 9999.999: song 5 gets 600000 (checked on a blank record).
+            // The values are checked on a record where they fit.
             view.file().buffer().clear();
-            setRow(update, "SON:BPM", QStringLiteral("INSTRING('5', Son:Title, 1, 1) * 100000"),
-                   QStringLiteral("Son:Title = 'Song 5'"));
+            view.file().buffer().set(u"Son:Title", QStringLiteral("Song 1"));
+            setRow(update, "SON:BPM", QString::fromLatin1(c.bpm));
             EXPECT_EQ(icon(update, "SON:BPM"), 1);
-            ScriptedProgress progress({c.skip});
+            ScriptedProgress progress(c.answers);
             EXPECT_EQ(update.runUpdate(&progress), 0);
-            ASSERT_EQ(progress.m_refusals.size(), 1);
-            EXPECT_TRUE(progress.m_refusals[0].startsWith(QStringLiteral("Record 5: SON:BPM")))
+            ASSERT_EQ(progress.m_refusals.size(), c.asked);
+            EXPECT_TRUE(progress.m_refusals[0].startsWith(QStringLiteral("Record %1: SON:BPM").arg(c.firstRefused)))
                 << progress.m_refusals[0].toStdString();
-            EXPECT_EQ(update.lastOutcome().stopped, !c.skip);
-            EXPECT_EQ(update.lastOutcome().changed, c.changed);
+            std::vector<qint64> once(std::size_t(c.read));
+            std::iota(once.begin(), once.end(), 1);
+            EXPECT_EQ(progress.m_advanced, once) << "each record read once";
             EXPECT_EQ(update.lastOutcome().read, c.read);
-            EXPECT_TRUE(progress.m_summary.contains(QStringLiteral("%1 of").arg(c.changed))) << progress.m_summary.toStdString();
+            EXPECT_EQ(update.lastOutcome().changed, qint64(c.done.size()));
+            EXPECT_EQ(progress.m_summary, QString::fromLatin1(c.summary));
         });
         run([&] {
             std::vector<int> done;
@@ -262,7 +284,7 @@ TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
                     done.push_back(title.mid(5).toInt());
                 EXPECT_TRUE(record.value(u"Son:BPM").isBlankOrZero());
             }
-            EXPECT_EQ(done, c.done) << "skip " << c.skip;
+            EXPECT_EQ(done, c.done);
         });
     }
 
@@ -278,7 +300,7 @@ TEST_F(MassUpdateTest, ARefusedRecordIsSkippedOrStopsKeepingEarlierBatches)
         update.attachView(view);
         update.loadFields();
         setRow(update, "FIX:STEPCHANGES", QStringLiteral("20"));
-        ScriptedProgress progress({false});
+        ScriptedProgress progress({Refusal::Stop});
         EXPECT_EQ(update.runUpdate(&progress), 5);
         ASSERT_EQ(progress.m_refusals.size(), 1);
         EXPECT_EQ(progress.m_refusals[0],
@@ -312,6 +334,55 @@ TEST_F(MassUpdateTest, ATransactionThatCannotBeginIsReported)
         for (const auto &[title, record] : songsByTitle())
             EXPECT_EQ(record.value(u"Son:Notes").toString(), QString());
     });
+}
+
+// Between batches the run lets the other windows have their turn. A record that another window
+// (or program) changes then is computed from what it holds now, not from what the run had read
+// ahead before.
+TEST_F(MassUpdateTest, EachBatchComputesFromWhatItsRecordsHoldAfterOthersHadTheirTurn)
+{
+    std::vector<Song> songs;
+    for (int i = 1; i <= 3000; ++i)
+        songs.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("A")});
+    run([&] { addSongs(songs); });
+    const auto open = [] {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open("SONGLIST.db", &db), SQLITE_OK);
+        platform::installSqlFunctions(db);
+        return db;
+    };
+    bool running = false;
+    bool finished = false;
+    bool writerDone = false;
+    withEngine({}, 100, [&](system::MassUpdateClass &update, platform::View &) {
+        // Whenever it has a turn while the run goes on, another window renames the artist of
+        // every song the run has not written yet.
+        threads().start(
+            [&] {
+                sqlite3 *db = open();
+                yieldUntil([&] { return running || finished; });
+                while (!finished) {
+                    sqlite3_exec(db, "UPDATE Songlist SET Artist = 'Z' || ID WHERE Notes = ''", nullptr, nullptr, nullptr);
+                    platform::ThreadManager::instance().yield();
+                }
+                sqlite3_close(db);
+                writerDone = true;
+            },
+            QStringLiteral("writer"), 25000);
+        setRow(update, "SON:NOTES", QStringLiteral("CLIP(Son:Artist) & '!'"));
+        running = true;
+        EXPECT_EQ(update.runUpdate(), 0);
+        EXPECT_EQ(update.lastOutcome().changed, 3000);
+        finished = true;
+        ASSERT_TRUE(yieldUntil([&] { return writerDone; }));
+    });
+    sqlite3 *db = open();
+    sqlite3_stmt *stale = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM Songlist WHERE Notes <> Artist || '!'", -1, &stale, nullptr);
+    ASSERT_EQ(sqlite3_step(stale), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stale, 0), 0);
+    sqlite3_finalize(stale);
+    sqlite3_close(db);
 }
 
 // Stored sets come back exactly, whatever commas, semicolons and edge blanks they hold (every

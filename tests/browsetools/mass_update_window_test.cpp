@@ -170,6 +170,14 @@ TEST_F(MassUpdateWindowTest, TheBuilderAssemblesAnExpressionAndCancelRestoresIt)
         EXPECT_EQ(expression->text(), QStringLiteral(" CLIP( SON:TITLE )  & '!'"));
         EXPECT_SOON_EQ(child<QLabel>(builder, "?EVALUATE")->property("valid").toBool(), true);
         EXPECT_EQ(child<QLabel>(builder, "?TIPREGION")->text(), QStringLiteral("Concatinate string"));
+        // A condition is one only when it gives 0 or 1: a text is none.
+        auto *condition = child<QLineEdit>(builder, "?CONDITION");
+        auto *conditionIcon = child<QLabel>(builder, "?EVALUATECOND");
+        condition->setText(QStringLiteral("SON:ARTIST"));
+        EXPECT_SOON_EQ(conditionIcon->property("valid").toBool(), false);
+        condition->setText(QStringLiteral("SON:PRINT = 'Yes'"));
+        EXPECT_SOON_EQ(conditionIcon->property("valid").toBool(), true);
+        condition->clear();
         QTest::mouseClick(child<QPushButton>(builder, "?CANCEL"), Qt::LeftButton);
         EXPECT_TRUE(yieldUntil([&] { return shownWindow(title) == nullptr; }));
         settle();
@@ -243,6 +251,8 @@ TEST_F(MassUpdateWindowTest, StoredSetsKeepCommasAndSemicolonsAndDeleteAndRowsCo
     });
 }
 
+// A refused record asks Skip, Skip all or Stop (the default); either way what was written before
+// it is kept, and the user is told what the run came to.
 TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept)
 {
     run([&] {
@@ -250,7 +260,7 @@ TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept
         // Beta (not printed) divides by zero.
         typeExpression("SON:NOTES", QStringLiteral("1 / (SON:PRINT = 'Yes')"));
         ASSERT_EQ(icon("SON:NOTES"), 1);
-        for (const char *answer : {"?SKIP", "?STOP"}) {
+        for (const char *answer : {"?SKIPALL", "?STOP"}) {
             SCOPED_TRACE(answer);
             QMessageBox *confirm = pressApply();
             ASSERT_TRUE(confirm);
@@ -258,11 +268,14 @@ TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept
             QWidget *refused = awaitWindow(QStringLiteral("Abort"));
             ASSERT_TRUE(refused);
             EXPECT_EQ(qobject_cast<QMessageBox *>(refused)->defaultButton(), child<QPushButton>(refused, "?STOP"));
+            ASSERT_TRUE(child<QPushButton>(refused, "?SKIP"));
             QTest::mouseClick(child<QPushButton>(refused, answer), Qt::LeftButton);
             EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
             settle();
-            if (QByteArray(answer) == "?SKIP") {
+            if (QByteArray(answer) == "?SKIPALL") {
                 EXPECT_SOON_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
+                ASSERT_FALSE(m_messages->shown().isEmpty());
+                EXPECT_EQ(m_messages->shown().last().text, QStringLiteral("Records read: 3; changed and kept: 2; skipped: 1."));
                 QTest::mouseClick(child<QPushButton>(m_browse, "?MASSUPDATE"), Qt::LeftButton);
                 m_window = awaitWindow(QStringLiteral("Mass update"));
                 ASSERT_TRUE(m_window);
@@ -271,10 +284,11 @@ TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept
                 typeExpression("SON:NOTES", QStringLiteral("2 / (SON:PRINT = 'Yes')"));
             }
         }
-        // The stopped run's open batch went back: nothing was kept, and the user is told so.
+        // Stopped at Beta: Alpha, written before it, is kept, and the user is told so.
         ASSERT_FALSE(m_messages->shown().isEmpty());
-        EXPECT_TRUE(m_messages->shown().last().text.contains(QStringLiteral("stopped"))) << m_messages->shown().last().text.toStdString();
-        EXPECT_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
+        EXPECT_EQ(m_messages->shown().last().text,
+                  QStringLiteral("The update was stopped. Records read: 2; changed and kept: 1; skipped: 0."));
+        EXPECT_SOON_EQ(column(NotesColumn), QStringList({"2", "", "1"}));
         EXPECT_TRUE(closeBrowse());
     });
 }

@@ -20,6 +20,14 @@ namespace {
 
 constexpr int AutoNumberAttempts = 3;
 
+// What a caller that does nothing more about a conflict tells the user.
+QString genericConsequence(FileManager::Conflict conflict)
+{
+    return conflict == FileManager::Conflict::Deleted
+               ? QStringLiteral("Nothing was written.")
+               : QStringLiteral("It was left as it is now: read it again before changing it.");
+}
+
 bool passes(const FieldCheck &check, const Value &value)
 {
     if (check.kind == FieldCheck::Kind::Range)
@@ -39,6 +47,7 @@ FileManager::FileManager(const TableDef &table, ErrorManager &errors)
     , m_schema(table)
     , m_buffer(table)
     , m_create(table.createWhenMissing)
+    , m_read(table)
 {
     for (const FieldDefault &value : table.defaults) {
         if (table.fieldIndex(value.field) < 0)
@@ -365,8 +374,10 @@ Level FileManager::readOne(detail::SqliteStatement *statement)
     }
     const int rc = statement->step();
     if (rc == SQLITE_ROW) {
-        readRow(*statement, m_buffer, m_position);
+        qint64 position = 0;
+        readRow(*statement, m_buffer, position);
         statement->reset();
+        holdRead(position);
         return Level::Ok;
     }
     m_lastError = rc == SQLITE_DONE ? QStringLiteral("Record not found") : m_db.errorText();
@@ -448,16 +459,33 @@ FileManager::WriteOutcome FileManager::frame(const std::function<WriteOutcome()>
     return result;
 }
 
-Level FileManager::framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome)
+Level FileManager::framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome, OnConflict onConflict)
 {
     const WriteOutcome result = frame(work);
     if (outcome)
         *outcome = result;
-    return report(result);
+    return report(result, onConflict);
 }
 
-Level FileManager::report(const WriteOutcome &outcome)
+Message FileManager::conflictMessage(Conflict conflict)
 {
+    return conflict == Conflict::Deleted ? Message::RecordDeleted : Message::RecordChanged;
+}
+
+QString FileManager::conflictText(Conflict conflict) const
+{
+    return composeMessage(conflictMessage(conflict), {.file = m_table.label, .message = genericConsequence(conflict)});
+}
+
+Level FileManager::report(const WriteOutcome &outcome, OnConflict onConflict)
+{
+    m_conflict = outcome.conflict;
+    if (outcome.conflict != Conflict::None) {
+        m_lastError = conflictText(outcome.conflict);
+        if (onConflict == OnConflict::Report)
+            raise(conflictMessage(outcome.conflict), {.message = genericConsequence(outcome.conflict)});
+        return Level::Notify;
+    }
     if (outcome.duplicateKey >= 0) {
         const QString &description = m_table.keys[std::size_t(outcome.duplicateKey)].description;
         m_lastError = QStringLiteral("Creates Duplicate Key");
@@ -632,7 +660,8 @@ Level FileManager::numberAndAdd()
                 continue;
             }
             if (transaction.commit() == Level::Ok) {
-                m_position = m_primedPosition = position;
+                m_primedPosition = position;
+                holdRead(position);
                 return Level::Ok;
             }
         }
@@ -712,14 +741,29 @@ Level FileManager::insert()
     if (level != Level::Ok)
         return level;
     m_buffer = written;
-    m_position = outcome.position;
+    holdRead(outcome.position);
     m_primedPosition = 0;
     return Level::Ok;
 }
 
-FileManager::WriteOutcome FileManager::writeUpdate(const std::vector<int> &fields)
+FileManager::WriteOutcome FileManager::checkAsRead(Record &stored)
 {
     WriteOutcome result;
+    if (!readStored(m_position, stored, result.error)) {
+        if (result.error.isEmpty())
+            result.conflict = Conflict::Deleted;
+    } else if (!(stored == m_read)) {
+        result.conflict = Conflict::Changed;
+    }
+    return result;
+}
+
+FileManager::WriteOutcome FileManager::writeUpdate(const std::vector<int> &fields, Record *stored)
+{
+    Record now(m_table);
+    WriteOutcome result = checkAsRead(stored ? *stored : now);
+    if (!result.ok())
+        return result;
     result.duplicateKey = duplicateKey(m_buffer, m_position, result.error, fields);
     if (!result.ok())
         return result;
@@ -731,8 +775,9 @@ FileManager::WriteOutcome FileManager::writeUpdate(const std::vector<int> &field
     return result;
 }
 
-Level FileManager::update()
+Level FileManager::update(OnConflict onConflict)
 {
+    m_conflict = Conflict::None;
     if (!isOpen())
         return notOpen();
     if (m_position == 0) {
@@ -742,14 +787,15 @@ Level FileManager::update()
     if (validateRecord(true) != Level::Ok)
         return Level::Notify;
     WriteOutcome outcome;
-    const Level level = framed([&] { return writeUpdate(); }, &outcome);
+    const Level level = framed([&] { return writeUpdate(); }, &outcome, onConflict);
     if (level == Level::Ok)
-        m_position = outcome.position;
+        holdRead(outcome.position);
     return level;
 }
 
 Level FileManager::tryUpdate(const std::vector<int> &fields)
 {
+    m_conflict = Conflict::None;
     if (!isOpen())
         return notOpen();
     if (m_position == 0) {
@@ -765,6 +811,11 @@ Level FileManager::tryUpdate(const std::vector<int> &fields)
         }
     }
     const WriteOutcome outcome = frame([&] { return writeUpdate(fields); });
+    m_conflict = outcome.conflict;
+    if (outcome.conflict != Conflict::None) {
+        m_lastError = conflictText(outcome.conflict);
+        return Level::Notify;
+    }
     if (outcome.duplicateKey >= 0) {
         const QString &description = m_table.keys[std::size_t(outcome.duplicateKey)].description;
         m_lastError = composeMessage(Message::DuplicateKey, {.key = description, .message = description});
@@ -774,25 +825,31 @@ Level FileManager::tryUpdate(const std::vector<int> &fields)
         m_lastError = outcome.error;
         return Level::Notify;
     }
-    m_position = outcome.position;
+    holdRead(outcome.position);
     return Level::Ok;
 }
 
-Level FileManager::deleteRecord()
+Level FileManager::deleteRecord(OnConflict onConflict)
 {
+    m_conflict = Conflict::None;
     if (!isOpen())
         return notOpen();
     if (m_position == 0) {
         m_lastError = QStringLiteral("No record to delete");
         return Level::Notify;
     }
-    const Level level = framed([&] {
-        WriteOutcome outcome;
-        const int rc = deleteRow(m_position);
-        if (rc != SQLITE_OK)
-            outcome.error = rowError(rc, m_db);
-        return outcome;
-    });
+    const Level level = framed(
+        [&] {
+            Record stored(m_table);
+            WriteOutcome outcome = checkAsRead(stored);
+            if (!outcome.ok())
+                return outcome;
+            const int rc = deleteRow(m_position);
+            if (rc != SQLITE_OK)
+                outcome.error = rowError(rc, m_db);
+            return outcome;
+        },
+        nullptr, onConflict);
     if (level == Level::Ok) {
         if (m_primedPosition == m_position)
             m_primedPosition = 0;
@@ -801,18 +858,29 @@ Level FileManager::deleteRecord()
     return level;
 }
 
-bool FileManager::readStored(qint64 position, Record &record)
+bool FileManager::readStored(qint64 position, Record &record, QString &error)
 {
+    error.clear();
     detail::SqliteStatement *statement = m_db.statement(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_schema.selectColumns(), m_schema.tableName()));
-    if (!statement)
+    if (!statement) {
+        error = m_db.errorText();
         return false;
+    }
     statement->bindInteger(1, position);
-    const bool found = statement->step() == SQLITE_ROW;
-    if (found)
+    const int rc = statement->step();
+    if (rc == SQLITE_ROW)
         readRow(*statement, record, position);
+    else if (rc != SQLITE_DONE)
+        error = m_db.errorText();
     statement->reset();
-    return found;
+    return rc == SQLITE_ROW;
+}
+
+void FileManager::holdRead(qint64 position)
+{
+    m_position = position;
+    m_read = m_buffer;
 }
 
 // ---- validation ----

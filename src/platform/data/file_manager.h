@@ -34,7 +34,11 @@ class View;
 //   insert              writes the buffer as a new record (over the primed one after priming).
 //   cancelAutoInc       removes the record that priming added, when the insert is abandoned.
 //   update, deleteRecord
-//                       write over, or delete, the record last read or inserted.
+//                       write over, or delete, the record last read or inserted, and only while
+//                       the file still holds it as it was read: one that another thread or
+//                       program changed or deleted since is left alone (compared inside the
+//                       write's transaction), and the operation answers Level::Notify with
+//                       lastConflict() saying which.
 //   validateField, validateRecord
 //                       the table's field checks (messages 17 and 18 when asked for).
 //
@@ -48,6 +52,12 @@ class View;
 // fatal message (26, 12); callers stop when open() does not answer Level::Ok.
 class FileManager {
 public:
+    // What an update or delete found instead of the record as it was read.
+    enum class Conflict { None, Changed, Deleted };
+    // Report: message 49 or 50 tells the user. Answer: nothing is shown, for a caller that
+    // tells the user itself what it does about it (a form).
+    enum class OnConflict { Report, Answer };
+
     explicit FileManager(const TableDef &table, ErrorManager &errors = appErrors());
     ~FileManager();
     FileManager(const FileManager &) = delete;
@@ -87,13 +97,15 @@ public:
     Level primeRecord(bool keepBuffer = false);
     Level cancelAutoInc();
     Level insert();
-    Level update();
+    Level update(OnConflict onConflict = OnConflict::Report);
     // update() that shows nothing: a field check that fails, a repeated unique key or a failed
     // write answers Level::Notify with the message's text in lastErrorText(), for a caller that
     // asks the user itself. With `fields` (numbers from 0) only those fields are written, and
     // only the unique keys they belong to checked: for a caller that changed only them.
     Level tryUpdate(const std::vector<int> &fields = {});
-    Level deleteRecord();
+    Level deleteRecord(OnConflict onConflict = OnConflict::Report);
+    // Why the last update or delete left the record alone, when it was a conflict.
+    Conflict lastConflict() const { return m_conflict; }
 
     // Field numbers from 0. With showMessages false the level is answered and nothing shown.
     Level validateField(int field, bool showMessages);
@@ -138,14 +150,19 @@ private:
     struct WriteOutcome {
         int duplicateKey = -1; // a unique key that the record would repeat
         QString error;         // the engine's text of a failure
+        Conflict conflict = Conflict::None;
         qint64 position = 0;   // the record's position after the write
-        bool ok() const { return duplicateKey < 0 && error.isEmpty(); }
+        bool ok() const { return duplicateKey < 0 && error.isEmpty() && conflict == Conflict::None; }
     };
     // Runs `work` in a transaction of its own (nested in one that is open) and reports the
-    // outcome: message 15 for a duplicate key, 24 for any other failure.
-    Level framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome = nullptr);
+    // outcome: message 15 for a duplicate key, 49 or 50 for a conflict, 24 for any other failure.
+    Level framed(const std::function<WriteOutcome()> &work, WriteOutcome *outcome = nullptr,
+                 OnConflict onConflict = OnConflict::Report);
     WriteOutcome frame(const std::function<WriteOutcome()> &work);
-    Level report(const WriteOutcome &outcome);
+    Level report(const WriteOutcome &outcome, OnConflict onConflict = OnConflict::Report);
+    // The message of a conflict, and its text.
+    static Message conflictMessage(Conflict conflict);
+    QString conflictText(Conflict conflict) const;
     // These expect an open transaction.
     // Only the keys holding one of `fields`, when given.
     int duplicateKey(const Record &record, qint64 self, QString &error, const std::vector<int> &fields = {});
@@ -154,9 +171,17 @@ private:
     int updateRow(const Record &record, qint64 position, const std::vector<int> &fields = {});
     int deleteRow(qint64 position);
     qint64 nextId(QString &error);
-    WriteOutcome writeUpdate(const std::vector<int> &fields = {});
-    // The record as stored at a position, for the values a relation links by.
-    bool readStored(qint64 position, Record &record);
+    // The record at the position as stored now into `stored`; a conflict when it is not the
+    // record as read (m_read), or is gone.
+    WriteOutcome checkAsRead(Record &stored);
+    // Writes the buffer over the record at m_position when it is still as read; the record as
+    // stored before goes to *stored when given.
+    WriteOutcome writeUpdate(const std::vector<int> &fields = {}, Record *stored = nullptr);
+    // The record at `position` as stored now: true with it in `record`; false, with `error`
+    // empty when there is none or the engine's text when reading failed.
+    bool readStored(qint64 position, Record &record, QString &error);
+    // The record now in the buffer is the one the file holds at `position`.
+    void holdRead(qint64 position);
     Level numberAndAdd();
     void bindNames();
 
@@ -171,6 +196,8 @@ private:
     bool m_readOnly = false;
     int m_openCount = 0;
     qint64 m_position = 0;
+    Record m_read; // the record at m_position as it was read or last written
+    Conflict m_conflict = Conflict::None;
     qint64 m_primedPosition = 0; // the record that priming added, until inserted or cancelled
     QString m_lastError;
     // Cleared when the manager goes, so that bound names read nothing after that.

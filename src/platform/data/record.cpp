@@ -155,16 +155,21 @@ void Record::clear()
         m_values[i] = blankValue(m_table->fields[i]);
 }
 
+bool Record::sameField(int field, const Record &other) const
+{
+    const Value &mine = value(field);
+    const Value &theirs = other.value(field);
+    // Text exactly: "12.50" and "12.5" are different entries even though they compare equal.
+    return m_table->fields[std::size_t(field)].isText() ? mine.toString() == theirs.toString()
+                                                        : Value::compare(mine, theirs) == 0;
+}
+
 bool operator==(const Record &a, const Record &b)
 {
     if (a.m_table != b.m_table)
         return false;
-    for (std::size_t i = 0; i < a.m_values.size(); ++i) {
-        // Text exactly: "12.50" and "12.5" are different entries even though they compare equal.
-        const bool same = a.m_table->fields[i].isText()
-                              ? a.m_values[i].toString() == b.m_values[i].toString()
-                              : Value::compare(a.m_values[i], b.m_values[i]) == 0;
-        if (!same)
+    for (int i = 0; i < a.fieldCount(); ++i) {
+        if (!a.sameField(i, b))
             return false;
     }
     return true;

@@ -38,7 +38,10 @@ public:
     void clear();
     bool isBlankOrZero(int field) const { return value(field).isBlankOrZero(); }
 
-    // Field by field: text exactly, numbers by value.
+    // Whether a field holds the same here as in a record of the same table: text exactly,
+    // numbers by value.
+    bool sameField(int field, const Record &other) const;
+    // Field by field, as sameField.
     friend bool operator==(const Record &a, const Record &b);
 
 private:

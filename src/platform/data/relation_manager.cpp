@@ -159,14 +159,15 @@ QString linkCondition(const detail::TableSchema &child, int childKey, const std:
 
 } // namespace
 
-Level RelationManager::update()
+Level RelationManager::update(FileManager::OnConflict onConflict)
 {
     ensureRelations();
     bool cascades = false;
     for (const Relation &relation : m_relations)
         cascades = cascades || (relation.isChild() && relation.cascadeUpdate);
     if (!cascades || !m_file.isOpen() || m_file.position() == 0)
-        return m_file.update();
+        return m_file.update(onConflict);
+    m_file.m_conflict = FileManager::Conflict::None;
     if (m_file.validateRecord(true) != Level::Ok)
         return Level::Notify;
 
@@ -178,12 +179,7 @@ Level RelationManager::update()
         FileManager::WriteOutcome outcome;
         level = m_file.framed(
             [&] {
-                FileManager::WriteOutcome result;
-                if (!m_file.readStored(m_file.position(), stored)) {
-                    result.error = QStringLiteral("The record is no longer in the file");
-                    return result;
-                }
-                result = m_file.writeUpdate();
+                FileManager::WriteOutcome result = m_file.writeUpdate({}, &stored);
                 for (const Relation &relation : m_relations) {
                     if (!result.ok() || !relation.isChild() || !relation.cascadeUpdate)
                         continue;
@@ -219,23 +215,24 @@ Level RelationManager::update()
                 }
                 return result;
             },
-            &outcome);
+            &outcome, onConflict);
         if (level == Level::Ok)
-            m_file.m_position = outcome.position;
+            m_file.holdRead(outcome.position);
     }
     for (FileManager *file : opened)
         file->close();
     return level;
 }
 
-Level RelationManager::deleteRecord()
+Level RelationManager::deleteRecord(FileManager::OnConflict onConflict)
 {
     ensureRelations();
     bool restricts = false;
     for (const Relation &relation : m_relations)
         restricts = restricts || (relation.isChild() && relation.restrictDelete);
     if (!restricts || !m_file.isOpen() || m_file.position() == 0)
-        return m_file.deleteRecord();
+        return m_file.deleteRecord(onConflict);
+    m_file.m_conflict = FileManager::Conflict::None;
 
     std::vector<FileManager *> opened;
     Level level = prepareChildren(false, opened);
@@ -243,49 +240,49 @@ Level RelationManager::deleteRecord()
     if (level == Level::Ok) {
         detail::SqliteDatabase &db = m_file.database();
         Record stored(m_file.table());
-        level = m_file.framed([&] {
-            FileManager::WriteOutcome result;
-            if (!m_file.readStored(m_file.position(), stored)) {
-                result.error = QStringLiteral("The record is no longer in the file");
+        level = m_file.framed(
+            [&] {
+                FileManager::WriteOutcome result = m_file.checkAsRead(stored);
+                if (!result.ok())
+                    return result;
+                for (const Relation &relation : m_relations) {
+                    if (!relation.isChild() || !relation.restrictDelete)
+                        continue;
+                    bool linked = false;
+                    for (int field : relation.parentFields)
+                        linked = linked || !stored.isBlankOrZero(field);
+                    if (!linked)
+                        continue;
+                    FileManager &child = relation.other->file();
+                    const detail::TableSchema &schema = child.schema();
+                    detail::SqliteStatement *find = db.statement(
+                        QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
+                            .arg(attachedName(relation), schema.tableName(),
+                                 linkCondition(schema, relation.childKey, relation.childFields)));
+                    if (!find) {
+                        result.error = db.errorText();
+                        return result;
+                    }
+                    for (int i = 0; i < int(relation.childFields.size()); ++i)
+                        child.bindField(*find, i + 1, relation.childFields[std::size_t(i)],
+                                        stored.value(relation.parentFields[std::size_t(i)]));
+                    const int rc = find->step();
+                    find->reset();
+                    if (rc == SQLITE_ROW) {
+                        referencing = &relation;
+                        return result; // nothing written: the transaction ends empty
+                    }
+                    if (rc != SQLITE_DONE) {
+                        result.error = db.errorText();
+                        return result;
+                    }
+                }
+                const int rc = m_file.deleteRow(m_file.position());
+                if (rc != SQLITE_OK)
+                    result.error = db.errorText();
                 return result;
-            }
-            for (const Relation &relation : m_relations) {
-                if (!relation.isChild() || !relation.restrictDelete)
-                    continue;
-                bool linked = false;
-                for (int field : relation.parentFields)
-                    linked = linked || !stored.isBlankOrZero(field);
-                if (!linked)
-                    continue;
-                FileManager &child = relation.other->file();
-                const detail::TableSchema &schema = child.schema();
-                detail::SqliteStatement *find = db.statement(
-                    QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
-                        .arg(attachedName(relation), schema.tableName(),
-                             linkCondition(schema, relation.childKey, relation.childFields)));
-                if (!find) {
-                    result.error = db.errorText();
-                    return result;
-                }
-                for (int i = 0; i < int(relation.childFields.size()); ++i)
-                    child.bindField(*find, i + 1, relation.childFields[std::size_t(i)],
-                                    stored.value(relation.parentFields[std::size_t(i)]));
-                const int rc = find->step();
-                find->reset();
-                if (rc == SQLITE_ROW) {
-                    referencing = &relation;
-                    return result; // nothing written: the transaction ends empty
-                }
-                if (rc != SQLITE_DONE) {
-                    result.error = db.errorText();
-                    return result;
-                }
-            }
-            const int rc = m_file.deleteRow(m_file.position());
-            if (rc != SQLITE_OK)
-                result.error = db.errorText();
-            return result;
-        });
+            },
+            nullptr, onConflict);
     }
     for (FileManager *file : opened)
         file->close();

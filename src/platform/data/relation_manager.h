@@ -48,10 +48,12 @@ public:
     void close();
 
     Level insert() { return m_file.insert(); }
-    // Writes the record in the buffer and carries changed link values to the children.
-    Level update();
+    // Writes the record in the buffer and carries changed link values to the children. As the
+    // file manager's update and deleteRecord, these leave alone a record that was changed or
+    // deleted elsewhere since it was read (FileManager::lastConflict()).
+    Level update(FileManager::OnConflict onConflict = FileManager::OnConflict::Report);
     // Deletes the record in the buffer unless a restricting child still refers to it.
-    Level deleteRecord();
+    Level deleteRecord(FileManager::OnConflict onConflict = FileManager::OnConflict::Report);
 
 private:
     struct Relation {

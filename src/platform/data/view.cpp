@@ -436,8 +436,8 @@ Level View::step(bool backward)
         return Level::Notify;
     ViewRow row = std::move(m_ahead.front());
     m_ahead.pop_front();
-    m_file.m_buffer = row.record;
-    m_file.m_position = row.position.position;
+    m_file.m_buffer = std::move(row.record);
+    m_file.holdRead(row.position.position);
     m_cursor = std::make_unique<ViewPosition>(std::move(row.position));
     return Level::Ok;
 }

@@ -43,6 +43,12 @@ constexpr std::array kMessages = {
     Entry{Message::InvalidDate, Level::Notify, "Invalid Date", "The value of %Field must be a date written as %Message."},
     Entry{Message::NotListed, Level::Notify, "Record Not Listed",
           "Please fill in %Field: a record without it would not be shown in any list."},
+    // A write that finds its record no longer as it was read: what the caller did about it
+    // follows the line break.
+    Entry{Message::RecordChanged, Level::Notify, "Record Changed Elsewhere",
+          "This record of %File was changed in another window or program after it was read here.|%Message"},
+    Entry{Message::RecordDeleted, Level::Notify, "Record Deleted Elsewhere",
+          "This record of %File was deleted in another window or program after it was read here.|%Message"},
 };
 
 constexpr bool eachMessageOnce()

@@ -26,6 +26,8 @@ enum class Message {
     ConfirmCancel = 37,
     InvalidDate = 47,
     NotListed = 48,
+    RecordChanged = 49,
+    RecordDeleted = 50,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.

@@ -360,8 +360,19 @@ Level FormWindow::prime()
         break;
     case DeleteRecord:
         setResponse(RequestCancelled);
-        if (appErrors().raise(Message::ConfirmDelete) == Level::Ok && m_primary.deleteRecord() == Level::Ok)
+        if (appErrors().raise(Message::ConfirmDelete) != Level::Ok)
+            return Level::Notify;
+        if (m_primary.deleteRecord(FileManager::OnConflict::Answer) == Level::Ok) {
             setResponse(RequestCompleted);
+        } else if (file.lastConflict() == FileManager::Conflict::Deleted) {
+            appErrors().raise(Message::RecordDeleted,
+                              {.file = file.table().label, .message = QStringLiteral("There was nothing left to delete.")});
+            setResponse(RequestCompleted); // gone all the same: the browse drops its row
+        } else if (file.lastConflict() == FileManager::Conflict::Changed) {
+            appErrors().raise(Message::RecordChanged,
+                              {.file = file.table().label,
+                               .message = QStringLiteral("It was not deleted: look at it again before deleting it.")});
+        }
         return Level::Notify;
     default:
         break;
@@ -425,13 +436,55 @@ void FormWindow::complete()
     if (request() == InsertRecord)
         written = m_primary.insert();
     else if (!m_saved || !(file.buffer() == *m_saved))
-        written = m_primary.update();
-    if (written != Level::Ok)
-        return; // the table services have told the user; the input stays for another try
+        written = m_primary.update(FileManager::OnConflict::Answer);
+    if (written != Level::Ok) {
+        // The table services have told the user of any other failure; the input stays for
+        // another try.
+        if (file.lastConflict() != FileManager::Conflict::None)
+            takeConflict();
+        return;
+    }
     m_primed = false;
     m_history = file.buffer();
     setResponse(RequestCompleted);
     closeWindow();
+}
+
+void FormWindow::takeConflict()
+{
+    FileManager &file = m_primary.file();
+    const Record mine = record();
+    if (file.lastConflict() == FileManager::Conflict::Deleted || file.fetchPosition(file.position()) != Level::Ok) {
+        appErrors().raise(Message::RecordDeleted,
+                          {.file = file.table().label,
+                           .message = QStringLiteral("Your changes could not be written; they stay on the form "
+                                                     "until you close it.")});
+        return;
+    }
+    // The record as stored now, with what the user changed on the form put back over it; a
+    // field changed both here and there is named with the value it has there.
+    const Record stored = record();
+    QStringList both;
+    for (int field = 0; field < mine.fieldCount(); ++field) {
+        if (mine.sameField(field, *m_saved))
+            continue;
+        if (!stored.sameField(field, *m_saved) && !stored.sameField(field, mine)) {
+            const FieldDef &def = file.table().fields[std::size_t(field)];
+            both << QStringLiteral("%1 (\"%2\" there)")
+                        .arg(def.description.isEmpty() ? def.name : def.description,
+                             Picture(def.picture).format(stored.value(field)).trimmed());
+        }
+        record().set(field, mine.value(field));
+    }
+    m_saved = stored;
+    display();
+    QString consequence = QStringLiteral("Nothing was written. The form now shows the record as it is stored, with "
+                                         "your own changes put back in: OK writes them, Cancel leaves the record "
+                                         "as it is stored.");
+    if (!both.isEmpty())
+        consequence += QStringLiteral(" Changed there as well: %1.").arg(both.join(QStringLiteral(", ")));
+    appErrors().raise(Message::RecordChanged, {.file = file.table().label, .message = consequence});
+    select(firstField());
 }
 
 void FormWindow::cancel()

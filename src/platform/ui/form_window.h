@@ -98,6 +98,9 @@ private:
     // nothing typed is cut off silently when the record is written.
     void limitInputToFields();
     void complete();
+    // After OK found the record changed or deleted elsewhere: the user is told, and a changed
+    // record is shown as stored with the user's own changes put back in, for OK to write.
+    void takeConflict();
     void cancel();
     bool acceptAll();
     // The first field of each order's key when the record has nothing in any of them: no list

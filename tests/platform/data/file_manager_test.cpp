@@ -250,6 +250,68 @@ TEST_F(FileManagerTest, ReadsFindRecordsByKeyAndByPosition)
     EXPECT_EQ(RawFile("TUNES.db").column("SELECT Title FROM Tunes ORDER BY ID"), QStringList({"blue", "Red"}));
 }
 
+// A write goes only over the record as it was read. One that another program (or another
+// thread, on a connection of its own) changed or deleted since is left as it is now, and the
+// caller learns which: Report tells the user with message 49 or 50, Answer leaves that to the
+// caller, and the quiet write used by the mass update gives the text. The manager's own writes
+// are what it last read, so a second write after one goes on; so does a write after a new read.
+TEST_F(FileManagerTest, AWriteLeavesARecordChangedOrDeletedElsewhereSinceItWasRead)
+{
+    using Conflict = FileManager::Conflict;
+    using OnConflict = FileManager::OnConflict;
+    enum class Op { Update, Delete, TryUpdate };
+    struct Case {
+        const char *elsewhere;
+        Op op;
+        OnConflict on;
+        Conflict conflict;
+        std::vector<int> shown;
+    };
+    const char *changed = "UPDATE Tunes SET Artist = 'Them'";
+    const char *deleted = "DELETE FROM Tunes";
+    const Case cases[] = {
+        {changed, Op::Update, OnConflict::Report, Conflict::Changed, {49}},
+        {changed, Op::Delete, OnConflict::Answer, Conflict::Changed, {}},
+        {changed, Op::TryUpdate, OnConflict::Answer, Conflict::Changed, {}},
+        {deleted, Op::Update, OnConflict::Answer, Conflict::Deleted, {}},
+        {deleted, Op::Delete, OnConflict::Report, Conflict::Deleted, {50}},
+        {"UPDATE Tunes SET Artist = Artist", Op::Update, OnConflict::Report, Conflict::None, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.elsewhere) + " then " + std::to_string(int(c.op)));
+        RawFile("TUNES.db").exec("DELETE FROM Tunes");
+        addTune(m_file, "first", "Us");
+        const std::size_t before = shownNumbers().size();
+        ASSERT_EQ(m_file.first(), Level::Ok);
+        RawFile("TUNES.db").exec(QString::fromLatin1(c.elsewhere));
+        m_file.buffer().set(u"Tun:Title", "mine");
+        const Level level = c.op == Op::Update   ? m_file.update(c.on)
+                            : c.op == Op::Delete ? m_file.deleteRecord(c.on)
+                                                 : m_file.tryUpdate();
+        EXPECT_EQ(level, c.conflict == Conflict::None ? Level::Ok : Level::Notify);
+        EXPECT_EQ(m_file.lastConflict(), c.conflict);
+        const std::vector<int> all = shownNumbers();
+        EXPECT_EQ(std::vector<int>(all.begin() + std::ptrdiff_t(before), all.end()), c.shown);
+        const QStringList stored = RawFile("TUNES.db").column("SELECT Title || '/' || Artist FROM Tunes");
+        const QStringList expected = c.conflict == Conflict::Changed   ? QStringList({"first/Them"})
+                                     : c.conflict == Conflict::Deleted ? QStringList()
+                                                                       : QStringList({"mine/Us"});
+        EXPECT_EQ(stored, expected);
+        if (c.op == Op::TryUpdate) {
+            EXPECT_EQ(m_file.lastErrorText(), "This record of Tunes was changed in another window or program after it "
+                                              "was read here.\nIt was left as it is now: read it again before changing it.");
+        }
+        if (c.conflict == Conflict::Deleted)
+            continue;
+        if (c.conflict == Conflict::Changed) {
+            ASSERT_EQ(m_file.first(), Level::Ok);
+        }
+        m_file.buffer().set(u"Tun:Title", "again");
+        EXPECT_EQ(m_file.update(), Level::Ok);
+        EXPECT_EQ(m_file.lastConflict(), Conflict::None);
+    }
+}
+
 TEST_F(FileManagerTest, ExpressionsReadTheBufferByFieldLabel)
 {
     m_file.buffer().set(u"Tun:Title", "Blue");

@@ -99,6 +99,22 @@ TEST_F(RelationTest, AParentWithChildrenIsNotDeleted)
     EXPECT_EQ(RawFile("TUNES.db").column("SELECT Title FROM Tunes"), QStringList({"one"}));
 }
 
+// A parent changed elsewhere since it was read is neither written nor deleted, and nothing is
+// carried to its children.
+TEST_F(RelationTest, AParentChangedElsewhereIsLeftAsItIsWithItsChildren)
+{
+    ASSERT_EQ(m_tunes.fetchPosition(2), Level::Ok);
+    RawFile("TUNES.db").exec("UPDATE Tunes SET Title = 'theirs' WHERE ID = 2");
+    m_tunes.buffer().set(u"Tun:ID", 7);
+    EXPECT_EQ(m_tuneRelations.update(FileManager::OnConflict::Answer), Level::Notify);
+    EXPECT_EQ(m_tunes.lastConflict(), FileManager::Conflict::Changed);
+    EXPECT_EQ(m_tuneRelations.deleteRecord(), Level::Notify);
+    EXPECT_EQ(m_tunes.lastConflict(), FileManager::Conflict::Changed);
+    EXPECT_EQ(shownNumbers(), std::vector<int>{49});
+    EXPECT_EQ(RawFile("TUNES.db").column("SELECT ID || Title FROM Tunes ORDER BY ID"), QStringList({"1one", "2theirs"}));
+    EXPECT_EQ(partLinks(), QStringList({"1", "1", "2"}));
+}
+
 TEST_F(RelationTest, OpenRelatedOpensAndClosesTheRelatedFilesToo)
 {
     FileManager tunes2(tunes(), m_errors);

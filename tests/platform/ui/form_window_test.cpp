@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <deque>
+#include <functional>
 #include <optional>
 
 namespace gig::platform::test {
@@ -350,6 +352,126 @@ TEST_F(FormTest, ChangeWritesOnlyWhenTheRecordChanged)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromInteger(99));
     EXPECT_EQ(stored[0].value(u"Act:Name").toString(), QStringLiteral("Renamed"));
+}
+
+// What another program does to an act while a form has it open.
+void changeStoredAct(qint64 id, const std::function<void(Record &)> &change)
+{
+    FileManager file(acts());
+    ASSERT_EQ(file.open(), Level::Ok);
+    file.buffer().set(u"Act:ID", id);
+    ASSERT_EQ(file.fetch(acts().primaryKeyIndex()), Level::Ok);
+    if (change) {
+        change(file.buffer());
+        ASSERT_EQ(file.update(), Level::Ok);
+    } else {
+        ASSERT_EQ(file.deleteRecord(), Level::Ok);
+    }
+    file.close();
+}
+
+// A change form writes only over the record it read. Changed elsewhere meanwhile, the record
+// is left as it is there and the user is told; the form then shows it as stored with the user's
+// own changes put back in, naming a field changed on both sides with its value there, and OK
+// writes them over it, the other change kept. A record deleted meanwhile is not made again: the
+// form keeps the input until it is closed.
+TEST_F(FormTest, AChangeFormWritesOnlyOverTheRecordItRead)
+{
+    qint64 id = 0;
+    {
+        FileManager file(acts());
+        file.open();
+        id = addAct(file, QStringLiteral("Gig"), 0, "10");
+        file.close();
+    }
+    threads().runMainThread([&] {
+        FormThread forms({{ChangeRecord, id}, {ChangeRecord, id}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Changed"));
+        ASSERT_TRUE(form);
+        typeInto(form, "?ACT:NAME", QStringLiteral("Renamed"), true);
+        typeInto(form, "?ACT:FEE", QStringLiteral("20"), true);
+        changeStoredAct(id, [](Record &act) {
+            act.set(u"Act:Fee", Decimal::fromInteger(99));
+            act.set(u"Act:Code", QStringLiteral("EL"));
+        });
+        click(form, "?OK");
+        ASSERT_EQ(titles(), QStringList({"Record Changed Elsewhere"}));
+        EXPECT_EQ(m_messages->shown().last().text,
+                  QStringLiteral("This record of Acts was changed in another window or program after it was read "
+                                 "here.\nNothing was written. The form now shows the record as it is stored, with "
+                                 "your own changes put back in: OK writes them, Cancel leaves the record as it is "
+                                 "stored. Changed there as well: Fee agreed (\"$99.00\" there)."));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:NAME")->text(), QStringLiteral("Renamed"));
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:FEE")->text(), QStringLiteral("$20.00"));
+        ASSERT_EQ(storedActs().size(), 1u);
+        EXPECT_EQ(storedActs()[0].value(u"Act:Name").toString(), QStringLiteral("Gig"));
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([&] { return forms.answers.size() == 1; }));
+        const Record written = storedActs().at(0);
+        EXPECT_EQ(written.value(u"Act:Name").toString(), QStringLiteral("Renamed"));
+        EXPECT_EQ(written.value(u"Act:Fee").toDecimal(), Decimal::fromInteger(20));
+        EXPECT_EQ(written.value(u"Act:Code").toString(), QStringLiteral("EL"));
+
+        form = forms.form(QStringLiteral("Record Will Be Changed"));
+        typeInto(form, "?ACT:NAME", QStringLiteral("Gone?"), true);
+        changeStoredAct(id, nullptr);
+        click(form, "?OK");
+        EXPECT_EQ(titles().last(), QStringLiteral("Record Deleted Elsewhere"));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(child<QLineEdit>(form, "?ACT:NAME")->text(), QStringLiteral("Gone?"));
+        click(form, "?CANCEL");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(titles().last(), QStringLiteral("Changes will be lost!"));
+        EXPECT_EQ(forms.answers, (std::vector<int>{RequestCompleted, RequestCancelled}));
+    });
+    EXPECT_TRUE(storedActs().empty());
+}
+
+// Before each question it is shown, does what another program would do meanwhile.
+class ActingPresenter : public RecordingPresenter {
+public:
+    MessageAnswer show(const PresentedMessage &message) override
+    {
+        if (message.buttons == MessageButtons::YesNo && !actions.empty()) {
+            const std::function<void()> action = actions.front();
+            actions.pop_front();
+            action();
+        }
+        return RecordingPresenter::show(message);
+    }
+    std::deque<std::function<void()>> actions;
+};
+
+// Delete leaves a record changed elsewhere after it was read, and says so. One deleted
+// meanwhile is gone all the same: the user is told, and the answer lets the browse drop its row.
+TEST_F(FormTest, DeleteLeavesARecordChangedElsewhereAndTellsOfOneAlreadyGone)
+{
+    qint64 changed = 0;
+    qint64 gone = 0;
+    {
+        FileManager file(acts());
+        file.open();
+        changed = addAct(file, QStringLiteral("Changed"));
+        gone = addAct(file, QStringLiteral("Gone"));
+        file.close();
+    }
+    auto presenter = std::make_shared<ActingPresenter>();
+    presenter->actions = {[&] { changeStoredAct(changed, [](Record &act) { act.set(u"Act:Code", QStringLiteral("EL")); }); },
+                          [&] { changeStoredAct(gone, nullptr); }};
+    appErrors().setPresenter(presenter);
+    threads().runMainThread([&] {
+        FormThread forms({{DeleteRecord, changed}, {DeleteRecord, gone}});
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(forms.answers, (std::vector<int>{RequestCancelled, RequestCompleted}));
+    });
+    QStringList shown;
+    for (const PresentedMessage &message : presenter->shown())
+        shown << message.title;
+    EXPECT_EQ(shown, QStringList({"Confirm Delete", "Record Changed Elsewhere", "Confirm Delete", "Record Deleted Elsewhere"}));
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Code").toString(), QStringLiteral("EL"));
 }
 
 TEST_F(FormTest, ViewIsReadOnlyWritesNothingAndAnswersCancelledAfterOk)
