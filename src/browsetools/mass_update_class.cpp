@@ -173,31 +173,30 @@ void MassUpdateClass::validateRow(int index)
 {
     MassUpdateRow &row = m_rows[std::size_t(index)];
     row.errorText.clear();
-    if (row.expression.trimmed().isEmpty()) {
-        row.icon = 0;
-        row.after = row.before;
+    // A row without an expression, or an invalid one, is never applied: it leaves the value.
+    row.icon = 0;
+    row.after = row.before;
+    if (row.expression.trimmed().isEmpty())
         return;
-    }
+    row.icon = 2;
     const platform::EvalResult value = evaluate(row.expression);
     if (!value.ok()) {
-        row.icon = 2;
         row.errorText = value.errorText;
         return;
     }
     // The field must be able to hold the value, as it would have to in a form.
     platform::Record record = selectedRecord();
     if (!record.set(row.field, value.value)) {
-        row.icon = 2;
         row.errorText = QStringLiteral("%1 cannot hold the value %2").arg(row.label, value.value.toString());
         return;
     }
-    row.icon = 1;
-    row.after = formatted(row.picture, record.value(row.field));
     if (!row.condition.trimmed().isEmpty()) {
         row.errorText = conditionError(row.condition);
         if (!row.errorText.isEmpty())
-            row.icon = 2;
+            return;
     }
+    row.icon = 1;
+    row.after = formatted(row.picture, record.value(row.field));
 }
 
 QString MassUpdateClass::conditionError(const QString &condition) const

@@ -175,7 +175,8 @@ TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
 }
 
 // A condition is one when it gives 0 or 1 on the record the grid shows; one that gives anything
-// else (a number, a text) or does not evaluate makes its row invalid, and the row is never run.
+// else (a number, a text) or does not evaluate makes its row invalid: its After is its Before,
+// and the row is never run.
 // A run applies a row to a record where its condition gives 1, and to no other.
 TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
 {
@@ -202,6 +203,8 @@ TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
             setRow(update, "SON:NOTES", QStringLiteral("'%1'").arg(QString(mark).replace(u'\'', QStringLiteral("''"))),
                    mark);
             EXPECT_EQ(icon(update, "SON:NOTES"), c.icon) << c.condition;
+            const system::MassUpdateRow &row = update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))];
+            EXPECT_EQ(row.after, c.icon == 1 ? mark : row.before) << "an invalid row shows it changes nothing";
             update.runUpdate();
         });
         run([&] {

@@ -746,13 +746,22 @@ Level FileManager::insert()
     return Level::Ok;
 }
 
-FileManager::WriteOutcome FileManager::checkAsRead(Record &stored)
+FileManager::WriteOutcome FileManager::checkAsRead(Record *stored)
 {
     WriteOutcome result;
-    if (!readStored(m_position, stored, result.error)) {
+    // Read inside the transaction still open: nothing else can have written it since (a mass
+    // update's batch), so it need not be read again.
+    if (m_readIn != 0 && m_readIn == m_db.transactionSerial()) {
+        if (stored)
+            *stored = m_read;
+        return result;
+    }
+    Record now(m_table);
+    Record &target = stored ? *stored : now;
+    if (!readStored(m_position, target, result.error)) {
         if (result.error.isEmpty())
             result.conflict = Conflict::Deleted;
-    } else if (!(stored == m_read)) {
+    } else if (!(target == m_read)) {
         result.conflict = Conflict::Changed;
     }
     return result;
@@ -760,8 +769,7 @@ FileManager::WriteOutcome FileManager::checkAsRead(Record &stored)
 
 FileManager::WriteOutcome FileManager::writeUpdate(const std::vector<int> &fields, Record *stored)
 {
-    Record now(m_table);
-    WriteOutcome result = checkAsRead(stored ? *stored : now);
+    WriteOutcome result = checkAsRead(stored);
     if (!result.ok())
         return result;
     result.duplicateKey = duplicateKey(m_buffer, m_position, result.error, fields);
@@ -840,8 +848,7 @@ Level FileManager::deleteRecord(OnConflict onConflict)
     }
     const Level level = framed(
         [&] {
-            Record stored(m_table);
-            WriteOutcome outcome = checkAsRead(stored);
+            WriteOutcome outcome = checkAsRead();
             if (!outcome.ok())
                 return outcome;
             const int rc = deleteRow(m_position);
@@ -881,6 +888,7 @@ void FileManager::holdRead(qint64 position)
 {
     m_position = position;
     m_read = m_buffer;
+    m_readIn = m_db.transactionSerial();
 }
 
 // ---- validation ----

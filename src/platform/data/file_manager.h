@@ -171,9 +171,9 @@ private:
     int updateRow(const Record &record, qint64 position, const std::vector<int> &fields = {});
     int deleteRow(qint64 position);
     qint64 nextId(QString &error);
-    // The record at the position as stored now into `stored`; a conflict when it is not the
-    // record as read (m_read), or is gone.
-    WriteOutcome checkAsRead(Record &stored);
+    // A conflict when the record at m_position is no longer as read (m_read), or is gone; the
+    // record as stored goes to *stored when given.
+    WriteOutcome checkAsRead(Record *stored = nullptr);
     // Writes the buffer over the record at m_position when it is still as read; the record as
     // stored before goes to *stored when given.
     WriteOutcome writeUpdate(const std::vector<int> &fields = {}, Record *stored = nullptr);
@@ -197,6 +197,7 @@ private:
     int m_openCount = 0;
     qint64 m_position = 0;
     Record m_read; // the record at m_position as it was read or last written
+    quint64 m_readIn = 0; // the transaction it was read in (SqliteDatabase::transactionSerial)
     Conflict m_conflict = Conflict::None;
     qint64 m_primedPosition = 0; // the record that priming added, until inserted or cancelled
     QString m_lastError;

@@ -242,7 +242,7 @@ Level RelationManager::deleteRecord(FileManager::OnConflict onConflict)
         Record stored(m_file.table());
         level = m_file.framed(
             [&] {
-                FileManager::WriteOutcome result = m_file.checkAsRead(stored);
+                FileManager::WriteOutcome result = m_file.checkAsRead(&stored);
                 if (!result.ok())
                     return result;
                 for (const Relation &relation : m_relations) {

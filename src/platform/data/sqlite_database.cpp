@@ -179,8 +179,8 @@ int SqliteDatabase::begin()
 {
     const int rc = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
                                 : step(QStringLiteral("SAVEPOINT s%1").arg(m_depth));
-    if (rc == SQLITE_OK)
-        ++m_depth;
+    if (rc == SQLITE_OK && m_depth++ == 0)
+        ++m_serial;
     return rc;
 }
 

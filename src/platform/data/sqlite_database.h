@@ -53,6 +53,8 @@ public:
     // Transactions nest; each begin() must be ended by commit() or rollback(). A result code.
     int begin();
     bool inTransaction() const { return m_depth > 0; }
+    // Which outermost transaction is open: a number of its own for each, 0 while none is.
+    quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
     int commit();
     int rollback();
 
@@ -74,6 +76,7 @@ private:
     std::unordered_map<QString, Cached> m_statements;
     quint64 m_uses = 0;
     int m_depth = 0;
+    quint64 m_serial = 0;
 };
 
 // Double quotes around an identifier (table, column or index name), doubling any inside.
