@@ -78,7 +78,12 @@ void SendToExcel::open()
         opened = true;
         return;
     }
-    showError(QStringLiteral("Unable to create file (%1). Error: %2").arg(clip(fileName)).arg(answer));
+    if (clip(templateFile).isEmpty())
+        showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(clip(fileName)).arg(answer).arg(excel.errorText()));
+    else
+        showError(QStringLiteral("Unable to open the template (%1).|%2|Choose another template in the Send To window, "
+                                 "or clear its Template box.")
+                      .arg(clip(templateFile), excel.errorText()));
 }
 
 int SendToExcel::startColumnNumber() const
@@ -139,9 +144,10 @@ void SendToExcel::writeColumn(const QString &text, const QString &, bool blank, 
         const bool realColumn = column >= 1 && column <= MaxColumns;
         if (header && realColumn)
             excel.setColumnWidth(excel.columnName(columnNumber), clm[column].width * widthFactor);
-        // Dates stay text unless date values were asked for, whatever their look.
+        // Dates stay text unless date values were asked for, whatever their look. A text that
+        // begins with an apostrophe keeps it: typed as it is, the sheet would take it away.
         const bool isDate = realColumn && m_dateColumn[std::size_t(column)];
-        const bool asTyped = !(realColumn && clm[column].forceText)
+        const bool asTyped = !(realColumn && clm[column].forceText) && !value.startsWith(u'\'')
                              && (preserveData || (isDate ? preserveDateData : !checkForFormula(value)));
         excel.writeToCell(cell, asTyped ? value : u'\'' + value);
     }

@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/errors/error_manager.h"
 #include "platform/report/default_printer.h"
+#include "platform/report/page_painter.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_print.h"
 #include "platform/report/report_renderer.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/window_events.h"
 
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QPageLayout>
@@ -39,7 +41,8 @@ using platform::ReportControlKind;
 constexpr int kReportX = 406;
 constexpr int kHeaderY = 406;
 constexpr int kBottomMargin = 300;
-constexpr int kHeaderBoxY = 156;
+constexpr int kHeaderBoxY = 156; // at the least: the box starts below the title's line
+constexpr double kTitlePoints = 14;
 constexpr int kFooterHeight = 300;
 constexpr qint32 kHeadingFill = 0xE3DFE0; // E0DFE3 as red, green, blue
 constexpr qint32 kShadeFill = 0xF8F8F8;
@@ -95,6 +98,14 @@ ReportControl textControl(const QString &text, const QRect &rect, ReportAlign al
     control.font.family = QStringLiteral("Tahoma");
     control.font.pointSize = points;
     return control;
+}
+
+// The title, centred on a line of its own across the band.
+ReportControl titleControl(const QString &text, int width)
+{
+    ReportControl title = textControl(text, {}, ReportAlign::Center, kTitlePoints);
+    title.rect = QRect(0, 0, width, int(std::ceil(QFontMetricsF(platform::reportQFont(title.font)).height())));
+    return title;
 }
 
 ReportControl box(const QRect &rect, qint32 fill)
@@ -188,7 +199,8 @@ void SendToPrinter::openReport(int code)
 
     const int headerBoxHeight = (lineHeight - cellSpacing) * headerRows + cellSpacing;
     report.name = header;
-    report.pageHeader.height = kHeaderBoxY + headerBoxHeight + cellSpacing;
+    m_headerBoxY = std::max(kHeaderBoxY, titleControl({}, 0).rect.height() + cellSpacing);
+    report.pageHeader.height = m_headerBoxY + headerBoxHeight + cellSpacing;
     report.detail.height = lineHeight * std::max(linesPerDetail, 1);
     report.pageFooter.height = kFooterHeight;
     const int body = report.page.bodyRect().height();
@@ -314,8 +326,10 @@ void SendToPrinter::createHeader(bool firstStrip)
     const int width = reportWidth();
     const int headerBoxHeight = (lineHeight - cellSpacing) * headerRows + cellSpacing;
     std::vector<ReportControl> &controls = report.pageHeader.controls;
-    controls = {textControl(platform::clip(header), QRect(0, 0, width, 240), ReportAlign::Center, 14),
-                box(QRect(0, kHeaderBoxY, width, headerBoxHeight), kHeadingFill)};
+    controls = {titleControl(platform::clip(header), width),
+                box(QRect(0, m_headerBoxY, width, headerBoxHeight), kHeadingFill)};
+    // The headings move down with the box.
+    const int headingsY = headerYPos + m_headerBoxY - kHeaderBoxY;
     std::array<bool, MaxColumns + 1> groupPlaced{};
     for (int i = 1; i <= maxCols; ++i) {
         if (!inStrip(i))
@@ -324,14 +338,14 @@ void SendToPrinter::createHeader(bool firstStrip)
         const int x = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing;
         const bool titled = c.groupNo != 0 && !platform::clip(grp[c.groupNo].header).isEmpty();
         const int row = titled ? c.runningRow : c.runningRow - 1;
-        const int y = headerYPos + (lineHeight - cellSpacing) * row + cellSpacing;
+        const int y = headingsY + (lineHeight - cellSpacing) * row + cellSpacing;
         controls.push_back(textControl(platform::clip(c.header), QRect(x, y, int(c.width * widthFactor), lineHeight),
                                        alignOf(c.headerAlign), 8));
         if (titled && !groupPlaced[std::size_t(c.groupNo)]) {
             groupPlaced[std::size_t(c.groupNo)] = true;
             const Group &g = grp[c.groupNo];
             controls.push_back(textControl(platform::clip(g.header),
-                                           QRect(x, headerYPos + cellSpacing, int(g.width * widthFactor), lineHeight),
+                                           QRect(x, headingsY + cellSpacing, int(g.width * widthFactor), lineHeight),
                                            alignOf(g.headerAlign), 8));
         }
     }

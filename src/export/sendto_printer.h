@@ -88,6 +88,7 @@ private:
     std::map<std::pair<int, qint32>, QString> m_iconImages;
     std::size_t m_detailBox = 0;
     std::size_t m_pageText = 0;
+    int m_headerBoxY = 0; // the heading box's top, below the title
 };
 
 // Prints a list's rows (the Send To printer target): with preview, the pages are shown first;

@@ -3,6 +3,8 @@
 #include "export/sendto_base.h"
 #include "export/sendto_list.h"
 
+#include "package_part.h"
+
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
 #include "platform/ui/list_format.h"
@@ -46,8 +48,7 @@ inline platform::ListQueue queueOf(const std::vector<std::vector<platform::Value
 
 inline QByteArray contents(const QString &fileName)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return gig::test::fileContents(fileName);
 }
 
 // Runs an exporter over every record as the driver does, without the progress window.

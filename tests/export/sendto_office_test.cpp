@@ -3,6 +3,7 @@
 #include "export/sendto_word.h"
 
 #include "package_part.h"
+#include "workbook_parts.h"
 
 #include "platform/core/date.h"
 #include "platform/core/decimal.h"
@@ -23,11 +24,13 @@ using gig::platform::ListFormat;
 using gig::platform::ListQueue;
 using gig::platform::QueueRow;
 using gig::platform::Value;
+using gig::test::cellStyle;
+using gig::test::cellXml;
+using gig::test::kFirstSheet;
 using gig::test::packagePart;
 
 namespace {
 
-const QString kSheet = QStringLiteral("xl/worksheets/sheet1.xml");
 const QString kDocument = QStringLiteral("word/document.xml");
 
 // A song list: title, a fee in dollars, the date, and a note; the fee and date under the
@@ -78,17 +81,6 @@ void runExport(SendToBase &exporter, ListQueue queue, const QString &fileName, c
     driver.kill();
 }
 
-QString cellXml(const QByteArray &sheet, const QString &cell)
-{
-    const QRegularExpression pattern(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(cell));
-    return pattern.match(QString::fromUtf8(sheet)).captured(0);
-}
-
-int cellStyle(const QByteArray &sheet, const QString &cell)
-{
-    return QRegularExpression(QStringLiteral(" s=\"(\\d+)\"")).match(cellXml(sheet, cell)).captured(1).toInt();
-}
-
 class SendToOffice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,7 +110,7 @@ TEST_F(SendToOffice, ExcelPlacesTheGridAtTheStartCellWithTypedValuesMergesAndFil
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
     EXPECT_EQ(excel.fileName, QFileInfo(QStringLiteral("songs.xlsx")).absoluteFilePath());
 
-    const QByteArray sheet = packagePart(QStringLiteral("songs.xlsx"), kSheet);
+    const QByteArray sheet = packagePart(QStringLiteral("songs.xlsx"), kFirstSheet);
     ASSERT_FALSE(sheet.isEmpty());
     // Row 3: Title, the group heading merged over its two columns, Note; row 4: Fee and Date.
     EXPECT_TRUE(cellXml(sheet, u"C3"_qs).contains(u">Title<"));
@@ -162,7 +154,7 @@ TEST_F(SendToOffice, ExcelStartColumnIsLettersOrANumberAndAnythingElseIsColumnA)
         SendToOptions options;
         options.startColumn = QString::fromLatin1(c.given);
         runExport(excel, songs(), QStringLiteral("start.xlsx"), options);
-        const QByteArray sheet = packagePart(QStringLiteral("start.xlsx"), kSheet);
+        const QByteArray sheet = packagePart(QStringLiteral("start.xlsx"), kFirstSheet);
         EXPECT_TRUE(cellXml(sheet, QString::fromLatin1(c.cell)).contains(u">Title<")) << c.given;
         if (c.complains) {
             ASSERT_EQ(messages().size(), 1) << c.given;
@@ -180,7 +172,7 @@ TEST_F(SendToOffice, ExcelWritesRealDatesOnlyWhenAsked)
     SendToExcel excel;
     excel.preserveDateData = true;
     runExport(excel, songs(), QStringLiteral("dates.xlsx"));
-    const QByteArray sheet = packagePart(QStringLiteral("dates.xlsx"), kSheet);
+    const QByteArray sheet = packagePart(QStringLiteral("dates.xlsx"), kFirstSheet);
     EXPECT_TRUE(cellXml(sheet, u"C3"_qs).contains(u"<v>44190</v>")) << cellXml(sheet, u"C3"_qs).toStdString();
     EXPECT_TRUE(packagePart(QStringLiteral("dates.xlsx"), QStringLiteral("xl/styles.xml")).contains("m/d/yyyy"));
 }
@@ -196,7 +188,7 @@ TEST_F(SendToOffice, ExcelNamesTheFileItWrites)
         SendToExcel excel;
         runExport(excel, songs(), QString::fromLatin1(c.given));
         EXPECT_EQ(excel.fileName, QFileInfo(QString::fromLatin1(c.written)).absoluteFilePath()) << c.given;
-        EXPECT_FALSE(packagePart(QString::fromLatin1(c.written), kSheet).isEmpty()) << c.given;
+        EXPECT_FALSE(packagePart(QString::fromLatin1(c.written), kFirstSheet).isEmpty()) << c.given;
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("old.xls")));
 }
@@ -214,9 +206,45 @@ TEST_F(SendToOffice, ExcelSavesIntoItsTemplateWhenTheNamesAreTheSame)
     options.startColumn = QStringLiteral("H");
     runExport(excel, songs(), book, options);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
-    const QByteArray sheet = packagePart(book, kSheet);
+    const QByteArray sheet = packagePart(book, kFirstSheet);
     EXPECT_TRUE(cellXml(sheet, u"A1"_qs).contains(u">Title<")) << "the template's own cells stay";
     EXPECT_TRUE(cellXml(sheet, u"H1"_qs).contains(u">Title<"));
+}
+
+TEST_F(SendToOffice, ExcelIntoATwoSheetTemplateKeepsItsOtherSheetItsTitleAndItsFormula)
+{
+    // Saved into the template itself (the same name), and as a new file made from it.
+    for (const char *target : {"report.xlsx", "songs"}) {
+        gig::test::makeTwoSheetTemplate(QStringLiteral("report.xlsx"));
+        const QByteArray notes = packagePart(QStringLiteral("report.xlsx"), QStringLiteral("xl/worksheets/sheet2.xml"));
+        const QString titleFont = gig::test::fontOf(QStringLiteral("report.xlsx"), QStringLiteral("A1"));
+        const QString titleCell = cellXml(packagePart(QStringLiteral("report.xlsx"), kFirstSheet), u"A1"_qs);
+        SendToExcel excel;
+        SendToOptions options;
+        options.templateFile = QStringLiteral("report.xlsx");
+        options.startRow = 4;
+        runExport(excel, songs(), QString::fromLatin1(target), options);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        const QString book = excel.fileName;
+        EXPECT_TRUE(book.endsWith(target == std::string("songs") ? u"songs.xlsx"_qs : u"report.xlsx"_qs)) << book.toStdString();
+
+        const QByteArray workbook = packagePart(book, QStringLiteral("xl/workbook.xml"));
+        EXPECT_TRUE(workbook.contains("<sheet name=\"Report\"") && workbook.contains("<sheet name=\"Notes\"")) << target;
+        EXPECT_EQ(packagePart(book, QStringLiteral("xl/worksheets/sheet2.xml")), notes) << target;
+        const QByteArray sheet = packagePart(book, kFirstSheet);
+        EXPECT_EQ(gig::test::fontOf(book, QStringLiteral("A1")), titleFont) << "the bold red title";
+        EXPECT_EQ(cellXml(sheet, u"A1"_qs), titleCell);
+        EXPECT_TRUE(cellXml(sheet, u"F2"_qs).contains(u"<f>SUM(B5:B9)</f>"));
+        EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A1:D1\"/>") && sheet.contains("<mergeCell ref=\"B4:C4\"/>"));
+        // The list from row 4: its headings shaded, its records below.
+        EXPECT_TRUE(cellXml(sheet, u"A4"_qs).contains(u">Title<"));
+        EXPECT_TRUE(cellXml(sheet, u"A6"_qs).contains(u">Blue Moon<"));
+        EXPECT_TRUE(cellXml(sheet, u"B6"_qs).contains(u"<v>1250</v>"));
+        EXPECT_TRUE(gig::test::fontOf(book, QStringLiteral("A6")).contains(u"DejaVu Sans"));
+        const QString heading = gig::test::styleEntry(packagePart(book, QStringLiteral("xl/styles.xml")), u"cellXfs"_qs,
+                                                      u"xf"_qs, cellStyle(sheet, u"A4"_qs));
+        EXPECT_TRUE(heading.contains(u"applyFill=\"1\"")) << heading.toStdString();
+    }
 }
 
 TEST_F(SendToOffice, ExcelCopiesToTheClipboardWithoutWritingAFile)
@@ -227,8 +255,41 @@ TEST_F(SendToOffice, ExcelCopiesToTheClipboardWithoutWritingAFile)
     runExport(excel, songs(), QStringLiteral("clip.xlsx"), options);
     EXPECT_FALSE(QFile::exists(QStringLiteral("clip.xlsx")));
     const QString text = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Title\tDetails\t\tNote\n\tFee\tDate\t\nBlue Moon\t$1,250.00\t12/25/2020\t=SUM(A1)\n")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Title\tDetails\t\tNote\n\tFee\tDate\t\nBlue Moon\t$1,250.00\t12/25/2020\t\"=SUM(A1)\"\n")))
         << text.toStdString();
+}
+
+TEST_F(SendToOffice, ExcelKeepsATextsLeadingApostropheInTheFileAndOnTheClipboard)
+{
+    const qint64 day = gig::platform::dateSerial(2026, 3, 1);
+    const ListQueue queue{songRow(QStringLiteral("'Round Midnight"), 9900, day, QStringLiteral("'62 version"))};
+    SendToExcel excel;
+    runExport(excel, queue, QStringLiteral("monk.xlsx"));
+    const QByteArray sheet = packagePart(QStringLiteral("monk.xlsx"), kFirstSheet);
+    EXPECT_TRUE(cellXml(sheet, u"A3"_qs).contains(u">'Round Midnight<")) << cellXml(sheet, u"A3"_qs).toStdString();
+    EXPECT_TRUE(cellXml(sheet, u"D3"_qs).contains(u">'62 version<")) << cellXml(sheet, u"D3"_qs).toStdString();
+
+    SendToExcel copy;
+    SendToOptions options;
+    options.toClipboard = true;
+    runExport(copy, queue, QStringLiteral("monk.xlsx"), options);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(u"\n'Round Midnight\t$99.00\t3/1/2026\t'62 version\n"))
+        << QGuiApplication::clipboard()->text().toStdString();
+}
+
+TEST_F(SendToOffice, ExcelHeadingsStandTwoRowsUnderTheTitle)
+{
+    SendToExcel excel;
+    SendToOptions options;
+    options.header = QStringLiteral("The Songlist File");
+    options.startRow = 2;
+    runExport(excel, songs(), QStringLiteral("titled.xlsx"), options);
+    const QByteArray sheet = packagePart(QStringLiteral("titled.xlsx"), kFirstSheet);
+    EXPECT_TRUE(cellXml(sheet, u"A2"_qs).contains(u">The Songlist File<"));
+    EXPECT_TRUE(cellXml(sheet, u"A3"_qs).isEmpty()) << "one empty row below the title";
+    EXPECT_TRUE(cellXml(sheet, u"A4"_qs).contains(u">Title<"));
+    EXPECT_TRUE(cellXml(sheet, u"B5"_qs).contains(u">Fee<"));
+    EXPECT_TRUE(cellXml(sheet, u"A6"_qs).contains(u">Blue Moon<"));
 }
 
 TEST_F(SendToOffice, WordWritesACentredTitleAndOneTableOfEveryRow)

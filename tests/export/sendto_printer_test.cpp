@@ -3,6 +3,7 @@
 #include "export/sendto_printer.h"
 
 #include "platform/report/default_printer.h"
+#include "platform/report/page_painter.h"
 #include "platform/report/report_renderer.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QFileDialog>
 #include <QPageSize>
@@ -197,6 +199,51 @@ TEST(PrintedListStrips, EachStripTakesTheColumnsTheListsRuleGivesIt)
             strips.emplace_back(printer.firstRunningColumn, printer.lastRunningColumn);
         }
         EXPECT_EQ(strips, c.strips) << c.format;
+    }
+}
+
+TEST_F(PrintedListTest, TheTitleStandsWholeAboveTheHeadingBoxInPortraitAndLandscape)
+{
+    const struct {
+        const char *format;
+        bool landscape;
+    } cases[] = {{"100L(2)~Title~@s40@100L(2)~Artist~@s40@", false},
+                 {"300L~Title~@s9@300L~Artist~@s9@300L~Genre~@s9@300L~Notes~@s9@", true}};
+    for (const auto &c : cases) {
+        const platform::ListQueue queue = queueOf({{QStringLiteral("Blue Moon"), QStringLiteral("Ann"),
+                                                    QStringLiteral("Jazz"), QStringLiteral("Slow")}});
+        QueueRows rows(queue);
+        SendToPrinter printer;
+        printer.init(rows, listBox(c.format));
+        printer.header = QStringLiteral("The Songlist File");
+        printer.openReport(1);
+        printer.createDetail();
+        EXPECT_EQ(printer.report.page.landscape, c.landscape) << c.format;
+        platform::ReportRenderer renderer(printer.report);
+        printer.setRenderer(&renderer);
+        renderer.begin();
+        while (printer.printRecord()) {
+        }
+        const platform::PageDocument pages = renderer.finish();
+        ASSERT_EQ(pages.pages.size(), 1u);
+
+        std::map<QString, platform::PageText> texts;
+        std::vector<QRect> boxes;
+        for (const platform::PageItem &item : pages.pages[0].items) {
+            if (const auto *text = std::get_if<platform::PageText>(&item))
+                texts.emplace(text->text, *text);
+            else if (const auto *box = std::get_if<platform::PageBox>(&item))
+                boxes.push_back(box->rect);
+        }
+        ASSERT_TRUE(texts.count(QStringLiteral("The Songlist File")) && texts.count(QStringLiteral("Title")));
+        const platform::PageText &title = texts.at(QStringLiteral("The Songlist File"));
+        const QRect heading = texts.at(QStringLiteral("Title")).rect;
+        const auto headingBox = std::find_if(boxes.begin(), boxes.end(), [&](const QRect &box) { return box.contains(heading.center()); });
+        ASSERT_NE(headingBox, boxes.end()) << c.format;
+        // The title's whole line lies above the box, so the box hides none of it.
+        EXPECT_GE(title.rect.height(), QFontMetricsF(platform::reportQFont(pages.fonts[std::size_t(title.font)])).height())
+            << c.format;
+        EXPECT_GT(headingBox->top(), title.rect.bottom()) << c.format;
     }
 }
 

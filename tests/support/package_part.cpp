@@ -14,6 +14,12 @@ QByteArray packagePart(const QString &file, const QString &part)
     return unzip.readAllStandardOutput();
 }
 
+QByteArray fileContents(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 bool writeFile(const QString &file, const QByteArray &contents)
 {
     QFile out(file);

@@ -45,6 +45,19 @@ QString numberFormatFor(TypedText::Look look, int places)
     return {};
 }
 
+// A text cell as tab-separated text carries it: in double quotes (with its quotes doubled) when
+// it holds a line break, a tab or a quote, or begins as a formula would, so that a spreadsheet
+// pasting it takes it whole and as text.
+QString tabSeparatedField(const QString &text)
+{
+    static const QString kFormulaStarts = QStringLiteral("=+-@");
+    const bool quoted = (!text.isEmpty() && kFormulaStarts.contains(text.front())) || text.contains(u'\n')
+                        || text.contains(u'\r') || text.contains(u'\t') || text.contains(u'"');
+    if (!quoted)
+        return text;
+    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
 // The sheet's day number, which counts a 29 February 1900 that never was.
 double sheetSerial(const QDate &date)
 {
@@ -59,6 +72,7 @@ double sheetSerial(const QDate &date)
 OfficeExcel::OfficeExcel()
 {
     m_numberFormats.emplace_back(); // 0: general
+    m_looks.emplace_back();         // 0: plain
 }
 
 OfficeExcel::~OfficeExcel()
@@ -101,29 +115,19 @@ int OfficeExcel::newWorkbook()
 
 int OfficeExcel::openWorkbook(const QString &path)
 {
-    XlsxTemplate sheet;
-    if (!sheet.read(path)) {
-        m_error = sheet.errorText();
+    discard();
+    if (!m_workDir && init() != 1)
+        return 0;
+    auto book = std::make_unique<XlsxTemplate>();
+    if (!book->open(path, m_workDir->path())) {
+        m_error = book->errorText();
         return 0;
     }
-    if (newWorkbook() != 1)
-        return 0;
+    m_template = std::move(book);
+    m_workFile = m_workDir->filePath(QStringLiteral("book.xlsx"));
+    m_palette.fill(0);
+    m_fileName.clear();
     m_templateFile = path;
-    for (const XlsxTemplate::Value &value : sheet.values()) {
-        Cell &cell = m_template[value.row].at(value.column);
-        if (value.isNumber) {
-            cell.kind = Cell::Kind::Number;
-            cell.number = value.number;
-        } else {
-            cell.kind = value.isFormula ? Cell::Kind::Formula : Cell::Kind::Text;
-            cell.text = value.text;
-        }
-    }
-    for (const XlsxTemplate::Width &width : sheet.widths())
-        worksheet_set_column(m_sheet, width.firstColumn - 1, width.lastColumn - 1, width.width, nullptr);
-    for (const auto &merge : sheet.merges())
-        m_merges.emplace(merge.firstRow, std::pair{CellAddress{merge.firstColumn, merge.firstRow},
-                                                   CellAddress{merge.lastColumn, merge.lastRow}});
     return 1;
 }
 
@@ -152,7 +156,7 @@ OfficeExcel::Cell &OfficeExcel::Row::at(int column)
 
 OfficeExcel::Cell *OfficeExcel::cellAt(const CellAddress &address)
 {
-    if (!m_sheet || !address.isValid() || address.row <= m_writtenThrough)
+    if (!isOpen() || !address.isValid() || address.row <= m_writtenThrough)
         return nullptr;
     if (address.row > m_lastRowTouched) {
         m_lastRowTouched = address.row;
@@ -229,21 +233,25 @@ void OfficeExcel::writeToCell(const CellAddress &address, const QString &text)
     typeInto(*target, text);
     if (m_keepForCopy)
         m_kept[{address.row, address.column}] = target->kind == Cell::Kind::Text
-                                                    ? target->text
+                                                    ? tabSeparatedField(target->text)
                                                     : text.trimmed();
 }
 
 void OfficeExcel::setColumnWidth(QStringView letters, double width)
 {
     const int column = columnNumber(letters);
-    if (m_sheet && column > 0)
+    if (column <= 0)
+        return;
+    if (m_template)
+        m_template->setColumnWidth(column, width);
+    else if (m_sheet)
         worksheet_set_column(m_sheet, column - 1, column - 1, width, nullptr);
 }
 
 void OfficeExcel::mergeCells(QStringView first, QStringView last)
 {
     const Range r = range(first, last);
-    if (m_sheet && r.isValid() && !r.isSingle() && r.first.row > m_writtenThrough)
+    if (isOpen() && r.isValid() && !r.isSingle() && r.first.row > m_writtenThrough)
         m_merges.emplace(r.first.row, std::pair{r.first, r.last});
 }
 
@@ -251,7 +259,7 @@ template <typename Change>
 void OfficeExcel::format(QStringView first, QStringView last, Change change)
 {
     const Range r = range(first, last);
-    if (!m_sheet || !r.isValid())
+    if (!isOpen() || !r.isValid())
         return;
     if (r.isSingle()) {
         Cell *cell = cellAt(r.first);
@@ -265,25 +273,25 @@ void OfficeExcel::format(QStringView first, QStringView last, Change change)
         return;
     }
     Rule rule{r.first.row, r.first.column, r.last.row, r.last.column, {}};
-    change(rule.style);
+    change(rule.look);
     m_rules.push_back(rule);
 }
 
 void OfficeExcel::setCellFontName(QStringView first, QStringView last, const QString &name)
 {
-    format(first, last, [&](Style &s) { s.fontName = name; });
+    format(first, last, [&](CellLook &s) { s.fontName = name; });
 }
 
 void OfficeExcel::setCellFontSize(QStringView first, QStringView last, double size)
 {
-    format(first, last, [&](Style &s) { s.fontSize = size; });
+    format(first, last, [&](CellLook &s) { s.fontSize = size; });
 }
 
 void OfficeExcel::setCellFontStyle(QStringView first, QStringView last, QStringView style)
 {
     const bool bold = style.contains(u"Bold", Qt::CaseInsensitive);
     const bool italic = style.contains(u"Italic", Qt::CaseInsensitive);
-    format(first, last, [&](Style &s) {
+    format(first, last, [&](CellLook &s) {
         s.bold = bold;
         s.italic = italic;
     });
@@ -294,12 +302,12 @@ void OfficeExcel::setCellFontColor(QStringView first, QStringView last, int pale
     const qint32 colour = palettePosition > 0 && palettePosition < int(m_palette.size())
                               ? m_palette[palettePosition]
                               : 0;
-    format(first, last, [&](Style &s) { s.fontColor = colour; });
+    format(first, last, [&](CellLook &s) { s.fontColor = colour; });
 }
 
 void OfficeExcel::setCellFontColorValue(QStringView first, QStringView last, qint32 colour)
 {
-    format(first, last, [&](Style &s) { s.fontColor = colour; });
+    format(first, last, [&](CellLook &s) { s.fontColor = colour; });
 }
 
 void OfficeExcel::setCellBackgroundColor(QStringView first, QStringView last, int palettePosition)
@@ -307,7 +315,7 @@ void OfficeExcel::setCellBackgroundColor(QStringView first, QStringView last, in
     if (palettePosition <= 0 || palettePosition >= int(m_palette.size()))
         return;
     const qint32 colour = m_palette[palettePosition];
-    format(first, last, [&](Style &s) { s.fillColor = colour; });
+    format(first, last, [&](CellLook &s) { s.fillColor = colour; });
 }
 
 void OfficeExcel::setPaletteColor(int position, qint32 colour)
@@ -316,7 +324,7 @@ void OfficeExcel::setPaletteColor(int position, qint32 colour)
         m_palette[position] = colour;
 }
 
-lxw_format *OfficeExcel::formatFor(int row, int column, const Cell &cell)
+int OfficeExcel::lookFor(int row, int column, const Cell &cell)
 {
     quint64 mask = 0;
     bool beyondMask = false;
@@ -333,73 +341,80 @@ lxw_format *OfficeExcel::formatFor(int row, int column, const Cell &cell)
     const quint64 quickKey = (mask << 16) | quint64(cell.numberFormat);
     const bool quick = cell.styleIndex < 0 && !beyondMask;
     if (quick) {
-        if (const auto found = m_ruleFormats.constFind(quickKey); found != m_ruleFormats.cend())
+        if (const auto found = m_ruleLooks.constFind(quickKey); found != m_ruleLooks.cend())
             return found.value();
     }
 
-    Style style;
-    const auto apply = [&style](const Style &s) {
-        if (!s.fontName.isEmpty())
-            style.fontName = s.fontName;
-        if (s.fontSize > 0)
-            style.fontSize = s.fontSize;
-        if (s.bold >= 0)
-            style.bold = s.bold;
-        if (s.italic >= 0)
-            style.italic = s.italic;
-        if (s.fontColor >= 0)
-            style.fontColor = s.fontColor;
-        if (s.fillColor >= 0)
-            style.fillColor = s.fillColor;
-    };
+    CellLook look;
     for (const Rule &rule : m_rules)
         if (row >= rule.firstRow && row <= rule.lastRow && column >= rule.firstColumn
             && column <= rule.lastColumn)
-            apply(rule.style);
+            look.apply(rule.look);
     if (cell.styleIndex >= 0)
-        apply(m_cellStyles[cell.styleIndex]);
+        look.apply(m_cellStyles[cell.styleIndex]);
+    look.numberFormat = m_numberFormats[cell.numberFormat];
+    if (look.isPlain()) {
+        if (quick)
+            m_ruleLooks.insert(quickKey, 0);
+        return 0;
+    }
 
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                            .arg(style.fontName)
-                            .arg(style.fontSize)
-                            .arg(style.bold)
-                            .arg(style.italic)
-                            .arg(style.fontColor)
-                            .arg(style.fillColor)
-                            .arg(cell.numberFormat);
-    lxw_format *fmt = m_formats.value(key);
-    if (!fmt && style == Style{} && cell.numberFormat == 0) {
-        fmt = nullptr; // the sheet's default look
-    } else if (!fmt) {
-        fmt = workbook_add_format(m_workbook);
-        if (!style.fontName.isEmpty())
-            format_set_font_name(fmt, style.fontName.toUtf8().constData());
-        if (style.fontSize > 0)
-            format_set_font_size(fmt, style.fontSize);
-        if (style.bold > 0)
-            format_set_bold(fmt);
-        if (style.italic > 0)
-            format_set_italic(fmt);
-        if (style.fontColor >= 0)
-            format_set_font_color(fmt, rgbFromRef(style.fontColor));
-        if (style.fillColor >= 0) {
-            format_set_pattern(fmt, LXW_PATTERN_SOLID);
-            format_set_bg_color(fmt, rgbFromRef(style.fillColor));
-        }
-        if (cell.numberFormat > 0)
-            format_set_num_format(fmt, m_numberFormats[cell.numberFormat].toUtf8().constData());
-        m_formats.insert(key, fmt);
+                            .arg(look.fontName)
+                            .arg(look.fontSize)
+                            .arg(look.bold)
+                            .arg(look.italic)
+                            .arg(look.fontColor)
+                            .arg(look.fillColor)
+                            .arg(look.numberFormat);
+    int index = m_lookIndex.value(key, -1);
+    if (index < 0) {
+        index = int(m_looks.size());
+        m_lookIndex.insert(key, index);
+        m_looks.push_back(look);
     }
     if (quick)
-        m_ruleFormats.insert(quickKey, fmt);
+        m_ruleLooks.insert(quickKey, index);
+    return index;
+}
+
+lxw_format *OfficeExcel::lxwFormat(int look)
+{
+    if (look <= 0)
+        return nullptr;
+    if (size_t(look) >= m_lxwFormats.size())
+        m_lxwFormats.resize(m_looks.size(), nullptr);
+    lxw_format *&fmt = m_lxwFormats[size_t(look)];
+    if (fmt)
+        return fmt;
+    const CellLook &style = m_looks[size_t(look)];
+    fmt = workbook_add_format(m_workbook);
+    if (!style.fontName.isEmpty())
+        format_set_font_name(fmt, style.fontName.toUtf8().constData());
+    if (style.fontSize > 0)
+        format_set_font_size(fmt, style.fontSize);
+    if (style.bold > 0)
+        format_set_bold(fmt);
+    if (style.italic > 0)
+        format_set_italic(fmt);
+    if (style.fontColor >= 0)
+        format_set_font_color(fmt, rgbFromRef(style.fontColor));
+    if (style.fillColor >= 0) {
+        format_set_pattern(fmt, LXW_PATTERN_SOLID);
+        format_set_bg_color(fmt, rgbFromRef(style.fillColor));
+    }
+    if (!style.numberFormat.isEmpty())
+        format_set_num_format(fmt, style.numberFormat.toUtf8().constData());
     return fmt;
 }
 
 void OfficeExcel::writeTemplateRowsBefore(int row)
 {
-    while (!m_template.empty() && m_template.begin()->first < row) {
-        auto node = m_template.extract(m_template.begin());
-        writeRow(node.key(), node.mapped());
+    if (!m_template)
+        return;
+    for (int next; (next = m_template->templateRowBefore(row)) != 0;) {
+        Row cells;
+        writeRow(next, cells);
     }
 }
 
@@ -407,18 +422,8 @@ void OfficeExcel::flushRowsBefore(int row)
 {
     while (!m_pending.empty() && m_pending.begin()->first < row) {
         auto node = m_pending.extract(m_pending.begin());
-        const int number = node.key();
-        writeTemplateRowsBefore(number);
-        if (auto t = m_template.find(number); t != m_template.end()) {
-            Row &row = node.mapped();
-            for (auto &[column, cell] : t->second.cells) {
-                Cell &mine = row.at(column);
-                if (mine.kind == Cell::Kind::Empty)
-                    mine = std::move(cell);
-            }
-            m_template.erase(t);
-        }
-        writeRow(number, node.mapped());
+        writeTemplateRowsBefore(node.key());
+        writeRow(node.key(), node.mapped());
         // The row's storage serves a later row.
         node.mapped().cells.clear();
         m_spareCells.push_back(std::move(node.mapped().cells));
@@ -442,22 +447,41 @@ const char *OfficeExcel::utf8(const QString &text)
 void OfficeExcel::writeRow(int row, Row &cells)
 {
     const lxw_row_t r = lxw_row_t(row - 1);
+    // The template's cells take the formatting of the ranges over them.
+    if (m_template) {
+        for (const int column : m_template->templateColumns(row))
+            cells.at(column);
+    }
     // A filled range shows its fill in its empty cells too.
     for (const Rule &rule : m_rules)
-        if (rule.style.fillColor >= 0 && row >= rule.firstRow && row <= rule.lastRow)
+        if (rule.look.fillColor >= 0 && row >= rule.firstRow && row <= rule.lastRow)
             for (int column = rule.firstColumn; column <= rule.lastColumn; ++column)
                 cells.at(column);
     const auto [mergesFrom, mergesTo] = m_merges.equal_range(row);
     for (auto merge = mergesFrom; merge != mergesTo; ++merge) {
         const auto &[first, last] = merge->second;
+        if (m_template) {
+            m_template->addMerge(first.row, first.column, last.row, last.column);
+            continue;
+        }
         const Cell &head = cells.at(first.column);
         worksheet_merge_range(m_sheet, r, lxw_col_t(first.column - 1), lxw_row_t(last.row - 1),
-                              lxw_col_t(last.column - 1), "", formatFor(row, first.column, head));
+                              lxw_col_t(last.column - 1), "", lxwFormat(lookFor(row, first.column, head)));
     }
     m_merges.erase(mergesFrom, mergesTo);
+    m_writtenThrough = std::max(m_writtenThrough, row);
+    if (m_template) {
+        m_template->startRow(row);
+        for (const auto &[column, cell] : cells.cells) {
+            const int look = lookFor(row, column, cell);
+            m_template->writeCell(column, cell, look, m_looks[size_t(look)]);
+        }
+        m_template->endRow();
+        return;
+    }
     for (const auto &[column, cell] : cells.cells) {
         const lxw_col_t c = lxw_col_t(column - 1);
-        lxw_format *fmt = formatFor(row, column, cell);
+        lxw_format *fmt = lxwFormat(lookFor(row, column, cell));
         switch (cell.kind) {
         case Cell::Kind::Empty:
             if (fmt)
@@ -474,7 +498,6 @@ void OfficeExcel::writeRow(int row, Row &cells)
             break;
         }
     }
-    m_writtenThrough = std::max(m_writtenThrough, row);
 }
 
 int OfficeExcel::copy(QStringView first, QStringView last)
@@ -504,12 +527,19 @@ int OfficeExcel::save()
 
 int OfficeExcel::saveAs(const QString &path)
 {
-    if (!m_workbook || path.isEmpty()) {
+    if (!isOpen() || path.isEmpty()) {
         m_error = QStringLiteral("No workbook is open.");
         return 0;
     }
     flushRowsBefore(std::numeric_limits<int>::max());
     writeTemplateRowsBefore(std::numeric_limits<int>::max());
+    if (m_template) {
+        const bool saved = m_template->save(m_workFile, path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive));
+        m_error = m_template->errorText();
+        const int answer = saved ? finish(path) : 0;
+        discard();
+        return answer;
+    }
     const lxw_error written = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
@@ -543,18 +573,20 @@ void OfficeExcel::discard()
         lxw_workbook_free(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
+    m_template.reset();
     if (!m_workFile.isEmpty())
         QFile::remove(m_workFile);
     m_pending.clear();
-    m_template.clear();
     m_kept.clear();
     m_merges.clear();
     m_rules.clear();
     m_cellStyles.clear();
     m_numberFormats.resize(1);
     m_lookFormats.fill(0);
-    m_formats.clear();
-    m_ruleFormats.clear();
+    m_looks.assign(1, CellLook{});
+    m_lookIndex.clear();
+    m_ruleLooks.clear();
+    m_lxwFormats.clear();
     m_writtenThrough = 0;
     m_lastRowTouched = 0;
 }

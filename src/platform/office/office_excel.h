@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/office/cell_address.h"
+#include "platform/office/sheet_cell.h"
 
 #include <QHash>
 #include <QString>
@@ -18,6 +19,8 @@ struct lxw_worksheet;
 struct lxw_format;
 
 namespace gig::platform {
+
+class XlsxTemplate;
 
 // The spreadsheet operation set the Excel exporter drives, writing an .xlsx file directly.
 //
@@ -46,11 +49,12 @@ public:
     // Keep every cell's text for copy(); set before the workbook is opened.
     void setKeepForCopy(bool keep) { m_keepForCopy = keep; }
 
-    // Answer 1 when a workbook is open. openWorkbook takes the values, column widths and merged
-    // ranges of the first sheet of an .xlsx file (not its formatting) and saves back to it.
+    // Answer 1 when a workbook is open. openWorkbook opens an .xlsx file as a template: the cells
+    // go into the sheet it opens on, everything else in it is kept (see XlsxTemplate); save()
+    // writes back to it.
     int newWorkbook();
     int openWorkbook(const QString &path);
-    bool isOpen() const { return m_workbook != nullptr; }
+    bool isOpen() const { return m_sheet != nullptr || m_template != nullptr; }
 
     void writeToCell(QStringView cell, const QString &text) { writeToCell(CellAddress::parse(cell), text); }
     void writeToCell(const CellAddress &cell, const QString &text);
@@ -66,8 +70,8 @@ public:
     void setCellBackgroundColor(QStringView first, QStringView last, int palettePosition);
     void setPaletteColor(int position, qint32 colour);
 
-    // Puts the texts of the range on the clipboard, tab-separated; answers 1 when it could
-    // (only with setKeepForCopy).
+    // Puts the texts of the range on the clipboard, tab-separated, a text that would not paste
+    // whole or as text in quotes; answers 1 when it could (only with setKeepForCopy).
     int copy(QStringView first, QStringView last);
 
     // The file format written is always the current one.
@@ -82,30 +86,14 @@ public:
     void kill() { closeWorkbook(); }
 
 private:
-    struct Style {
-        QString fontName;
-        double fontSize = 0;
-        int bold = -1;   // -1 = not set
-        int italic = -1;
-        qint32 fontColor = -1; // colour references
-        qint32 fillColor = -1;
-        bool operator==(const Style &) const = default;
-    };
-    struct Cell {
-        enum class Kind : quint8 { Empty, Text, Number, Formula };
-        Kind kind = Kind::Empty;
-        qint16 numberFormat = 0; // index into m_numberFormats, 0 = general
-        double number = 0;
-        QString text;
-        int styleIndex = -1; // own formatting, index into m_cellStyles
-    };
+    using Cell = SheetCell;
     struct Row {
         std::vector<std::pair<int, Cell>> cells; // by column; cells mostly come in column order
         Cell &at(int column);
     };
     struct Rule { // formatting of a range of more than one cell
         int firstRow, firstColumn, lastRow, lastColumn;
-        Style style;
+        CellLook look;
     };
     struct Range {
         CellAddress first, last;
@@ -121,7 +109,9 @@ private:
     void writeRow(int row, Row &cells);
     void writeTemplateRowsBefore(int row);
     const char *utf8(const QString &text);
-    lxw_format *formatFor(int row, int column, const Cell &cell);
+    // The look of a cell, an index into m_looks (0 = plain).
+    int lookFor(int row, int column, const Cell &cell);
+    lxw_format *lxwFormat(int look);
     int numberFormatIndex(const QString &format);
     void typeInto(Cell &cell, const QString &text);
     int finish(const QString &path);
@@ -129,6 +119,7 @@ private:
 
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
+    std::unique_ptr<XlsxTemplate> m_template;
     std::unique_ptr<QTemporaryDir> m_workDir;
     QString m_workFile;
     QString m_fileName;
@@ -138,19 +129,20 @@ private:
 
     std::map<int, Row> m_pending; // rows not yet written out
     std::vector<std::vector<std::pair<int, Cell>>> m_spareCells;
-    std::map<int, Row> m_template; // template rows still to be written
     int m_writtenThrough = 0;     // last row written out
     int m_lastRowTouched = 0;
     std::map<std::pair<int, int>, QString> m_kept; // (row, column) -> text, for copy()
     std::multimap<int, std::pair<CellAddress, CellAddress>> m_merges; // by first row
 
     std::vector<Rule> m_rules;
-    std::vector<Style> m_cellStyles;
+    std::vector<CellLook> m_cellStyles;
     std::vector<QString> m_numberFormats;
     static constexpr size_t kPlacesKept = 16;
     std::array<qint16, 8 * kPlacesKept> m_lookFormats{}; // by look and places: into m_numberFormats
-    QHash<QString, lxw_format *> m_formats;
-    QHash<quint64, lxw_format *> m_ruleFormats; // cells without own formatting
+    std::vector<CellLook> m_looks;                        // [0] plain
+    QHash<QString, int> m_lookIndex;
+    QHash<quint64, int> m_ruleLooks;   // cells without own formatting, by the rules over them
+    std::vector<lxw_format *> m_lxwFormats; // by look
     std::string m_utf8; // reused for each text written out
     std::array<qint32, 57> m_palette{};
 };

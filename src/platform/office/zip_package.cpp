@@ -75,4 +75,53 @@ bool writePackage(const QString &path, const std::vector<std::pair<QString, QByt
     return true;
 }
 
+bool rewritePackage(const QString &from, const QString &to, const std::vector<PackageChange> &changes,
+                    QString &error)
+{
+    QFile::remove(to);
+    QFile source(from);
+    if (!source.copy(to)) {
+        error = source.errorString();
+        return false;
+    }
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(to).constData(), 0, &code);
+    if (!archive) {
+        error = zipErrorText(code);
+        return false;
+    }
+    const auto failed = [&] {
+        error = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        return false;
+    };
+    for (const PackageChange &change : changes) {
+        const QByteArray name = change.part.toUtf8();
+        const zip_int64_t existing = zip_name_locate(archive, name.constData(), 0);
+        if (change.remove) {
+            if (existing >= 0 && zip_delete(archive, zip_uint64_t(existing)) != 0)
+                return failed();
+            continue;
+        }
+        zip_source_t *content = change.file.isEmpty()
+                                    ? zip_source_buffer(archive, change.content.constData(),
+                                                        zip_uint64_t(change.content.size()), 0)
+                                    : zip_source_file(archive, QFile::encodeName(change.file).constData(), 0, -1);
+        if (!content)
+            return failed();
+        const zip_int64_t index = existing >= 0 ? (zip_file_replace(archive, zip_uint64_t(existing), content, 0) == 0
+                                                       ? existing
+                                                       : -1)
+                                                : zip_file_add(archive, name.constData(), content, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(content);
+            return failed();
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    }
+    if (zip_close(archive) != 0)
+        return failed();
+    return true;
+}
+
 } // namespace gig::platform

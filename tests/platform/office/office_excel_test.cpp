@@ -1,38 +1,25 @@
 #include "platform/office/office_excel.h"
 
 #include "package_part.h"
+#include "workbook_parts.h"
+
+#include "platform/office/zip_package.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <xlsxwriter.h>
 
 using gig::platform::OfficeExcel;
+using gig::platform::PackageChange;
+using gig::test::cellStyle;
+using gig::test::cellXml;
+using gig::test::fontOf;
+using gig::test::kFirstSheet;
 using gig::test::packagePart;
-
-namespace {
-
-const QString kSheet = QStringLiteral("xl/worksheets/sheet1.xml");
-
-// The <c> element of one cell in a sheet's XML, empty when the cell is not there.
-QString cellXml(const QByteArray &sheet, const QString &cell)
-{
-    const QRegularExpression pattern(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(cell));
-    return pattern.match(QString::fromUtf8(sheet)).captured(0);
-}
-
-// The style number a cell carries (0 when it has none).
-int cellStyle(const QByteArray &sheet, const QString &cell)
-{
-    const QRegularExpression pattern(QStringLiteral(" s=\"(\\d+)\""));
-    return pattern.match(cellXml(sheet, cell)).captured(1).toInt();
-}
-
-} // namespace
 
 TEST(OfficeExcel, WritesTypedCellsWidthsMergesAndFormatting)
 {
@@ -57,7 +44,7 @@ TEST(OfficeExcel, WritesTypedCellsWidthsMergesAndFormatting)
     ASSERT_EQ(excel.saveAs(QStringLiteral("out.xlsx")), 1) << excel.errorText().toStdString();
     EXPECT_EQ(excel.getFileName(), QFileInfo(QStringLiteral("out.xlsx")).absoluteFilePath());
 
-    const QByteArray sheet = packagePart(QStringLiteral("out.xlsx"), kSheet);
+    const QByteArray sheet = packagePart(QStringLiteral("out.xlsx"), kFirstSheet);
     ASSERT_FALSE(sheet.isEmpty());
     EXPECT_TRUE(cellXml(sheet, u"B4"_qs).contains(u"<t>=SUM(A1)</t>")) << cellXml(sheet, u"B4"_qs).toStdString();
     EXPECT_TRUE(cellXml(sheet, u"C4"_qs).contains(u"<v>1250</v>"));
@@ -95,7 +82,7 @@ TEST(OfficeExcel, KeepsAnExistingFileUntilTheNewOneIsWhole)
     ASSERT_EQ(excel.newWorkbook(), 1);
     excel.writeToCell(u"A1", QStringLiteral("new"));
     ASSERT_EQ(excel.saveAs(QStringLiteral("songs.xlsx")), 1);
-    EXPECT_TRUE(packagePart(QStringLiteral("songs.xlsx"), kSheet).contains("<t>new</t>"));
+    EXPECT_TRUE(packagePart(QStringLiteral("songs.xlsx"), kFirstSheet).contains("<t>new</t>"));
 }
 
 TEST(OfficeExcel, StreamsManyRowsAndIgnoresRowsAlreadyWritten)
@@ -108,46 +95,126 @@ TEST(OfficeExcel, StreamsManyRowsAndIgnoresRowsAlreadyWritten)
     excel.writeToCell(u"B1", QStringLiteral("too late"));
     excel.setCellBackgroundColor(u"A1", u"", 1);
     ASSERT_EQ(excel.saveAs(QStringLiteral("many.xlsx")), 1);
-    const QByteArray sheet = packagePart(QStringLiteral("many.xlsx"), kSheet);
+    const QByteArray sheet = packagePart(QStringLiteral("many.xlsx"), kFirstSheet);
     EXPECT_TRUE(cellXml(sheet, u"A5000"_qs).contains(u"<v>5000</v>"));
     EXPECT_TRUE(cellXml(sheet, u"B1"_qs).isEmpty());
 }
 
-TEST(OfficeExcel, TemplateBringsItsValuesWidthsAndMerges)
+namespace {
+
+// Writes a few rows the way the exporter does into a workbook opened on the template.
+void writeSongs(OfficeExcel &excel)
 {
-    {
-        lxw_workbook *book = workbook_new("template.xlsx");
-        lxw_worksheet *sheet = workbook_add_worksheet(book, "Gigs");
-        worksheet_write_string(sheet, 0, 0, "Band list", nullptr);
-        worksheet_write_number(sheet, 0, 3, 2024, nullptr);
-        worksheet_write_formula(sheet, 9, 0, "=SUM(B4:B9)", nullptr);
-        worksheet_set_column(sheet, 1, 1, 40, nullptr);
-        worksheet_merge_range(sheet, 1, 0, 1, 2, "Merged", nullptr);
-        ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    excel.setPaletteColor(2, 0xE1E1E1);
+    excel.writeToCell(u"A4", QStringLiteral("Title"));
+    excel.writeToCell(u"B4", QStringLiteral("Fee"));
+    excel.setCellBackgroundColor(u"A4", u"B4", 2);
+    excel.setCellFontName(u"A5", u"B6", QStringLiteral("DejaVu Sans"));
+    excel.writeToCell(u"A5", QStringLiteral("Blue Moon"));
+    excel.writeToCell(u"B5", QStringLiteral("1,250.00"));
+    excel.writeToCell(u"A6", QStringLiteral("Misty"));
+    excel.writeToCell(u"B6", QStringLiteral("80"));
+    excel.setColumnWidth(u"B", 30.5);
+    excel.mergeCells(u"C4", u"D4");
+}
+
+} // namespace
+
+TEST(OfficeExcel, TemplateKeepsEverySheetStyleNameMergeAndFormula)
+{
+    gig::test::makeTwoSheetTemplate(QStringLiteral("template.xlsx"));
+    const QByteArray notesBefore = packagePart(QStringLiteral("template.xlsx"), QStringLiteral("xl/worksheets/sheet2.xml"));
+    const QString titleFont = fontOf(QStringLiteral("template.xlsx"), QStringLiteral("A1"));
+    ASSERT_TRUE(titleFont.contains(u"<b/>") && titleFont.contains(u"FFFF0000")) << titleFont.toStdString();
+    const QString yellowCell = cellXml(packagePart(QStringLiteral("template.xlsx"), kFirstSheet), QStringLiteral("A2"));
+
+    // Saved into the template itself, and as a new file made from it.
+    for (const QString &target : {QStringLiteral("template.xlsx"), QStringLiteral("new.xlsx")}) {
+        const QByteArray templateBefore = gig::test::fileContents(QStringLiteral("template.xlsx"));
+        OfficeExcel excel;
+        ASSERT_EQ(excel.init(), 1);
+        ASSERT_EQ(excel.openWorkbook(QStringLiteral("template.xlsx")), 1) << excel.errorText().toStdString();
+        writeSongs(excel);
+        ASSERT_EQ(target == u"template.xlsx"_qs ? excel.save() : excel.saveAs(target), 1)
+            << excel.errorText().toStdString();
+        EXPECT_EQ(excel.getFileName(), QFileInfo(target).absoluteFilePath());
+        if (target != u"template.xlsx"_qs) {
+            EXPECT_EQ(gig::test::fileContents(QStringLiteral("template.xlsx")), templateBefore) << "the template stays";
+        }
+
+        const QByteArray workbook = packagePart(target, QStringLiteral("xl/workbook.xml"));
+        EXPECT_TRUE(workbook.contains("name=\"Report\"") && workbook.contains("name=\"Notes\"")) << target.toStdString();
+        EXPECT_TRUE(workbook.contains("<definedName name=\"Fees\">Report!$B$5:$B$9</definedName>"));
+        EXPECT_TRUE(workbook.contains("fullCalcOnLoad=\"1\"")) << "formulas reading the new cells recalculate";
+        EXPECT_EQ(packagePart(target, QStringLiteral("xl/worksheets/sheet2.xml")), notesBefore);
+
+        const QByteArray sheet = packagePart(target, kFirstSheet);
+        EXPECT_EQ(fontOf(target, QStringLiteral("A1")), titleFont) << "the bold red title";
+        EXPECT_EQ(cellXml(sheet, QStringLiteral("A2")), yellowCell) << "the yellow cell, as it was";
+        EXPECT_TRUE(cellXml(sheet, QStringLiteral("F2")).contains(u"<f>SUM(B5:B9)</f>"));
+        EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A1:D1\"/>") && sheet.contains("<mergeCell ref=\"C4:D4\"/>"));
+        EXPECT_TRUE(sheet.contains("width=\"25.7109375\"")) << "column A keeps its width";
+        EXPECT_TRUE(sheet.contains("<col min=\"2\" max=\"2\" width=\"31.28515625\" customWidth=\"1\"/>"));
+        EXPECT_TRUE(cellXml(sheet, QStringLiteral("A5")).contains(u"<t>Blue Moon</t>"));
+        EXPECT_TRUE(cellXml(sheet, QStringLiteral("B5")).contains(u"<v>1250</v>"));
+        EXPECT_TRUE(fontOf(target, QStringLiteral("A5")).contains(u"DejaVu Sans"));
+        EXPECT_TRUE(packagePart(target, QStringLiteral("xl/styles.xml")).contains("FFE1E1E1"));
+        EXPECT_EQ(cellStyle(sheet, QStringLiteral("A4")), cellStyle(sheet, QStringLiteral("B4")));
     }
+}
+
+TEST(OfficeExcel, TemplateCellsWrittenOverTakeTheNewValueAndKeepTheirLook)
+{
+    gig::test::makeTwoSheetTemplate(QStringLiteral("template.xltx"));
+    // A template file proper, with the list of formulas a spreadsheet keeps.
+    QString error;
+    QByteArray types = packagePart(QStringLiteral("template.xltx"), QStringLiteral("\\[Content_Types\\].xml"));
+    ASSERT_TRUE(types.contains("spreadsheetml.sheet.main+xml"));
+    types.replace("spreadsheetml.sheet.main+xml", "spreadsheetml.template.main+xml");
+    types.replace("</Types>", "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+                              "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+    QByteArray rels = packagePart(QStringLiteral("template.xltx"), QStringLiteral("xl/_rels/workbook.xml.rels"));
+    rels.replace("</Relationships>", "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                                     "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>"
+                                     "</Relationships>");
+    ASSERT_TRUE(gig::platform::rewritePackage(
+        QStringLiteral("template.xltx"), QStringLiteral("calc.xltx"),
+        {PackageChange::replaced(QStringLiteral("[Content_Types].xml"), types),
+         PackageChange::replaced(QStringLiteral("xl/_rels/workbook.xml.rels"), rels),
+         PackageChange::replaced(QStringLiteral("xl/calcChain.xml"), "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                                              "2006/main\"><c r=\"F2\" i=\"1\"/></calcChain>")},
+        error))
+        << error.toStdString();
+
     OfficeExcel excel;
     ASSERT_EQ(excel.init(), 1);
-    ASSERT_EQ(excel.openWorkbook(QStringLiteral("template.xlsx")), 1) << excel.errorText().toStdString();
-    excel.writeToCell(u"A4", QStringLiteral("Blue Moon"));
-    excel.writeToCell(u"D1", QStringLiteral("2025")); // the export's cell wins over the template's
-    ASSERT_EQ(excel.save(), 1);
-    EXPECT_EQ(excel.getFileName(), QFileInfo(QStringLiteral("template.xlsx")).absoluteFilePath());
+    ASSERT_EQ(excel.openWorkbook(QStringLiteral("calc.xltx")), 1) << excel.errorText().toStdString();
+    excel.writeToCell(u"A1", QStringLiteral("Songs of 2026"));
+    excel.writeToCell(u"F2", QStringLiteral("12"));
+    ASSERT_EQ(excel.saveAs(QStringLiteral("songs.xlsx")), 1) << excel.errorText().toStdString();
 
-    const QByteArray sheet = packagePart(QStringLiteral("template.xlsx"), kSheet);
-    const QByteArray strings = packagePart(QStringLiteral("template.xlsx"), QStringLiteral("xl/sharedStrings.xml"));
-    EXPECT_TRUE(sheet.contains("Band list") || strings.contains("Band list"));
-    EXPECT_TRUE(cellXml(sheet, u"D1"_qs).contains(u"<v>2025</v>"));
-    EXPECT_TRUE(cellXml(sheet, u"A10"_qs).contains(u"<f>SUM(B4:B9)</f>"));
-    EXPECT_TRUE(sheet.contains("Blue Moon") || strings.contains("Blue Moon"));
-    EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A2:C2\"/>"));
-    EXPECT_TRUE(sheet.contains("<col min=\"2\" max=\"2\" width=\"40.7109375\""));
+    const QByteArray sheet = packagePart(QStringLiteral("songs.xlsx"), kFirstSheet);
+    EXPECT_TRUE(cellXml(sheet, QStringLiteral("A1")).contains(u"<t>Songs of 2026</t>"));
+    EXPECT_EQ(fontOf(QStringLiteral("songs.xlsx"), QStringLiteral("A1")), fontOf(QStringLiteral("calc.xltx"), QStringLiteral("A1")));
+    EXPECT_TRUE(cellXml(sheet, QStringLiteral("F2")).contains(u"<v>12</v>"));
+    EXPECT_FALSE(cellXml(sheet, QStringLiteral("F2")).contains(u"<f>"));
+    // The list of formulas named F2, which holds none now: it goes, to be made anew.
+    EXPECT_TRUE(packagePart(QStringLiteral("songs.xlsx"), QStringLiteral("xl/calcChain.xml")).isEmpty());
+    EXPECT_FALSE(packagePart(QStringLiteral("songs.xlsx"), QStringLiteral("xl/_rels/workbook.xml.rels")).contains("calcChain"));
+    const QByteArray written = packagePart(QStringLiteral("songs.xlsx"), QStringLiteral("\\[Content_Types\\].xml"));
+    EXPECT_FALSE(written.contains("calcChain"));
+    EXPECT_TRUE(written.contains("spreadsheetml.sheet.main+xml")) << "a workbook made from a template file";
 
     OfficeExcel other;
     ASSERT_EQ(other.init(), 1);
     EXPECT_EQ(other.openWorkbook(QStringLiteral("missing.xlsx")), 0);
+    EXPECT_EQ(other.errorText(), QStringLiteral("There is no file of that name."));
+    ASSERT_TRUE(gig::test::writeFile(QStringLiteral("old.xls"), "not a package"));
+    EXPECT_EQ(other.openWorkbook(QStringLiteral("old.xls")), 0);
+    EXPECT_TRUE(other.errorText().startsWith(u"It is not an Excel workbook (.xlsx)")) << other.errorText().toStdString();
 }
 
-TEST(OfficeExcel, CopiesARangeAsTabSeparatedText)
+TEST(OfficeExcel, CopiesARangeAsTabSeparatedTextThatPastesEachCellWholeAndAsText)
 {
     OfficeExcel excel;
     ASSERT_EQ(excel.init(), 1);
@@ -157,7 +224,13 @@ TEST(OfficeExcel, CopiesARangeAsTabSeparatedText)
     excel.writeToCell(u"C2", QStringLiteral("Fee"));
     excel.writeToCell(u"B3", QStringLiteral("'=SUM(A1)"));
     excel.writeToCell(u"C3", QStringLiteral("1,250.00"));
-    ASSERT_EQ(excel.copy(u"B2", u"C3"), 1);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Title\tFee\n=SUM(A1)\t1,250.00\n"));
+    excel.writeToCell(u"B4", QStringLiteral("''Round Midnight"));
+    excel.writeToCell(u"C4", QStringLiteral("-42"));
+    excel.writeToCell(u"B5", QStringLiteral("First line\nsecond \"line\""));
+    excel.writeToCell(u"C5", QStringLiteral("'-5+2"));
+    ASSERT_EQ(excel.copy(u"B2", u"C5"), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Title\tFee\n\"=SUM(A1)\"\t1,250.00\n'Round Midnight\t-42\n"
+                             "\"First line\nsecond \"\"line\"\"\"\t\"-5+2\"\n"));
     excel.closeWorkbook();
 }
