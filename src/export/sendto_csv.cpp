@@ -1,5 +1,6 @@
 #include "export/sendto_csv.h"
 
+#include "platform/core/file_error.h"
 #include "platform/core/text.h"
 
 #include <QClipboard>
@@ -15,11 +16,11 @@ constexpr qsizetype MaxLine = 65535;
 // Bytes gathered before they go to the file.
 constexpr qsizetype FlushSize = 1 << 16;
 
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QStringView kCrLf = u"\r\n";
 
 } // namespace
 
-SendToCSV::SendToCSV()
+SendToCSV::SendToCSV() : m_encoder(QStringEncoder::Utf8)
 {
     startBlank();
 }
@@ -35,7 +36,7 @@ void SendToCSV::init(SendToRows &rows, const ListBoxProperties &list, const Send
 
 bool SendToCSV::hasOutput() const
 {
-    return m_file != nullptr || SendToBase::hasOutput();
+    return (m_file != nullptr && m_writeError.isEmpty()) || SendToBase::hasOutput();
 }
 
 void SendToCSV::open()
@@ -48,42 +49,41 @@ void SendToCSV::open()
     }
     auto file = std::make_unique<QSaveFile>(platform::clip(fileName));
     if (!file->open(QIODevice::WriteOnly)) {
-        fileFailed();
+        showError(QStringLiteral("Unable to create file (%1).|%2.|Check that the directory exists and that you have "
+                                 "create rights enabled.")
+                      .arg(platform::clip(fileName), file->errorString()));
         return;
     }
     if (debugOutput)
         trace(QStringLiteral("SendToCSV.Open: file created: %1").arg(platform::clip(fileName)));
     m_file = std::move(file);
+    m_writeError.clear();
 }
 
-void SendToCSV::writeToFile(const QString &text)
+void SendToCSV::writeToFile(QStringView text)
 {
     if (writeToClipboard) {
         m_clipboard += text;
         return;
     }
-    if (!m_file)
+    if (!hasOutput())
         return;
-    m_buffer += text.toUtf8();
+    // Encoded straight into the buffer, with room for the longest encoding.
+    const qsizetype used = m_buffer.size();
+    m_buffer.resize(used + text.size() * 3);
+    char *end = m_encoder.appendToBuffer(m_buffer.data() + used, text);
+    m_buffer.truncate(end - m_buffer.constData());
     if (m_buffer.size() >= FlushSize)
         flush();
 }
 
 void SendToCSV::flush()
 {
-    if (!m_file || m_buffer.isEmpty())
-        return;
-    if (m_file->write(m_buffer) != m_buffer.size())
+    if (m_file && m_writeError.isEmpty() && !m_buffer.isEmpty() && m_file->write(m_buffer) != m_buffer.size()) {
+        m_writeError = platform::writeFailureText(*m_file);
         m_file->cancelWriting();
+    }
     m_buffer.clear();
-}
-
-void SendToCSV::fileFailed()
-{
-    m_file.reset();
-    showError(QStringLiteral("Unable to create file (%1).|Check that the directory exists and that you have create "
-                             "rights enabled.")
-                  .arg(platform::clip(fileName)));
 }
 
 void SendToCSV::createHeader()
@@ -130,14 +130,13 @@ void SendToCSV::writeColumn(const QString &text, const QString &alignment, bool 
 
 void SendToCSV::endHeaderRow()
 {
-    const qsizetype separator = platform::clipped(delimiter).size();
-    QString line = m_detail;
-    if (!line.isEmpty())
-        line.chop(std::min(separator, line.size()));
-    if (line.size() > MaxLine - 2)
-        line.truncate(MaxLine - 2);
-    line += kCrLf;
-    writeToFile(line);
+    m_detail.chop(std::min(platform::clipped(delimiter).size(), m_detail.size()));
+    // A line is cut to fit in MaxLine bytes of UTF-8 with its line end, between characters.
+    qsizetype keep = m_detail.size();
+    if (keep * 3 > MaxLine - 2)
+        keep = platform::utf8Fit(m_detail, MaxLine - 2);
+    writeToFile(QStringView(m_detail).first(keep));
+    writeToFile(kCrLf);
     m_detail.clear();
 }
 
@@ -147,13 +146,16 @@ void SendToCSV::kill()
         trace(QStringLiteral("SendToCSV.Kill"));
     if (m_file) {
         flush();
-        if (m_file->commit()) {
+        if (m_writeError.isEmpty() && !m_file->commit())
+            m_writeError = platform::writeFailureText(*m_file);
+        if (m_writeError.isEmpty()) {
             if (debugOutput)
                 trace(QStringLiteral("SendToCSV.Kill: file closed: %1").arg(platform::clip(fileName)));
-            m_file.reset();
         } else {
-            fileFailed();
+            showError(QStringLiteral("Unable to write file (%1).|%2.|Nothing was saved under that name.")
+                          .arg(platform::clip(fileName), m_writeError));
         }
+        m_file.reset();
     } else if (writeToClipboard && !m_clipboard.isEmpty()) {
         QGuiApplication::clipboard()->setText(m_clipboard);
         m_clipboard.clear();

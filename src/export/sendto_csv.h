@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 
 #include <memory>
 
@@ -29,7 +30,7 @@ public:
     void endHeaderRow() override;
     void setDetail() override;
     bool hasOutput() const override;
-    virtual void writeToFile(const QString &text);
+    virtual void writeToFile(QStringView text);
 
     // What was collected for the clipboard (cleared once it is on the clipboard).
     const QString &clipboardString() const { return m_clipboard; }
@@ -43,10 +44,10 @@ protected:
 
 private:
     void flush();
-    // Reports that the file could not be written and drops it.
-    void fileFailed();
 
     std::unique_ptr<QSaveFile> m_file;
+    QStringEncoder m_encoder;
+    QString m_writeError; // why the file could not be written; nothing is written after
     QByteArray m_buffer;
     QString m_clipboard;
 };

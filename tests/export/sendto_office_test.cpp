@@ -247,6 +247,19 @@ TEST_F(SendToOffice, ExcelIntoATwoSheetTemplateKeepsItsOtherSheetItsTitleAndItsF
     }
 }
 
+TEST_F(SendToOffice, ExcelNamesAMissingTemplateAsTheTemplate)
+{
+    SendToExcel excel;
+    SendToOptions options;
+    options.templateFile = QStringLiteral("gone/report.xlsx");
+    runExport(excel, songs(), QStringLiteral("songs"), options);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().front(), QStringLiteral("Send To: Unable to open the template (gone/report.xlsx).\nThere is no file of "
+                                                 "that name.\nChoose another template in the Send To window, or clear its "
+                                                 "Template box."));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("songs.xlsx")));
+}
+
 TEST_F(SendToOffice, ExcelCopiesToTheClipboardWithoutWritingAFile)
 {
     SendToExcel excel;

@@ -1,11 +1,22 @@
 #include "export_fixture.h"
 
 #include "export/sendto_csv.h"
+#include "export/sendto_excel.h"
 #include "export/sendto_html.h"
+#include "export/sendto_word.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QStringDecoder>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace gig::system::test {
 namespace {
@@ -99,9 +110,9 @@ TEST_F(CsvTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
     EXPECT_FALSE(csv.hasOutput());
     ASSERT_EQ(m_messages->shown().size(), 1);
     EXPECT_EQ(m_messages->shown()[0].title, QStringLiteral("Send To"));
-    EXPECT_EQ(m_messages->shown()[0].text,
-              QStringLiteral("Unable to create file (missing/folder/out.csv).\nCheck that the directory exists and "
-                             "that you have create rights enabled."));
+    EXPECT_TRUE(m_messages->shown()[0].text.startsWith(u"Unable to create file (missing/folder/out.csv).\n"));
+    EXPECT_TRUE(m_messages->shown()[0].text.endsWith(
+        u".\nCheck that the directory exists and that you have create rights enabled."));
 
     // Until the export completes, the user's name holds what it held before.
     QFile old(QStringLiteral("keep.csv"));
@@ -116,6 +127,89 @@ TEST_F(CsvTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
     EXPECT_EQ(contents(QStringLiteral("keep.csv")), QByteArray("old"));
     writing.kill();
     EXPECT_TRUE(contents(QStringLiteral("keep.csv")).startsWith("\"Title\""));
+}
+
+TEST_F(CsvTest, AValueOf70000CharactersKeepsEachLineWithin65535BytesWithItsLineEnd)
+{
+    // One byte, two bytes and four bytes (a pair of UTF-16 units) a character in UTF-8.
+    for (const QString &character : {QStringLiteral("a"), QStringLiteral("\u00e9"), QString::fromUcs4(U"\U0001D11E")}) {
+        const platform::ListQueue queue = queueOf({{character.repeated(70000), "Ann", 0}, {"Misty", "Bob", 0}});
+        QueueRows rows(queue);
+        SendToCSV csv;
+        SendToOptions options;
+        options.delimiter = QStringLiteral(",");
+        exportAll(csv, rows, listBox("80L(2)~Title~@s70000@60L(2)~Artist~@s40@40R(2)~Cost~@n$10.2@"),
+                  QStringLiteral("long.csv"), options);
+        const QByteArray written = contents(QStringLiteral("long.csv"));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(written);
+        EXPECT_FALSE(utf8.hasError()) << "no character is cut in two";
+        const QList<QByteArray> lines = written.split('\n');
+        ASSERT_EQ(lines.size(), 4); // the headings, two records, nothing after the last line end
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(lines[i].endsWith('\r'));
+            EXPECT_LE(lines[i].size() + 1, 65535) << i;
+        }
+        EXPECT_GT(lines[1].size() + 1, 65535 - 4) << "the line is cut only as far as it must be";
+        EXPECT_EQ(lines[2], QByteArray("\"Misty\",\"Bob\",\"$0.00\"\r"));
+    }
+}
+
+// While it lives, no file this process writes may grow past a few kilobytes: writing beyond fails
+// as on a full disk (the system's reason is "File too large" instead).
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 * 1024, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(ExportTest, AFullDiskIsReportedWithTheFileAndTheReasonAndLeavesNoFile)
+{
+    std::vector<std::vector<platform::Value>> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back({QStringLiteral("Song number %1 with a long title").arg(i), QStringLiteral("Artist %1").arg(i),
+                        platform::Decimal::fromString(QStringLiteral("12.5"))});
+    const platform::ListQueue queue = queueOf(many);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const struct {
+        const char *file;
+        std::function<std::unique_ptr<SendToBase>()> make;
+    } cases[] = {
+        {"full.csv", [] { return std::make_unique<SendToCSV>(); }},
+        {"full.htm", [] { return std::make_unique<SendToHTML>(); }},
+        {"full.xlsx", [] { return std::make_unique<SendToExcel>(); }},
+        {"full.docx", [] { return std::make_unique<SendToWord>(); }},
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = m_messages->shown().size();
+        const QString file = QDir::current().filePath(QString::fromLatin1(c.file));
+        std::unique_ptr<SendToBase> exporter = c.make();
+        QueueRows rows(queue);
+        {
+            FullDisk full;
+            exportAll(*exporter, rows, listBox(kSongs), file);
+        }
+        ASSERT_EQ(m_messages->shown().size(), before + 1) << c.file;
+        const QString text = m_messages->shown().last().text;
+        EXPECT_TRUE(text.contains(file)) << text.toStdString();
+        EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"Check that the directory exists") || text.contains(u"Unknown error")) << text.toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << c.file;
+    }
 }
 
 using HtmlTest = ExportTest;

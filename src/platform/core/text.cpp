@@ -12,6 +12,21 @@ QStringView clipped(QStringView text)
     return text.first(n);
 }
 
+qsizetype utf8Fit(QStringView text, qsizetype bytes)
+{
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode());
+        used += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        if (used > bytes)
+            return i;
+        if (pair)
+            ++i;
+    }
+    return text.size();
+}
+
 QString clip(const QString &text)
 {
     const qsizetype n = clipped(text).size();

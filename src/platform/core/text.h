@@ -13,6 +13,8 @@ QString clip(const QString &text);
 QStringView clipped(QStringView text);
 // The text as a STRING(width) field keeps it: at most `width` characters.
 QString fitToWidth(const QString &text, int width);
+// How much of the text (in UTF-16 units, never half a character) fits in `bytes` of UTF-8.
+qsizetype utf8Fit(QStringView text, qsizetype bytes);
 
 QChar upperLatin1(QChar c);
 QChar lowerLatin1(QChar c);

@@ -12,6 +12,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace gig::platform {
@@ -498,6 +501,10 @@ void OfficeExcel::writeRow(int row, Row &cells)
             break;
         }
     }
+    // The rows go to a work file as they come: a write that failed (a full disk) is caught here,
+    // while the reason is still known.
+    if (m_writeError.isEmpty() && m_sheet->optimize_tmpfile && std::ferror(m_sheet->optimize_tmpfile))
+        m_writeError = QString::fromLocal8Bit(std::strerror(errno));
 }
 
 int OfficeExcel::copy(QStringView first, QStringView last)
@@ -540,11 +547,22 @@ int OfficeExcel::saveAs(const QString &path)
         discard();
         return answer;
     }
+    if (m_writeError.isEmpty() && m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0)
+        m_writeError = QString::fromLocal8Bit(std::strerror(errno));
+    if (!m_writeError.isEmpty()) {
+        m_error = QStringLiteral("The workbook could not be written in the folder for work files (%1): %2.")
+                      .arg(QDir::toNativeSeparators(m_workDir->path()), m_writeError);
+        discard();
+        return 0;
+    }
+    errno = 0;
     const lxw_error written = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
     if (written != LXW_NO_ERROR) {
         m_error = QString::fromUtf8(lxw_strerror(written));
+        if (errno != 0)
+            m_error += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
         discard();
         return 0;
     }
@@ -589,6 +607,7 @@ void OfficeExcel::discard()
     m_lxwFormats.clear();
     m_writtenThrough = 0;
     m_lastRowTouched = 0;
+    m_writeError.clear();
 }
 
 } // namespace gig::platform

@@ -125,6 +125,7 @@ private:
     QString m_fileName;
     QString m_templateFile;
     QString m_error;
+    QString m_writeError; // why the rows could not be written out
     bool m_keepForCopy = false;
 
     std::map<int, Row> m_pending; // rows not yet written out

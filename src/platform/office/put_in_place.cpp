@@ -1,5 +1,7 @@
 #include "platform/office/put_in_place.h"
 
+#include "platform/core/file_error.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -27,12 +29,12 @@ QString putInPlace(const QString &written, const QString &target, QString &error
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size()) {
-            error = out.errorString();
+            error = writeFailureText(out);
             return {};
         }
     }
     if (!out.commit()) {
-        error = out.errorString();
+        error = writeFailureText(out);
         return {};
     }
     return QFileInfo(target).absoluteFilePath();

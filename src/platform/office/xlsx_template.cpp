@@ -1,5 +1,7 @@
 #include "platform/office/xlsx_template.h"
 
+#include "platform/core/file_error.h"
+
 #include "platform/office/cell_address.h"
 #include "platform/office/zip_package.h"
 
@@ -511,9 +513,9 @@ void XlsxTemplate::flushRows(bool force)
 {
     if (m_rowsOut.size() < kRowsFlushSize && !force)
         return;
-    if (m_rowsFile.write(m_rowsOut) != m_rowsOut.size() && !m_rowsFailed) {
+    if (!m_rowsFailed && m_rowsFile.write(m_rowsOut) != m_rowsOut.size()) {
         m_rowsFailed = true;
-        m_error = m_rowsFile.errorString();
+        m_error = writeFailureText(m_rowsFile);
     }
     m_rowsOut.clear();
 }
@@ -794,7 +796,7 @@ bool XlsxTemplate::save(const QString &file, bool asWorkbook)
         written = sheet.write(chunk) == chunk.size();
     written = written && sheet.write(sheetTail()) >= 0 && sheet.flush();
     if (!written) {
-        m_error = sheet.errorString();
+        m_error = writeFailureText(sheet);
         return false;
     }
     sheet.close();
