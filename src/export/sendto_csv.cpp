@@ -98,7 +98,7 @@ void SendToCSV::setDetail()
 {
     if (!hasOutput())
         return;
-    m_detail.clear();
+    m_detail.resize(0); // keeps its room: a line is built for every record
     SendToBase::setDetail();
 }
 
@@ -137,7 +137,7 @@ void SendToCSV::endHeaderRow()
         keep = platform::utf8Fit(m_detail, MaxLine - 2);
     writeToFile(QStringView(m_detail).first(keep));
     writeToFile(kCrLf);
-    m_detail.clear();
+    m_detail.resize(0);
 }
 
 void SendToCSV::kill()

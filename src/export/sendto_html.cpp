@@ -9,19 +9,30 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kHeadingRow = QStringLiteral("<tr class=\"columnheading\">\r\n");
 
-QString escaped(const QString &text)
+// Appends the text with the characters that are markup in HTML written as entities.
+void appendEscaped(QString &out, QStringView text)
+{
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView entity;
+        switch (text[i].unicode()) {
+        case u'&': entity = u"&amp;"; break;
+        case u'<': entity = u"&lt;"; break;
+        case u'>': entity = u"&gt;"; break;
+        case u'"': entity = u"&quot;"; break;
+        default: continue;
+        }
+        out += text.sliced(plain, i - plain);
+        out += entity;
+        plain = i + 1;
+    }
+    out += text.sliced(plain);
+}
+
+QString escaped(QStringView text)
 {
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        default: out += c;
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 
@@ -110,19 +121,33 @@ void SendToHTML::createHeader()
 void SendToHTML::writeColumn(const QString &text, const QString &alignment, bool blank, int column, int span,
                              bool header)
 {
-    const QString colspan = span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString();
+    // Built in place: this runs for every cell.
+    m_detail += u"<td";
+    if (!blank) {
+        const QStringView align = platform::clipped(alignment);
+        if (align != u"left") {
+            m_detail += u" style=\"text-align: ";
+            m_detail += align;
+            m_detail += u";\"";
+        }
+        if (const int style = !header && column > 0 ? cellStyle(column) : 0; style > 0) {
+            m_detail += u" class=\"style";
+            m_detail += QString::number(style);
+            m_detail += u'"';
+        }
+    }
+    if (span > 1) {
+        m_detail += u" colspan=\"";
+        m_detail += QString::number(span);
+        m_detail += u'"';
+    }
     if (blank) {
-        m_detail += QStringLiteral("<td") + colspan + QStringLiteral(">&nbsp;</td>") + kCrLf;
+        m_detail += u">&nbsp;</td>\r\n";
         return;
     }
-    m_detail += QStringLiteral("<td");
-    if (platform::clip(alignment) != QStringLiteral("left"))
-        m_detail += QStringLiteral(" style=\"text-align: ") + platform::clip(alignment) + QStringLiteral(";\"");
-    if (!header && column > 0) {
-        if (const int style = cellStyle(column); style > 0)
-            m_detail += QStringLiteral(" class=\"style%1\"").arg(style);
-    }
-    m_detail += colspan + QLatin1Char('>') + escaped(text) + QStringLiteral("</td>") + kCrLf;
+    m_detail += u'>';
+    appendEscaped(m_detail, text);
+    m_detail += u"</td>\r\n";
     if (traceProcedures())
         trace(QStringLiteral("SendToHTML.WriteColumn. pColumn: %1 text: %2 header: %3 align: %4 span: %5")
                   .arg(column)
@@ -134,14 +159,14 @@ void SendToHTML::writeColumn(const QString &text, const QString &alignment, bool
 
 void SendToHTML::endHeaderRow()
 {
-    m_detail += QStringLiteral("</tr>") + kCrLf;
+    m_detail += u"</tr>\r\n";
     writeToFile(m_detail);
     m_detail = kHeadingRow;
 }
 
-QString SendToHTML::rowOpener() const
+QStringView SendToHTML::rowOpener() const
 {
-    return greenBar == 1 ? QStringLiteral("<tr class=\"greenbar\">\r\n") : QStringLiteral("<tr>\r\n");
+    return greenBar == 1 ? QStringView(u"<tr class=\"greenbar\">\r\n") : QStringView(u"<tr>\r\n");
 }
 
 void SendToHTML::setDetail()
@@ -156,15 +181,16 @@ void SendToHTML::setDetail()
 
 void SendToHTML::endDetailRow()
 {
-    m_detail += QStringLiteral("</tr>") + kCrLf;
+    m_detail += u"</tr>\r\n";
     writeToFile(m_detail);
-    m_detail = rowOpener();
+    m_detail.resize(0); // keeps its room for the next line
+    m_detail += rowOpener();
 }
 
 void SendToHTML::createFooter()
 {
     if (hasOutput())
-        writeToFile(QStringLiteral("</table>\r\n</div>\r\n</body>\r\n</html>\r\n"));
+        writeToFile(u"</table>\r\n</div>\r\n</body>\r\n</html>\r\n");
 }
 
 void SendToHTML::kill()

@@ -29,7 +29,7 @@ public:
     QString meta;
 
 private:
-    QString rowOpener() const;
+    QStringView rowOpener() const;
 };
 
 } // namespace gig::system
