@@ -10,6 +10,7 @@
 #include "browsetools/saved_filter_windows.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/browse_manager.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_manager.h"
 
@@ -479,7 +480,7 @@ void QuickFilterClass::openMenu(const QPoint &at)
         connections.push_back(QObject::connect(action, &QAction::triggered, m_menu.get(),
                                                [&chosen, action] { chosen = action->objectName(); }));
     }
-    m_menu->popup(at);
+    platform::popUpMenu(*m_menu, kTitle, at);
     platform::ThreadManager::instance().waitModal(m_menu.get());
     for (const QMetaObject::Connection &connection : connections)
         QObject::disconnect(connection);

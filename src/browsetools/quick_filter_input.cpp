@@ -24,11 +24,13 @@ QLineEdit *entry(const char *use, QWidget *parent)
     return line;
 }
 
-QPushButton *button(const char *use, QStyle::StandardPixmap icon, const char *tip, QWidget *parent)
+// A button that shows only its icon: `name` is what a screen reader says for it.
+QPushButton *button(const char *use, QStyle::StandardPixmap icon, const char *name, const char *tip, QWidget *parent)
 {
     auto *push = new QPushButton(parent);
     push->setObjectName(QString::fromLatin1(use));
     push->setIcon(parent->style()->standardIcon(icon));
+    push->setAccessibleName(QString::fromLatin1(name));
     push->setToolTip(QString::fromLatin1(tip));
     return push;
 }
@@ -48,13 +50,13 @@ QuickFilterInput::QuickFilterInput(bool wildcard, const QString &picture, bool c
       m_high(entry("?STRHIGH", this)),
       m_lowPrompt(new QLabel(QStringLiteral("Enter string:"), this)),
       m_highPrompt(new QLabel(QStringLiteral("High value:"), this)),
-      m_advanced(button("?BADV", QStyle::SP_ArrowDown, "Show advanced options [F9]", this))
+      m_advanced(button("?BADV", QStyle::SP_ArrowDown, "Show Advanced Options", "Show advanced options [F9]", this))
 {
     setObjectName(QStringLiteral("P22$ISWINDOW"));
     m_lowPrompt->setObjectName(QStringLiteral("?XLOWVAL:STRING1"));
     m_highPrompt->setObjectName(QStringLiteral("?XHIGHVAL:STRING"));
-    QPushButton *ok = button("?BXOK", QStyle::SP_DialogApplyButton, "Apply filter", this);
-    QPushButton *cancel = button("?BXCANCEL", QStyle::SP_DialogCancelButton, "Cancel operation", this);
+    QPushButton *ok = button("?BXOK", QStyle::SP_DialogApplyButton, "OK", "Apply filter", this);
+    QPushButton *cancel = button("?BXCANCEL", QStyle::SP_DialogCancelButton, "Cancel", "Cancel operation", this);
     ok->setDefault(true);
 
     auto *layout = new QGridLayout(this);
@@ -89,6 +91,7 @@ void QuickFilterInput::setRange(bool range)
     m_highPrompt->setVisible(range);
     m_lowPrompt->setText(range ? QStringLiteral("Low value:") : QStringLiteral("Enter string:"));
     m_advanced->setIcon(style()->standardIcon(range ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    m_advanced->setAccessibleName(range ? QStringLiteral("Hide Advanced Options") : QStringLiteral("Show Advanced Options"));
     m_advanced->setToolTip(range ? QStringLiteral("Hide advanced options [F9]") : QStringLiteral("Show advanced options [F9]"));
     if (range)
         setWindowTitle(QStringLiteral("Inrange Filter"));

@@ -16,6 +16,7 @@
 #include "platform/ui/column_width.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/dialog_units.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_events.h"
@@ -615,7 +616,7 @@ private:
         m_menu->addSeparator();
         add("Prin&ter", Control::StorePrinter, hasFile);
         add("&Reset", Control::DropPrinter, row && !row->deviceName.isEmpty());
-        m_menu->popup(at);
+        platform::popUpMenu(*m_menu, QStringLiteral("Reports"), at);
     }
 
     platform::ReportTreeManager m_tree;

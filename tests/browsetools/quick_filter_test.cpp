@@ -3,6 +3,7 @@
 #include "maintenance/tool_browse_window.h"
 #include "maintenance/updategigdates.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,15 @@ protected:
         if (!high.isNull())
             QTest::mouseClick(child<QPushButton>(input, "?BADV"), Qt::LeftButton);
         EXPECT_EQ(input->windowTitle(), high.isNull() ? QString::fromLatin1(title) : QStringLiteral("Inrange Filter"));
+        // The buttons show only icons; a screen reader names them.
+        const auto spoken = [&](const char *button) {
+            return QAccessible::queryAccessibleInterface(child<QPushButton>(input, button))->text(QAccessible::Name);
+        };
+        EXPECT_EQ(spoken("?BXOK"), QStringLiteral("OK"));
+        EXPECT_EQ(spoken("?BXCANCEL"), QStringLiteral("Cancel"));
+        if (child<QPushButton>(input, "?BADV")->isVisible()) {
+            EXPECT_EQ(spoken("?BADV"), high.isNull() ? QStringLiteral("Show Advanced Options") : QStringLiteral("Hide Advanced Options"));
+        }
         child<QLineEdit>(input, "?STRLOW")->setText(low);
         if (!high.isNull())
             child<QLineEdit>(input, "?STRHIGH")->setText(high);
@@ -171,6 +181,7 @@ TEST_F(QuickFilterTest, AFilterThatLeavesNoRowsIsSaidAndUndoneNewestFirst)
         EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("Z"))->isEnabled());
         EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("Y"))->isEnabled());
         EXPECT_EQ(menu->findChild<QMenu *>(QStringLiteral("M2"))->title(), QStringLiteral("Location of Gigdate"));
+        expectOnAccessibilityTree(menu, QStringLiteral("Quick Filter"));
         menu->hide();
         settle(); // the browse takes input again once its thread has seen the menu close
         EXPECT_TRUE(closeBrowse());
@@ -227,3 +238,4 @@ TEST_F(QuickFilterTest, TooLongOrUncompilableFiltersAreRefusedAndLeaveTheFilterA
 
 } // namespace
 } // namespace gig::test
+

@@ -7,6 +7,7 @@
 #include "scoped_home.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -29,6 +30,15 @@ protected:
         settle();
     }
     static bool checked(QWidget *dialog, const char *radio) { return child<QRadioButton>(dialog, radio)->isChecked(); }
+    // Switches a radio button as a screen reader does: through its accessible toggle action.
+    static void toggleByScreenReader(QWidget *dialog, const char *radio)
+    {
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(child<QRadioButton>(dialog, radio));
+        ASSERT_TRUE(button && button->actionInterface()) << radio;
+        ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        settle();
+    }
     static QWidget *openDialog(QWidget *browse)
     {
         click(browse, "?SENDTO");
@@ -167,6 +177,25 @@ TEST_F(SendToDialogTest, WithoutADocumentsFolderTheFirstSaveWritesInTheHomeFolde
         click(dialog, "?START");
         ASSERT_TRUE(yieldUntil([&] { return QFile::exists(target) && !shownWindow(QStringLiteral("Processing Records")); }));
         EXPECT_TRUE(m_messages->shown().isEmpty()) << titles().join(u", ").toStdString();
+    });
+}
+
+// A screen reader switches the target and the format without a click: the dialog follows as it
+// does for the mouse.
+TEST_F(SendToDialogTest, TargetAndFormatSwitchedByAScreenReaderLayTheDialogOut)
+{
+    overOneSong([&](QWidget *, QWidget *dialog) {
+        ASSERT_FALSE(child<QWidget>(dialog, "?START")->isEnabled());
+        toggleByScreenReader(dialog, "?LOCST:SENDTOWHAT:FILE");
+        EXPECT_TRUE(checked(dialog, "?LOCST:SENDTOWHAT:FILE"));
+        EXPECT_TRUE(child<QWidget>(dialog, "?LOCST:FILENAME")->isVisible());
+        EXPECT_EQ(child<QPushButton>(dialog, "?START")->text(), QStringLiteral("&Save"));
+        EXPECT_TRUE(child<QWidget>(dialog, "?START")->isEnabled());
+
+        toggleByScreenReader(dialog, "?LOCST:FILEFORMAT:CSV");
+        EXPECT_TRUE(child<QWidget>(dialog, "?LOCST:DELIMITERGROUP")->isVisible());
+        EXPECT_TRUE(shown(dialog, "?LOCST:FILENAME").endsWith(QStringLiteral(".csv")));
+        cancel(dialog);
     });
 }
 

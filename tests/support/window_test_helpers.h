@@ -7,8 +7,10 @@
 #include "yield_until.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -70,6 +72,23 @@ inline void expectTextsWhole(QWidget *window)
         if (!label->text().isEmpty())
             expectWhole(label, label->minimumSizeHint().width());
     }
+}
+
+// A screen reader finds the open popup menu among the application's children, under its name,
+// with its items.
+inline void expectOnAccessibilityTree(QMenu *menu, const QString &name)
+{
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    QAccessibleInterface *found = nullptr;
+    for (int i = 0; i < application->childCount(); ++i) {
+        if (application->child(i)->object() == menu)
+            found = application->child(i);
+    }
+    ASSERT_TRUE(found) << name.toStdString() << " is not among the application's children";
+    EXPECT_EQ(found->text(QAccessible::Name), name);
+    EXPECT_EQ(found->parent(), application);
+    EXPECT_GE(application->indexOfChild(found), 0);
+    EXPECT_EQ(found->childCount(), menu->actions().size());
 }
 
 } // namespace gig::test

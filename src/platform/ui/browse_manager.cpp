@@ -6,6 +6,7 @@
 #include "platform/ui/control_event.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/list_format.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/request_code.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
@@ -646,7 +647,7 @@ void BrowseManager::popupMenu(const QPoint &at)
         m_menu->addSeparator();
     for (const auto &[control, text] : m_popupItems)
         addItem(control, text);
-    m_menu->popup(at);
+    popUpMenu(*m_menu, QStringLiteral("Records"), at);
 }
 
 } // namespace gig::platform

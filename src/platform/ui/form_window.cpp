@@ -574,7 +574,12 @@ void FormWindow::setControlState(int control)
     const QString &state = m_shown[control];
     switch (controlDecl(control)->kind) {
     case ControlKind::Entry: static_cast<QLineEdit *>(widget)->setText(state); break;
-    case ControlKind::Check: static_cast<QCheckBox *>(widget)->setChecked(state == kYes); break;
+    case ControlKind::Check: {
+        // Showing the field's value is not the user accepting the box.
+        const QSignalBlocker quiet(widget);
+        static_cast<QCheckBox *>(widget)->setChecked(state == kYes);
+        break;
+    }
     case ControlKind::Spin: static_cast<QSpinBox *>(widget)->setValue(state.toInt()); break;
     case ControlKind::Text: static_cast<QPlainTextEdit *>(widget)->setPlainText(state); break;
     default: break;

@@ -418,9 +418,19 @@ void WindowManager::connectControls()
         const auto accepted = [this, n] { post(WindowEvent::Accepted, n); };
         switch (controlDecl(number)->kind) {
         case ControlKind::Button:
-        case ControlKind::Check:
-        case ControlKind::Radio:
             QObject::connect(static_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, context, accepted);
+            break;
+        // A check box or radio button is accepted when its state changes, whether by the mouse, the
+        // keyboard or an assistive tool, which switches it without a click.
+        case ControlKind::Check:
+            QObject::connect(static_cast<QAbstractButton *>(widget), &QAbstractButton::toggled, context, accepted);
+            break;
+        case ControlKind::Radio:
+            QObject::connect(static_cast<QAbstractButton *>(widget), &QAbstractButton::toggled, context,
+                             [accepted](bool on) {
+                                 if (on)
+                                     accepted();
+                             });
             break;
         case ControlKind::Entry: {
             // An entry is accepted by Enter, or when the user leaves it after changing it.

@@ -389,6 +389,7 @@ TEST_F(BrowseTest, RowColoursAndThePopupMenuOfTheActions)
         for (const QAction *action : menu->actions())
             items << action->text();
         EXPECT_EQ(items, QStringList({"&Insert", "&Change", "&Delete", "&View"}));
+        expectOnAccessibilityTree(menu, QStringLiteral("Records"));
         menu->actions().at(3)->trigger();
         ASSERT_TRUE(yieldUntil([] { return shownWindow(QStringLiteral("View Record")) != nullptr; }));
         QTest::mouseClick(child<QPushButton>(shownWindow(QStringLiteral("View Record")), "?CANCEL"), Qt::LeftButton);

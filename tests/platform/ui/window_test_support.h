@@ -30,6 +30,7 @@
 namespace gig::platform::test {
 
 using gig::test::child;
+using gig::test::expectOnAccessibilityTree;
 using gig::test::settle;
 using gig::test::shownWindow;
 using gig::test::threads;
