@@ -139,6 +139,7 @@ TEST_F(ReportProcedureTest, SongListSampleWritesItsSongsInTheReportsOrder)
         ASSERT_TRUE(saveAs(QStringLiteral("songs.pdf")));
         ASSERT_TRUE(ended(thread));
         const QStringList lines = pdfLines(QStringLiteral("songs.pdf"));
+        ASSERT_FALSE(lines.isEmpty()) << "no text in songs.pdf";
         EXPECT_EQ(titlesIn(lines), QStringList({"Angie", "bohemian Rhapsody", "Yesterday"}));
         EXPECT_TRUE(lines.contains(QStringLiteral("Records listed: 3"))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Page 1 of 1"))) << lines.join(u'|').toStdString();
@@ -344,8 +345,9 @@ TEST_F(ReportProcedureTest, AFileOfAnotherTypeIsRefusedByName)
         writeSongList({}, QStringLiteral("AlbumRPT"));
         const int thread = startRun();
         ASSERT_TRUE(ended(thread));
-        ASSERT_EQ(m_messages->shown().size(), 1);
-        const platform::PresentedMessage &message = m_messages->shown().first();
+        const QList<platform::PresentedMessage> shown = m_messages->shown();
+        ASSERT_EQ(shown.size(), 1);
+        const platform::PresentedMessage &message = shown.first();
         EXPECT_EQ(message.title, QStringLiteral("Different report type"));
         EXPECT_EQ(message.text, QStringLiteral("REPORTS\\SongList.json File contain report of type \"AlbumRPT\". "
                                                "Required report type: \"SongListRpt\"!"));
