@@ -260,9 +260,18 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
 
     std::optional<platform::Transaction> transaction;
     qint64 kept = 0; // records changed in batches already committed
+    // Where the open batch began and the counts then: a refusal undoes the batch, and a Skip
+    // walks it again from there.
+    qint64 batchStart = 0;
+    qint64 readAtBatch = 0;
+    qint64 skippedAtBatch = 0;
+    qint64 &read = m_outcome.read;
     // Begins a batch after the record at `after`. The walk reads on from there inside the
     // batch's transaction: rows it read ahead before may have been changed since.
     const auto begin = [&](qint64 after) {
+        batchStart = after;
+        readAtBatch = read;
+        skippedAtBatch = m_outcome.skipped;
         view.resetStored(after);
         transaction.emplace(file, kLockWaitSeconds);
         if (transaction->status() == platform::Level::Ok)
@@ -291,17 +300,20 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
     std::vector<platform::Value> values(compiled.size());
     std::vector<char> changes(compiled.size());
     std::vector<int> written; // the fields the record's write changes
-    qint64 &read = m_outcome.read;
+    std::set<qint64> refused; // records skipped, passed over when their batch is walked again
+    qint64 furthest = 0;      // the most records read, so that a batch walked again counts once
     bool going = begin(0);
     while (going && view.next() == platform::Level::Ok) {
         const qint64 position = file.position();
         ++read;
-        if (progress)
+        if (progress && read > furthest)
             progress->advanced(read);
+        furthest = std::max(furthest, read);
         QString refusal;
         bool changed = false;
+        const bool passedOver = refused.count(position) > 0;
         // Every value is computed before any is assigned, so each sees the record as read.
-        for (std::size_t i = 0; i < compiled.size(); ++i) {
+        for (std::size_t i = 0; i < compiled.size() && !passedOver; ++i) {
             changes[i] = !compiled[i].condition.isValid()
                          || conditionAnswer(compiled[i].condition.evaluate()).value_or(false);
             if (changes[i]) {
@@ -330,12 +342,16 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
             if (refusal.isEmpty() && file.tryUpdate(written) != platform::Level::Ok)
                 refusal = file.lastErrorText();
         }
-        if (!refusal.isEmpty()) {
+        if (passedOver) {
+            ++m_outcome.skipped;
+        } else if (!refusal.isEmpty()) {
             // The refused record wrote nothing. Nothing is held while the user is asked: the
-            // batch so far is kept, and the run goes on after the record in a new one.
+            // open batch is undone first, as Stop wants it; a Skip writes the batch again
+            // from where it began, passing over the refused record.
             if (!skipAll) {
-                if (!commit())
-                    break;
+                transaction->rollback();
+                transaction.reset();
+                m_outcome.changed = kept;
                 const MassUpdateRefusal answer =
                     progress ? progress->answerRefusal(QStringLiteral("Record %1: %2").arg(read).arg(refusal))
                              : MassUpdateRefusal::Stop;
@@ -344,7 +360,11 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
                     break;
                 }
                 skipAll = answer == MassUpdateRefusal::SkipAll;
-                going = begin(position);
+                refused.insert(position);
+                read = readAtBatch;
+                m_outcome.skipped = skippedAtBatch;
+                going = begin(batchStart);
+                continue;
             }
             ++m_outcome.skipped;
         } else if (changed) {

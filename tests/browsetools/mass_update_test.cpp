@@ -222,9 +222,9 @@ TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
 }
 
 // A refused record (a number its field cannot hold, a field check of the table) asks Skip, Skip
-// all or Stop with no transaction open; what was written before it is kept whatever the answer,
-// and the run reads on after it without doing anything twice. Skip all asks no more. The
-// summary counts what happened.
+// all or Stop with no transaction open. Stop undoes the open batch and keeps the batches
+// committed before it; Skip writes the batch again without the refused record and reads on
+// after it, each record counted once. Skip all asks no more. The summary counts what happened.
 TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
 {
     std::vector<Song> songs;
@@ -243,8 +243,8 @@ TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
     const char *onlyFive = "INSTRING('5', Son:Title, 1, 1) * 100000";
     const char *allButOne = "(INSTRING('1', Son:Title, 1, 1) = 0) * 100000";
     const Case cases[] = {
-        {onlyFive, {Refusal::Stop}, 5, 1, 5, {1, 2, 3, 4},
-         "The update was stopped. Records read: 5; changed and kept: 4; skipped: 0."},
+        {onlyFive, {Refusal::Stop}, 5, 1, 5, {1, 2, 3},
+         "The update was stopped. Records read: 5; changed and kept: 3; skipped: 0."},
         {onlyFive, {Refusal::Skip}, 5, 1, 8, {1, 2, 3, 4, 6, 7, 8}, "Records read: 8; changed and kept: 7; skipped: 1."},
         {allButOne, {Refusal::Skip, Refusal::SkipAll}, 2, 2, 8, {1}, "Records read: 8; changed and kept: 1; skipped: 7."},
     };

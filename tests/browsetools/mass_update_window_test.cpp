@@ -251,8 +251,8 @@ TEST_F(MassUpdateWindowTest, StoredSetsKeepCommasAndSemicolonsAndDeleteAndRowsCo
     });
 }
 
-// A refused record asks Skip, Skip all or Stop (the default); either way what was written before
-// it is kept, and the user is told what the run came to.
+// A refused record asks Skip, Skip all or Stop (the default): Skip all writes the rest, Stop
+// undoes the batch it stopped in, and the user is told what the run came to.
 TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept)
 {
     run([&] {
@@ -284,11 +284,11 @@ TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept
                 typeExpression("SON:NOTES", QStringLiteral("2 / (SON:PRINT = 'Yes')"));
             }
         }
-        // Stopped at Beta: Alpha, written before it, is kept, and the user is told so.
+        // Stopped at Beta: Alpha, written in the same batch of a thousand, is undone with it.
         ASSERT_FALSE(m_messages->shown().isEmpty());
         EXPECT_EQ(m_messages->shown().last().text,
-                  QStringLiteral("The update was stopped. Records read: 2; changed and kept: 1; skipped: 0."));
-        EXPECT_SOON_EQ(column(NotesColumn), QStringList({"2", "", "1"}));
+                  QStringLiteral("The update was stopped. Records read: 2; changed and kept: 0; skipped: 0."));
+        EXPECT_SOON_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
         EXPECT_TRUE(closeBrowse());
     });
 }
