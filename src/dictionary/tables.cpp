@@ -140,7 +140,7 @@ TableDef sendToTempFileTable()
         stringField("SEN2TMP:EMAILFROM", 255),
         stringField("SEN2TMP:FTP_SERVER", 255),
         stringField("SEN2TMP:FTP_USER", 255),
-        stringField("SEN2TMP:FTP_PASSWORD", 255),
+        stringField("SEN2TMP:FTP_PASSWORD", 255, {}, "FTP password"),
         stringField("SEN2TMP:FTP_DIR", 255),
         longField("SEN2TMP:FTP_PORT"),
         byteField("SEN2TMP:ActiveOrPassive"),

@@ -6,11 +6,13 @@
 #include "platform/data/transaction.h"
 #include "platform/expr/bound_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -308,8 +310,13 @@ void FileManager::readRow(const detail::SqliteStatement &statement, Record &reco
         switch (field.type) {
         case FieldType::String:
         case FieldType::CString:
-            record.set(i, field.protectedAtRest ? SecretBox::reveal(statement.text(column))
-                                                : statement.text(column));
+            if (field.protectedAtRest) {
+                SecretBox::KeyNotice notice;
+                record.set(i, SecretBox::reveal(statement.text(column), &notice));
+                noteKey(notice, i, false);
+            } else {
+                record.set(i, statement.text(column));
+            }
             break;
         case FieldType::Real:
             record.set(i, statement.real(column));
@@ -344,26 +351,68 @@ void FileManager::bindField(detail::SqliteStatement &statement, int index, int f
     }
 }
 
-bool FileManager::bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const
+void FileManager::bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const
 {
     if (!m_table.fields[std::size_t(field)].protectedAtRest) {
         bindField(statement, index, field, value);
-        return true;
+        return;
     }
-    const std::optional<QString> sealed = SecretBox::protect(clip(value.toString()));
-    if (!sealed)
-        return false;
-    statement.bindText(index, *sealed);
-    return true;
+    SecretBox::KeyNotice notice;
+    const std::optional<QString> sealed = SecretBox::protect(clip(value.toString()), &notice);
+    noteKey(notice, field, !sealed);
+    if (sealed)
+        statement.bindText(index, *sealed);
+    else
+        statement.bindNull(index); // never the clear text: storedValue() keeps what is there
 }
 
-bool FileManager::bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const
+void FileManager::bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const
 {
-    for (int i = 0; i < record.fieldCount(); ++i) {
-        if (!bindStored(statement, first + i, i, record.value(i)))
-            return false;
+    for (int i = 0; i < record.fieldCount(); ++i)
+        bindStored(statement, first + i, i, record.value(i));
+}
+
+QString FileManager::storedValue(int field, const QString &kept) const
+{
+    return m_table.fields[std::size_t(field)].protectedAtRest ? QStringLiteral("coalesce(?, %1)").arg(kept)
+                                                              : QStringLiteral("?");
+}
+
+void FileManager::noteKey(const SecretBox::KeyNotice &notice, int field, bool notKept) const
+{
+    if (notice.kind == SecretBox::KeyNotice::Kind::None || m_keyNotice.kind != SecretBox::KeyNotice::Kind::None)
+        return;
+    m_keyNotice = notice;
+    m_keyNoticeField = field;
+    m_keyNoticeNotKept = notKept;
+}
+
+void FileManager::tellAboutKey()
+{
+    using Kind = SecretBox::KeyNotice::Kind;
+    if (m_db.inTransaction()) // showing a message waits for the user
+        return;
+    const SecretBox::KeyNotice notice = std::exchange(m_keyNotice, {});
+    if (notice.kind == Kind::None)
+        return;
+    const FieldDef &def = m_table.fields[std::size_t(m_keyNoticeField)];
+    MessageTexts texts{.file = QDir::toNativeSeparators(notice.keyFile),
+                       .field = def.description.isEmpty() ? def.name : def.description};
+    switch (notice.kind) {
+    case Kind::MadePrivate:
+        m_errors.raise(Message::ProtectionKeyMadePrivate, texts);
+        break;
+    case Kind::MadeAnew:
+        texts.message = notice.setAside.isEmpty()
+                            ? QStringLiteral("was missing")
+                            : QStringLiteral("was damaged (it is kept as %1)").arg(QDir::toNativeSeparators(notice.setAside));
+        m_errors.raise(Message::ProtectionKeyMadeAnew, texts);
+        break;
+    default:
+        texts.errorText = notice.reason;
+        m_errors.raise(m_keyNoticeNotKept ? Message::ProtectedValueNotKept : Message::ProtectedValueNotRead, texts);
+        break;
     }
-    return true;
 }
 
 Level FileManager::readOne(detail::SqliteStatement *statement)
@@ -378,6 +427,7 @@ Level FileManager::readOne(detail::SqliteStatement *statement)
         readRow(*statement, m_buffer, position);
         statement->reset();
         holdRead(position);
+        tellAboutKey();
         return Level::Ok;
     }
     m_lastError = rc == SQLITE_DONE ? QStringLiteral("Record not found") : m_db.errorText();
@@ -464,6 +514,7 @@ Level FileManager::framed(const std::function<WriteOutcome()> &work, WriteOutcom
     const WriteOutcome result = frame(work);
     if (outcome)
         *outcome = result;
+    tellAboutKey();
     return report(result, onConflict);
 }
 
@@ -537,25 +588,20 @@ int FileManager::duplicateKey(const Record &record, qint64 self, QString &error,
     return -1;
 }
 
-namespace {
-const QString ProtectionKeyMissing = QStringLiteral("The protection key cannot be read or made");
-}
-
 int FileManager::insertRow(const Record &record, qint64 &position)
 {
     QStringList columns;
     QStringList marks;
     for (int i = 0; i < record.fieldCount(); ++i) {
         columns << m_schema.column(i);
-        marks << QStringLiteral("?");
+        marks << storedValue(i, QStringLiteral("''"));
     }
     detail::SqliteStatement *statement =
         m_db.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(m_schema.tableName(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     if (!statement)
         return m_db.errorCode();
-    if (!bindRecord(*statement, record, 1))
-        return SQLITE_AUTH;
+    bindRecord(*statement, record, 1);
     const int rc = statement->step();
     statement->reset();
     if (rc != SQLITE_DONE)
@@ -569,21 +615,19 @@ int FileManager::updateRow(const Record &record, qint64 position, const std::vec
     QStringList assignments;
     for (int i = 0; i < record.fieldCount(); ++i) {
         if (fields.empty() || std::find(fields.begin(), fields.end(), i) != fields.end())
-            assignments << m_schema.column(i) + QStringLiteral(" = ?");
+            assignments << m_schema.column(i) + QStringLiteral(" = ") + storedValue(i, m_schema.column(i));
     }
     detail::SqliteStatement *statement = m_db.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                                             .arg(m_schema.tableName(), assignments.join(QStringLiteral(", "))));
     if (!statement)
         return m_db.errorCode();
     if (fields.empty()) {
-        if (!bindRecord(*statement, record, 1))
-            return SQLITE_AUTH;
+        bindRecord(*statement, record, 1);
     } else {
         int parameter = 0;
         for (int i = 0; i < record.fieldCount(); ++i) {
-            if (std::find(fields.begin(), fields.end(), i) != fields.end()
-                && !bindStored(*statement, ++parameter, i, record.value(i)))
-                return SQLITE_AUTH;
+            if (std::find(fields.begin(), fields.end(), i) != fields.end())
+                bindStored(*statement, ++parameter, i, record.value(i));
         }
     }
     statement->bindInteger(int(assignments.size()) + 1, position);
@@ -632,8 +676,6 @@ namespace {
 
 QString rowError(int rc, const detail::SqliteDatabase &db)
 {
-    if (rc == SQLITE_AUTH)
-        return ProtectionKeyMissing;
     if (rc == SQLITE_NOTFOUND)
         return QStringLiteral("The record is no longer in the file");
     return db.errorText();
@@ -819,6 +861,7 @@ Level FileManager::tryUpdate(const std::vector<int> &fields)
         }
     }
     const WriteOutcome outcome = frame([&] { return writeUpdate(fields); });
+    tellAboutKey();
     m_conflict = outcome.conflict;
     if (outcome.conflict != Conflict::None) {
         m_lastError = conflictText(outcome.conflict);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/record.h"
+#include "platform/data/secret_box.h"
 #include "platform/data/sqlite_database.h"
 #include "platform/data/table_def.h"
 #include "platform/data/table_schema.h"
@@ -139,9 +140,18 @@ private:
     // Row as read by a statement whose columns are schema().selectColumns().
     void readRow(const detail::SqliteStatement &statement, Record &record, qint64 &position) const;
     void bindField(detail::SqliteStatement &statement, int index, int field, const Value &value) const;
-    // A field's value as the file keeps it (sealed when protected); false when it cannot be.
-    bool bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const;
-    bool bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const;
+    // A field's value as the file keeps it: sealed when protected, and nothing (NULL) when it
+    // cannot be sealed, which storedValue() turns into what the file keeps already.
+    void bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const;
+    void bindRecord(detail::SqliteStatement &statement, const Record &record, int first) const;
+    // The SQL value a field is written as: its parameter; for a protected field, `kept` (the
+    // stored column, or '' for a new record) in place of a value that could not be sealed.
+    QString storedValue(int field, const QString &kept) const;
+    // Keeps what the protection key's keeper found, for tellAboutKey(); the first one wins.
+    void noteKey(const SecretBox::KeyNotice &notice, int field, bool notKept) const;
+    // Tells the user about the key, with the key's file and what to do, once no transaction is
+    // open.
+    void tellAboutKey();
 
     Level readOne(detail::SqliteStatement *statement);
 
@@ -201,6 +211,9 @@ private:
     Conflict m_conflict = Conflict::None;
     qint64 m_primedPosition = 0; // the record that priming added, until inserted or cancelled
     QString m_lastError;
+    mutable SecretBox::KeyNotice m_keyNotice;
+    mutable int m_keyNoticeField = -1;
+    mutable bool m_keyNoticeNotKept = false;
     // Cleared when the manager goes, so that bound names read nothing after that.
     std::shared_ptr<const Record *> m_bufferHandle;
 };

@@ -36,6 +36,11 @@ void SqliteStatement::bindText(int index, const QString &text)
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+}
+
 void SqliteStatement::clearBindings()
 {
     sqlite3_clear_bindings(m_stmt);

@@ -21,6 +21,7 @@ public:
     void bindInteger(int index, qint64 value);
     void bindReal(int index, double value);
     void bindText(int index, const QString &text);
+    void bindNull(int index);
     void clearBindings();
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

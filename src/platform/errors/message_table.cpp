@@ -49,6 +49,19 @@ constexpr std::array kMessages = {
           "This record of %File was changed in another window or program after it was read here.|%Message"},
     Entry{Message::RecordDeleted, Level::Notify, "Record Deleted Elsewhere",
           "This record of %File was deleted in another window or program after it was read here.|%Message"},
+    // The key that protects passwords kept in the files (%File is the key's own file).
+    Entry{Message::ProtectionKeyMadePrivate, Level::Notify, "Protection Key",
+          "The protection key %File could be read by other users. It has been made private again, readable by "
+          "you alone.|If someone else may have copied it, change the %Field where it is used and type the new one in."},
+    Entry{Message::ProtectionKeyMadeAnew, Level::Notify, "Protection Key",
+          "The protection key %File %Message, so a new key has been made.|The %Field kept with the old key cannot "
+          "be read: please type it again."},
+    Entry{Message::ProtectedValueNotRead, Level::Notify, "Protection Key",
+          "The %Field cannot be read: the protection key %File %ErrorText.|Mend the key, or remove it so that a new "
+          "one is made, then type the %Field again."},
+    Entry{Message::ProtectedValueNotKept, Level::Notify, "Protection Key",
+          "The %Field was not saved: the protection key %File %ErrorText. Everything else was saved.|Mend the key, "
+          "or remove it so that a new one is made, then type the %Field again."},
 };
 
 constexpr bool eachMessageOnce()

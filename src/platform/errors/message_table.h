@@ -28,6 +28,11 @@ enum class Message {
     NotListed = 48,
     RecordChanged = 49,
     RecordDeleted = 50,
+    // What the keeper of the protection key found (see SecretBox).
+    ProtectionKeyMadePrivate = 60,
+    ProtectionKeyMadeAnew = 61,
+    ProtectedValueNotRead = 62,
+    ProtectedValueNotKept = 63,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.
