@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -186,11 +187,8 @@ private:
             r.dir.clear();
         else if (!r.dir.endsWith(u'/'))
             r.dir += u'/';
-        if (r.action == FtpFileRow::Upload) {
-            const QString pattern = r.localFile.trimmed().isEmpty() ? QStringLiteral("*") : r.localFile.trimmed();
-            QDir folder(r.dir.isEmpty() ? QStringLiteral(".") : r.dir);
-            m_localFiles = folder.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
-        }
+        if (r.action == FtpFileRow::Upload)
+            m_localFiles = ftpLocalFiles(r.dir, r.localFile);
     }
 
     // ?SENDFILES: starts (or starts again) the current row from its folder.
@@ -218,11 +216,35 @@ private:
             m_client.changeDir(m_job.ftpDir);
             return;
         }
-        if (m_localFiles.isEmpty() && !m_rowFailed)
+        if (m_localFiles.isEmpty() && !m_rowFailed) {
             status(QStringLiteral("No files to transfer"));
+            nothingToSend();
+        }
         if (m_rowFailed)
             giveUp();
         nextRow();
+    }
+
+    // The current upload row's folder and file name, as the user is told them.
+    QString localFolder()
+    {
+        return QDir::toNativeSeparators(QDir(row().dir.isEmpty() ? QStringLiteral(".") : row().dir).absolutePath());
+    }
+    QString localName()
+    {
+        return row().localFile.trimmed().isEmpty() ? QStringLiteral("*") : row().localFile.trimmed();
+    }
+
+    // An upload row that found no file to send is not carried out, and the user is told so.
+    void nothingToSend()
+    {
+        ++m_givenUp;
+        waitCursor(false);
+        platform::PresentedMessage message;
+        message.title = windowDecl().title;
+        message.text = QStringLiteral("Nothing was sent via FTP to %1: there is no file %2 in %3.")
+                           .arg(m_job.server.trimmed(), localName(), localFolder());
+        platform::appErrors().present(message);
     }
 
     // Tells the user that the row could not be carried out, and where its files stay.
@@ -232,14 +254,13 @@ private:
         waitCursor(false);
         platform::PresentedMessage message;
         message.title = windowDecl().title;
-        const QString files = uploading() ? (row().localFile.trimmed().isEmpty() ? QStringLiteral("*") : row().localFile.trimmed())
-                                          : row().remoteFile;
+        const QString files = uploading() ? localName() : row().remoteFile;
         message.text = QStringLiteral("Could not transfer %1 via FTP to %2 after %3 tries.\n%4")
                            .arg(files, m_job.server.trimmed())
                            .arg(Tries)
                            .arg(m_lastError);
         if (uploading())
-            message.text += QStringLiteral("\nThe file is kept in: ") + QDir::toNativeSeparators(QDir(row().dir.isEmpty() ? QStringLiteral(".") : row().dir).absolutePath());
+            message.text += QStringLiteral("\nThe file is kept in: ") + localFolder();
         platform::appErrors().present(message);
     }
 
@@ -471,7 +492,11 @@ private:
         prepareNextRow();
         if (m_row >= int(m_rows.size()))
             return;
-        if (!uploading()) {
+        if (uploading() && m_localFiles.isEmpty()) {
+            status(QStringLiteral("No files to transfer"));
+            nothingToSend();
+            nextRow();
+        } else if (!uploading()) {
             if (m_client.openFlag())
                 list();
             else
@@ -556,6 +581,32 @@ int &ftpRestartDelayMs()
 {
     static int delay = 5000;
     return delay;
+}
+
+QStringList ftpLocalFiles(const QString &folder, const QString &name)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QString wanted = name.trimmed();
+    if (!wanted.isEmpty() && QFileInfo(dir.filePath(wanted)).isFile())
+        return {wanted};
+    // Only "*" and "?" are wildcards: "[" and "]" stand for themselves.
+    QString expression;
+    for (const QChar c : wanted.isEmpty() ? QStringLiteral("*") : wanted) {
+        if (c == u'*')
+            expression += QStringLiteral(".*");
+        else if (c == u'?')
+            expression += u'.';
+        else
+            expression += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(expression),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList files;
+    for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (pattern.match(file).hasMatch())
+            files.append(file);
+    }
+    return files;
 }
 
 bool ftpNameMatches(const QString &name, const QString &pattern)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -39,6 +40,11 @@ bool FTP_Files_Procedure(FtpFilesQueue &rows, const FtpParameters &job);
 
 // The wait before a failed job starts again, in milliseconds (5000 unless changed).
 int &ftpRestartDelayMs();
+
+// The local files an upload row sends, by name: the file `name` in `folder` when there is one,
+// otherwise the files its pattern takes ("*" any text, "?" any one character, case-blind; a
+// blank name takes every file).
+QStringList ftpLocalFiles(const QString &folder, const QString &name);
 
 // Whether a remote name (lower case) is taken by a download row's pattern.
 bool ftpNameMatches(const QString &name, const QString &pattern);

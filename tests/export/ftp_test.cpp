@@ -1,5 +1,6 @@
 #include "export/ftp_files_procedure.h"
 #include "export/sendto_ftp.h"
+#include "platform/data/secret_box.h"
 
 #include "transfer_fixture.h"
 
@@ -43,10 +44,10 @@ protected:
         return sent;
     }
 
-    bool runJob(FtpFilesQueue rows, FtpParameters job)
+    bool runJob(FtpFilesQueue rows, FtpParameters job, int port = 0)
     {
         job.server = QStringLiteral("127.0.0.1");
-        job.port = m_server.port();
+        job.port = port != 0 ? port : m_server.port();
         job.user = FtpPeer::User;
         job.password = FtpPeer::Password;
         bool finished = false;
@@ -104,6 +105,74 @@ TEST_F(FtpTest, UploadReplacesTheFinalNameAndClearsOnlyItsStaleTemporaryFile)
     EXPECT_EQ(readFile(m_server.path(QStringLiteral("site/backup.TMP"))), "keep");
 }
 
+// On a server whose log-in folder is not its root, a folder from the root and one relative to
+// the log-in folder each end up where they say, made part by part when missing.
+TEST_F(FtpTest, FoldersFromTheRootAndFromTheLogInFolderAreToldApart)
+{
+    FtpPeer server;
+    ASSERT_TRUE(server.start(QStringLiteral("/home/gig")));
+    run([&] {
+        QDir().mkpath(QStringLiteral("out"));
+        writeFile(QStringLiteral("out/Song List.csv"), "songs");
+        for (const char *folder : {"/pub/lists", "lists"}) {
+            FtpFileRow row;
+            row.dir = QStringLiteral("out");
+            row.localFile = QStringLiteral("Song List.csv");
+            row.useTempFile = 32;
+            FtpParameters job;
+            job.ftpDir = QString::fromLatin1(folder);
+            EXPECT_TRUE(runJob({row}, job, server.port())) << folder;
+        }
+    });
+    EXPECT_EQ(readFile(server.path(QStringLiteral("pub/lists/Song List.csv"))), "songs");
+    EXPECT_EQ(readFile(server.path(QStringLiteral("home/gig/lists/Song List.csv"))), "songs");
+    EXPECT_EQ(names(server.path(QStringLiteral("home/gig"))), QStringList{QStringLiteral("lists")});
+    EXPECT_TRUE(m_messages->shown().isEmpty());
+}
+
+// A name holding "[", "*" or "?" is the file's own name, not a pattern: the file arrives under
+// it, and files the name would take as a pattern stay where they are.
+TEST_F(FtpTest, NamesWithPatternCharactersAreSentAsTheyAre)
+{
+    const QStringList sent{QStringLiteral("report[1].csv"), QStringLiteral("report*.csv"), QStringLiteral("report?.csv")};
+    run([&] {
+        completeSettings(QString(), m_server.port());
+        QDir().mkpath(QStringLiteral("out"));
+        writeFile(QStringLiteral("out/report1.csv"), "other");
+        for (const QString &name : sent) {
+            writeFile(QStringLiteral("out/") + name, name.toUtf8());
+            EXPECT_TRUE(sendTo(false, QDir::current().filePath(QStringLiteral("out/") + name))) << name.toStdString();
+        }
+    });
+    QStringList expected = sent;
+    expected.sort();
+    EXPECT_EQ(names(m_server.path(QString())), expected);
+    for (const QString &name : sent)
+        EXPECT_EQ(readFile(m_server.path(name)), name.toUtf8());
+    EXPECT_TRUE(m_messages->shown().isEmpty());
+}
+
+// A row whose file is not there sends nothing and says so; the job is not reported as carried
+// out, so a caller keeps what it would have deleted.
+TEST_F(FtpTest, NothingToSendIsToldAndNotReportedAsSent)
+{
+    run([&] {
+        QDir().mkpath(QStringLiteral("out"));
+        FtpFileRow row;
+        row.dir = QStringLiteral("out");
+        row.localFile = QStringLiteral("gone.csv");
+        row.useTempFile = 32;
+        EXPECT_FALSE(runJob({row}, FtpParameters{}));
+    });
+    EXPECT_TRUE(names(m_server.path(QString())).isEmpty());
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    EXPECT_EQ(m_messages->shown().front().title, QStringLiteral("Upload files via FTP"));
+    const QString text = m_messages->shown().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Nothing was sent"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("gone.csv"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::current().filePath(QStringLiteral("out")))) << text.toStdString();
+}
+
 // With the server gone the job is tried three times, then the user is told why and where the
 // file is kept, and the file is still there.
 TEST_F(FtpTest, AbsentServerIsToldAfterThreeTriesAndTheFileIsKept)
@@ -159,6 +228,44 @@ TEST_F(FtpTest, SettingsWindowKeepsThePasswordProtected)
     const QByteArray file = readFile(QStringLiteral("SENDTOTE.db"));
     EXPECT_FALSE(file.contains(FtpPeer::Password.toUtf8()));
     EXPECT_TRUE(file.contains("$gsb1$"));
+}
+
+// When the password cannot be protected (the protection key is unusable) the other settings
+// are saved all the same and the password is never stored in clear; the user is told which key
+// it is and what to do, and the file still goes with the password typed.
+TEST_F(FtpTest, AnUnusableProtectionKeyNeverLosesTheOtherSettings)
+{
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QDir::current().absoluteFilePath(QStringLiteral("config")).toUtf8());
+    const QString key = platform::SecretBox::keyFilePath();
+    ASSERT_TRUE(QDir().mkpath(key)); // a folder where the key should be
+    run([&] {
+        writeFile(QStringLiteral("Song List.csv"), "data");
+        EXPECT_TRUE(sendTo(false, QDir::current().filePath(QStringLiteral("Song List.csv")), [&] {
+            QWidget *window = awaitWindow(QStringLiteral(" FTP Server Options"));
+            ASSERT_TRUE(window);
+            fill(window, "?SEN2TMP:FTP_SERVER", QStringLiteral("127.0.0.1"));
+            fill(window, "?SEN2TMP:FTP_USER", FtpPeer::User);
+            fill(window, "?SEN2TMP:FTP_PASSWORD", FtpPeer::Password);
+            child<QSpinBox>(window, "?SEN2TMP:FTP_PORT")->setValue(m_server.port());
+            click(window, "?SEND");
+        }));
+        const auto record = storedSettings();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->value(u"SEN2TMP:FTP_SERVER").toString(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(record->value(u"SEN2TMP:FTP_USER").toString(), FtpPeer::User);
+        EXPECT_EQ(record->value(u"SEN2TMP:FTP_PORT").toInteger(), m_server.port());
+        EXPECT_EQ(record->value(u"SEN2TMP:FTP_PASSWORD").toString(), QString());
+    });
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(readFile(m_server.path(QStringLiteral("Song List.csv"))), "data");
+    EXPECT_FALSE(readFile(QStringLiteral("SENDTOTE.db")).contains(FtpPeer::Password.toUtf8()));
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("The FTP password was not saved: the protection key %1 is not a plain file")
+                                  .arg(key)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Everything else was saved"))) << text.toStdString();
 }
 
 TEST_F(FtpTest, IncompleteSettingsAreNoted)

@@ -138,13 +138,20 @@ private:
     LocalPeer m_peer;
 };
 
-// An FTP server over a folder of its own, user "gig" with password "s3cret pass".
+// An FTP server over a folder of its own, user "gig" with password "s3cret pass", who starts in
+// the server's root folder or in `login` ("/home/gig") when one is given.
 class FtpPeer {
 public:
     static inline const QString User = QStringLiteral("gig");
     static inline const QString Password = QStringLiteral("s3cret pass");
 
-    bool start() { return m_peer.start({QStringLiteral("ftp"), m_root.path(), User, Password}); }
+    bool start(const QString &login = {})
+    {
+        QStringList arguments{QStringLiteral("ftp"), m_root.path(), User, Password};
+        if (!login.isEmpty())
+            arguments.append(login);
+        return m_peer.start(arguments);
+    }
     void stop() { m_peer.stop(); }
     int port() const { return m_peer.port(); }
     // A path inside the served folder.
