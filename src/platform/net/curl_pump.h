@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <curl/curl.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace gig::platform::detail {
 
 class CurlTransfer;
 
-// Runs one libcurl transfer at a time through the multi interface, polled from the main loop,
-// so that a window waiting for it stays live. The connections stay open between transfers
-// (the pump's connection cache), until reset().
+// Runs one libcurl transfer at a time through the multi interface, driven by the main loop:
+// after each turn the sockets libcurl waits on are watched, and the next turn comes when one of
+// them is ready or libcurl's own timer is due, so a window waiting for the transfer stays live
+// and nothing is polled while it waits. The connections stay open between transfers (the
+// pump's connection cache), until reset().
 class CurlPump : public QObject {
     Q_OBJECT
 public:
@@ -35,11 +39,26 @@ signals:
     void polled();
 
 private:
-    void poll();
+    // The notifiers of one socket libcurl waits on.
+    struct Watch {
+        std::unique_ptr<QSocketNotifier> read;
+        std::unique_ptr<QSocketNotifier> write;
+    };
+
+    // One turn of the transfer (after a socket became ready to read or, `writable`, to write,
+    // or the timer ran out), then the next wait, and the end reported.
+    void turn(bool writable);
+    // Watches what libcurl now waits on, and sets the timer for its next turn.
+    void waitForNextTurn();
+    void watch(int socket, bool read, bool write);
+    void forget(Watch &watch);
+    void forgetAll();
+    bool finishIfDone();
     void removeTransfer();
 
     CURLM *m_multi = nullptr;
     QTimer m_timer;
+    std::map<int, Watch> m_sockets;
     std::unique_ptr<CurlTransfer> m_transfer;
     std::function<void(CURLcode)> m_finished;
 };
