@@ -2,6 +2,8 @@
 
 #include "platform/net/net_trace.h"
 
+#include <QUrl>
+
 namespace gig::platform::detail {
 
 namespace {
@@ -66,11 +68,28 @@ long CurlTransfer::responseCode() const
     return code;
 }
 
+QString CurlTransfer::serverName() const
+{
+    char *address = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &address);
+    const QUrl url(QString::fromUtf8(address));
+    long port = url.port();
+    if (port < 0)
+        curl_easy_getinfo(m_easy, CURLINFO_PRIMARY_PORT, &port);
+    return port > 0 ? QStringLiteral("%1 (port %2)").arg(url.host()).arg(port) : url.host();
+}
+
 QString CurlTransfer::failureText(CURLcode code) const
 {
     QString text = QString::fromUtf8(m_error).trimmed();
     if (text.isEmpty())
         text = QString::fromUtf8(curl_easy_strerror(code));
+    // Encryption stays verified; the user is told what was refused and what would mend it.
+    if (code == CURLE_PEER_FAILED_VERIFICATION)
+        return QStringLiteral("The certificate of the server %1 could not be verified (%2), so nothing was sent "
+                              "to it. If you trust this server, install the server's certificate as trusted on "
+                              "this computer (the server's administrator can give it to you), then try again.")
+            .arg(serverName(), text);
     const QChar first = m_lastReply.isEmpty() ? QChar() : m_lastReply.front();
     if (first == u'4' || first == u'5')
         text += QStringLiteral(" (server answered: %1)").arg(m_lastReply);

@@ -32,6 +32,8 @@ public:
     const QString &lastReply() const { return m_lastReply; }
     // What failed, in words, followed by the server's answer when it gave an error reply.
     QString failureText(CURLcode code) const;
+    // The server the transfer went to, with its port: "mail.example.org (port 587)".
+    QString serverName() const;
 
 private:
     static int debug(CURL *, curl_infotype type, char *data, size_t size, void *self);

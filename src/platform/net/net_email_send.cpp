@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <cstring>
 
@@ -75,6 +76,16 @@ void addBodyPart(curl_mime *mime, const QString &body, const char *type)
     const bool sevenBit = std::strcmp(type, "text/plain; charset=utf-8") == 0 && plainAscii(bytes)
                           && !longLines(bytes);
     curl_mime_encoder(part, sevenBit ? "7bit" : "quoted-printable");
+}
+
+// A message identifier no other message has: random, in the sender's own domain.
+QString messageId(const QString &sender)
+{
+    QString domain = sender.mid(sender.lastIndexOf(u'@') + 1);
+    domain.remove(u' ');
+    if (domain.isEmpty())
+        domain = QStringLiteral("localhost");
+    return u'<' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + domain + u'>';
 }
 
 } // namespace
@@ -169,6 +180,7 @@ void NetEmailSend::sendMail()
 
     QStringList headers{
         QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(Qt::RFC2822Date),
+        QStringLiteral("Message-ID: ") + messageId(sender),
         QStringLiteral("From: <%1>").arg(sender),
         QStringLiteral("Subject: ") + QString::fromUtf8(encodedSubject(subject)),
     };

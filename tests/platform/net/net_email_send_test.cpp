@@ -4,6 +4,8 @@
 #include "local_peer.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QUtf8StringView>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -61,7 +63,8 @@ TEST(NetEmailSend, TextAndAttachmentArrive)
 {
     MailSink sink;
     ASSERT_TRUE(sink.start());
-    QFile csv(QStringLiteral("Song List.csv"));
+    QTemporaryDir folder;
+    QFile csv(folder.filePath(QStringLiteral("Song List.csv")));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     const QByteArray content = "Title,Artist\r\nOne,Two\r\n";
     csv.write(content);
@@ -72,7 +75,8 @@ TEST(NetEmailSend, TextAndAttachmentArrive)
     mail.toList = QStringLiteral("booker@example.org; agent@example.org");
     mail.subject = QStringLiteral("Song List");
     mail.messageText = QStringLiteral("Please find the attached file.");
-    mail.attachmentList = QStringLiteral("Song List.csv");
+    // Given by its absolute path, the file is named by its file name alone.
+    mail.attachmentList = csv.fileName();
     const Outcome outcome = send(mail);
     ASSERT_TRUE(outcome.sent) << outcome.error.toStdString();
 
@@ -85,7 +89,32 @@ TEST(NetEmailSend, TextAndAttachmentArrive)
     EXPECT_TRUE(head.contains(QStringLiteral("To: booker@example.org, agent@example.org")));
     EXPECT_TRUE(message.data.contains(QStringLiteral("Please find the attached file.")));
     EXPECT_TRUE(message.data.contains(QStringLiteral("filename=\"Song List.csv\"")));
+    EXPECT_FALSE(message.data.contains(folder.path()));
     EXPECT_TRUE(message.data.contains(QString::fromLatin1(content.toBase64())));
+}
+
+// Every message carries an identifier of its own, in the sender's domain.
+TEST(NetEmailSend, EachMessageHasItsOwnMessageId)
+{
+    MailSink sink;
+    ASSERT_TRUE(sink.start());
+    for (int i = 0; i < 2; ++i) {
+        NetEmailSend mail;
+        address(mail, sink.port());
+        mail.messageText = QStringLiteral("text");
+        const Outcome outcome = send(mail);
+        ASSERT_TRUE(outcome.sent) << outcome.error.toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return sink.messages().size() == 2; }));
+    QStringList ids;
+    const QRegularExpression id(QStringLiteral("^Message-ID: <[^<>@\\s]+@example\\.org>$"));
+    for (const auto &message : sink.messages()) {
+        const QStringList found = headerLines(message.data).filter(QStringLiteral("Message-ID:"), Qt::CaseInsensitive);
+        ASSERT_EQ(found.size(), 1) << message.data.toStdString();
+        EXPECT_TRUE(id.match(found.front()).hasMatch()) << found.front().toStdString();
+        ids.append(found.front());
+    }
+    EXPECT_NE(ids[0], ids[1]);
 }
 
 TEST(NetEmailSend, HtmlBodyGoesAsQuotedPrintableAlternative)
@@ -154,17 +183,38 @@ TEST(NetEmailSend, ValuesCannotAddHeadersOrRecipients)
     EXPECT_EQ(sink.messages().size(), 1);
 }
 
+// A subject that is not plain ASCII goes as encoded words on one logical line; each word holds
+// whole characters (a reader decodes each word by itself), however the characters fall.
 TEST(NetEmailSend, NonAsciiSubjectIsEncodedOnOneLogicalLine)
 {
-    const QByteArray encoded = NetEmailSend::encodedSubject(QStringLiteral("Caf\u00e9 \u00e9t\u00e9 songs\nBcc: x@y"));
-    EXPECT_FALSE(encoded.contains("\nBcc"));
-    QByteArray decoded;
-    for (const QByteArray &word : encoded.split(' ')) {
-        const QByteArray trimmed = word.trimmed();
-        ASSERT_TRUE(trimmed.startsWith("=?UTF-8?B?") && trimmed.endsWith("?=")) << trimmed.constData();
-        decoded += QByteArray::fromBase64(trimmed.mid(10, trimmed.size() - 12));
+    const struct {
+        QString subject;
+        QString decoded;
+    } cases[] = {
+        {QStringLiteral("Caf\u00e9 \u00e9t\u00e9 songs\nBcc: x@y"), QStringLiteral("Caf\u00e9 \u00e9t\u00e9 songs Bcc: x@y")},
+        // 60 bytes of two-byte letters, and of three-byte signs after one byte.
+        {QString(30, QChar(0x00e9)), QString(30, QChar(0x00e9))},
+        {QStringLiteral("x") + QString(19, QChar(0x20ac)) + QStringLiteral("yz"),
+         QStringLiteral("x") + QString(19, QChar(0x20ac)) + QStringLiteral("yz")},
+    };
+    for (const auto &row : cases) {
+        const QByteArray encoded = NetEmailSend::encodedSubject(row.subject);
+        EXPECT_FALSE(encoded.contains("\nBcc"));
+        QByteArray decoded;
+        const QByteArrayList words = encoded.split(' ');
+        for (const QByteArray &word : words) {
+            const QByteArray trimmed = word.trimmed();
+            ASSERT_TRUE(trimmed.startsWith("=?UTF-8?B?") && trimmed.endsWith("?=")) << trimmed.constData();
+            EXPECT_LE(trimmed.size(), 75);
+            const QByteArray text = QByteArray::fromBase64(trimmed.mid(10, trimmed.size() - 12));
+            EXPECT_TRUE(QUtf8StringView(text).isValidUtf8()) << trimmed.constData();
+            decoded += text;
+        }
+        if (row.subject.toUtf8().size() == 60) {
+            EXPECT_GE(words.size(), 2);
+        }
+        EXPECT_EQ(QString::fromUtf8(decoded), row.decoded);
     }
-    EXPECT_EQ(QString::fromUtf8(decoded), QStringLiteral("Caf\u00e9 \u00e9t\u00e9 songs Bcc: x@y"));
     EXPECT_EQ(NetEmailSend::encodedSubject(QStringLiteral("Song List")), QByteArray("Song List"));
 }
 
@@ -217,4 +267,11 @@ TEST(NetEmailSend, EncryptsWhenTheServerOffersIt)
     EXPECT_FALSE(trace.filter(QStringLiteral("MAIL FROM")).size() > 0);
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(sink.messages().isEmpty());
+    // The user is told in plain words which server it was and what can be done about it.
+    const QString &error = outcome.error;
+    EXPECT_TRUE(error.contains(QStringLiteral("certificate of the server 127.0.0.1 (port %1) could not be verified")
+                                   .arg(sink.port())))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("install the server's certificate")) && error.contains(QStringLiteral("trusted")))
+        << error.toStdString();
 }
