@@ -1,6 +1,9 @@
 #include "export/sendto_excel.h"
 
+#include "export/sendto_trace.h"
+
 #include "platform/core/text.h"
+#include "platform/errors/error_manager.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +35,7 @@ void SendToExcel::init(SendToRows &rows, const ListBoxProperties &list, const Se
     SendToBase::init(rows, list, options);
     if (traceProcedures())
         trace(QStringLiteral("SendToExcel.Init"));
+    m_checkFileName = sendToSwitch(QStringLiteral("/CheckFileName"));
     for (int column = 1; column <= MaxColumns; ++column)
         m_dateColumn[std::size_t(column)] = clm[column].picture.contains(u"@d", Qt::CaseInsensitive);
     if (options)
@@ -293,14 +297,21 @@ void SendToExcel::close()
         }
         if (answer != 1)
             showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(excel.errorText()));
+        const QString asked = clip(fileName);
         excelFileName = excel.getFileName();
         if (!excelFileName.isEmpty())
             fileName = excelFileName;
         if (debugOutput)
             trace(QStringLiteral("SendToExcel.Close: %1 written as %2").arg(name, excelFileName));
+        if (m_checkFileName)
+            platform::appErrors().stop(QStringLiteral("Excel: FN: %1\nEFN: %2\nFName: %3\nofficeVersion %4")
+                                           .arg(asked, excelFileName, name)
+                                           .arg(excel.getOfficeVersion()));
     }
     excel.closeWorkbook();
     opened = false;
+    if (m_checkFileName && !writeToClipboard)
+        platform::appErrors().stop(QStringLiteral("Check if the %1 is there").arg(clip(fileName)));
 }
 
 void SendToExcel::endHeaderRow()

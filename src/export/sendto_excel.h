@@ -60,6 +60,7 @@ private:
     // Rows of the header and of the data, for their formatting and for copying.
     int m_headerFirstRow = 0, m_headerLastRow = 0, m_lastRow = 0;
     std::array<bool, MaxColumns + 2> m_dateColumn{}; // a column's picture is a date's
+    bool m_checkFileName = false; // "/CheckFileName": stop to show the names of the file saved
 };
 
 } // namespace gig::system

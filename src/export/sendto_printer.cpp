@@ -2,6 +2,7 @@
 
 #include "export/sendto_process.h"
 #include "export/sendto_targets.h"
+#include "export/sendto_trace.h"
 #include "export/sendto_window.h"
 
 #include "platform/core/text.h"
@@ -129,6 +130,9 @@ void SendToPrinter::init(SendToRows &rows, const ListBoxProperties &list)
     SendToBase::init(rows, list, nullptr);
     if (traceProcedures())
         trace(QStringLiteral("SendToPrinter.Init"));
+    m_traceDeep = sendToSwitch(QStringLiteral("/STDebugDeep"));
+    m_tracePrnAll = sendToSwitch(QStringLiteral("/STDebugPrnAll"));
+    m_traceDraw = sendToSwitch(QStringLiteral("/STDebugDraw"));
     recIndex = 0;
     pagesWideCount = 0;
     pageCount = 1;
@@ -216,6 +220,21 @@ void SendToPrinter::openReport(int code)
                                   textControl({}, QRect(0, 31, reportWidth(), 208), ReportAlign::Center, 8)};
     m_pageText = 1;
     createHeader(true);
+    if (!m_traceDeep)
+        return;
+    for (int i = 1; i <= maxCols; ++i) {
+        if (!clm[i].exists)
+            continue;
+        const int x = int((clm[i].runningWidth - startWidth) * widthFactor) + lineSpacing;
+        const int width = int(clm[i].width * widthFactor);
+        trace(QStringLiteral("SendToPrinter.OpenReport: Column: %1 x: %2 width: %3 right: %4 header width: %5%6")
+                  .arg(i)
+                  .arg(x)
+                  .arg(width)
+                  .arg(x + width)
+                  .arg(reportWidth())
+                  .arg(inStrip(i) ? QString() : QStringLiteral(" (a later page across)")));
+    }
 }
 
 bool SendToPrinter::inStrip(int column) const
@@ -388,6 +407,15 @@ void SendToPrinter::shadeRecord()
 {
     ReportControl &shade = report.detail.controls[m_detailBox];
     shade.visible = greenBar == 0;
+    if (m_tracePrnAll)
+        trace(QStringLiteral("SendToPrinter.GreenBar: Record: %1 shaded: %2 detail band height: %3 line on page: %4 "
+                             "header band height: %5 footer band height: %6")
+                  .arg(recIndex)
+                  .arg(shade.visible ? 1 : 0)
+                  .arg(report.detail.height)
+                  .arg(linesOnThisPage == linesPerPage ? 1 : linesOnThisPage + 1)
+                  .arg(report.pageHeader.height)
+                  .arg(report.pageFooter.height));
     if (greenBar != 2)
         greenBar = greenBar == 0 ? 1 : 0;
 }
@@ -413,6 +441,10 @@ void SendToPrinter::setDetail()
             continue;
         ReportControl &cell = report.detail.controls[std::size_t(index)];
         cell.text = cellText(i);
+        if (m_tracePrnAll)
+            trace(QStringLiteral("SendToPrinter.SetDetail: Column: %1 text: %2 picture: %3 justification: %4")
+                      .arg(i)
+                      .arg(cell.text, clm[i].picture, clm[i].align));
         const int style = fontStyle(i);
         cell.font.bold = (style % 4096) >= 700;
         cell.font.italic = style >= 4096;
@@ -451,6 +483,8 @@ QString SendToPrinter::iconImage(int number, qint32 background)
     QImage picture;
     if (source.contains(u'~')) {
         // Linked into the program.
+        if (m_traceDraw)
+            trace(QStringLiteral("SendToPrinter.SetDetail: Icon %1 from the program's resource %2").arg(number).arg(source));
         const QIcon icon = platform::ds_GetHIcon(source);
         if (!icon.isNull())
             picture = icon.pixmap(kIconPixels, kIconPixels).toImage();
@@ -459,9 +493,22 @@ QString SendToPrinter::iconImage(int number, qint32 background)
                                  "handle to the icon."));
             return name;
         }
-    } else if (!picture.load(source)) {
-        return name;
+    } else {
+        if (m_traceDraw)
+            trace(QStringLiteral("SendToPrinter.SetDetail: Icon %1 from the file %2").arg(number).arg(source));
+        if (!picture.load(source)) {
+            if (m_traceDraw)
+                trace(QStringLiteral("SendToPrinter.SetDetail: Icon %1 could not be loaded").arg(number));
+            return name;
+        }
     }
+    if (m_traceDraw)
+        trace(QStringLiteral("SendToPrinter.SetDetail: Icon %1 of %2 x %3 drawn on %4 x %4 over %5")
+                  .arg(number)
+                  .arg(picture.width())
+                  .arg(picture.height())
+                  .arg(kIconPixels)
+                  .arg(QStringLiteral("%1").arg(background, 6, 16, QLatin1Char('0')).toUpper()));
     QImage canvas(kIconPixels, kIconPixels, QImage::Format_RGB32);
     canvas.fill(platform::colourFromRef(background));
     QPainter painter(&canvas);

@@ -89,6 +89,12 @@ private:
     std::size_t m_detailBox = 0;
     std::size_t m_pageText = 0;
     int m_headerBoxY = 0; // the heading box's top, below the title
+    // What the printed list's own switches add to the traces: each column's place against the
+    // header ("/STDebugDeep"), the bands and every cell ("/STDebugPrnAll"), the icon steps
+    // ("/STDebugDraw").
+    bool m_traceDeep = false;
+    bool m_tracePrnAll = false;
+    bool m_traceDraw = false;
 };
 
 // Prints a list's rows (the Send To printer target): with preview, the pages are shown first;

@@ -176,6 +176,26 @@ Level ErrorManager::raise(Message message, const MessageTexts &texts)
     }
 }
 
+void ErrorManager::stop(const QString &text)
+{
+    PresentedMessage message;
+    message.level = Level::Question;
+    message.title = QStringLiteral("Stop");
+    message.text = text + QStringLiteral("\n\nGo on? No ends the program.");
+    message.buttons = MessageButtons::YesNo;
+    std::shared_ptr<MessagePresenter> presenter;
+    std::function<void()> endHandler;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_status.local().procedures.isEmpty())
+            message.procedure = m_status.local().procedures.last();
+        presenter = m_presenter;
+        endHandler = m_endProgram;
+    }
+    if (presenter->show(message) != MessageAnswer::Yes)
+        endHandler();
+}
+
 ErrorManager &appErrors()
 {
     static ErrorManager manager;

@@ -47,6 +47,10 @@ public:
     // Asks a question of a component's own with Yes and No; true for Yes.
     bool confirm(const QString &title, const QString &text);
 
+    // A stop box for diagnostics: shows the text and asks whether to go on; No runs the
+    // end-program handler.
+    void stop(const QString &text);
+
     // Shows a message that the caller composed itself (its own caption and text) through the
     // presenter, as raise() shows the table's.
     MessageAnswer present(const PresentedMessage &message);
