@@ -235,8 +235,12 @@ TEST_F(FtpTest, SettingsWindowKeepsThePasswordProtected)
 // it is and what to do, and the file still goes with the password typed.
 TEST_F(FtpTest, AnUnusableProtectionKeyNeverLosesTheOtherSettings)
 {
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QDir::current().absoluteFilePath(QStringLiteral("config")).toUtf8());
+    // The user's configuration folder (where the key is) is one in the test's own folder.
+    struct ConfigHere {
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        ConfigHere() { qputenv("XDG_CONFIG_HOME", QDir::current().absoluteFilePath(QStringLiteral("config")).toUtf8()); }
+        ~ConfigHere() { qputenv("XDG_CONFIG_HOME", old); }
+    } config;
     const QString key = platform::SecretBox::keyFilePath();
     ASSERT_TRUE(QDir().mkpath(key)); // a folder where the key should be
     run([&] {
@@ -257,7 +261,6 @@ TEST_F(FtpTest, AnUnusableProtectionKeyNeverLosesTheOtherSettings)
         EXPECT_EQ(record->value(u"SEN2TMP:FTP_PORT").toInteger(), m_server.port());
         EXPECT_EQ(record->value(u"SEN2TMP:FTP_PASSWORD").toString(), QString());
     });
-    qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_EQ(readFile(m_server.path(QStringLiteral("Song List.csv"))), "data");
     EXPECT_FALSE(readFile(QStringLiteral("SENDTOTE.db")).contains(FtpPeer::Password.toUtf8()));
     ASSERT_EQ(m_messages->shown().size(), 1);
