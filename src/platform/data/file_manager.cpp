@@ -380,7 +380,9 @@ QString FileManager::storedValue(int field, const QString &kept) const
 
 void FileManager::noteKey(const SecretBox::KeyNotice &notice, int field, bool notKept) const
 {
-    if (notice.kind == SecretBox::KeyNotice::Kind::None || m_keyNotice.kind != SecretBox::KeyNotice::Kind::None)
+    // The first one wins, but a value that was not saved outranks what reading found.
+    const bool pending = m_keyNotice.kind != SecretBox::KeyNotice::Kind::None;
+    if (notice.kind == SecretBox::KeyNotice::Kind::None || (pending && (m_keyNoticeNotKept || !notKept)))
         return;
     m_keyNotice = notice;
     m_keyNoticeField = field;

@@ -147,7 +147,7 @@ private:
     // The SQL value a field is written as: its parameter; for a protected field, `kept` (the
     // stored column, or '' for a new record) in place of a value that could not be sealed.
     QString storedValue(int field, const QString &kept) const;
-    // Keeps what the protection key's keeper found, for tellAboutKey(); the first one wins.
+    // Keeps what the protection key's keeper found, for tellAboutKey().
     void noteKey(const SecretBox::KeyNotice &notice, int field, bool notKept) const;
     // Tells the user about the key, with the key's file and what to do, once no transaction is
     // open.
