@@ -398,9 +398,16 @@ private:
                                     Control::ExcelGroup, Control::SuppressColumnHeaders})
                 control(group)->hide();
         } else {
-            if ((what == SendToFileTarget || what == SendToFtpTarget) && platform::clip(m_st.fileName).isEmpty()) {
-                m_st.fileName = proposedName();
-                control<QLineEdit>(Control::FileName)->setText(m_st.fileName);
+            if (what == SendToFileTarget || what == SendToFtpTarget) {
+                // FTP sends a file by its bare name, whatever folder the name proposed before
+                // a target was chosen, or remembered, holds.
+                const QString name = platform::clip(m_st.fileName).isEmpty() ? proposedName()
+                                     : what == SendToFtpTarget              ? bareName(m_st.fileName)
+                                                                            : m_st.fileName;
+                if (name != m_st.fileName) {
+                    m_st.fileName = name;
+                    control<QLineEdit>(Control::FileName)->setText(m_st.fileName);
+                }
             }
             layoutFormat();
         }

@@ -180,6 +180,17 @@ TEST_F(SendToDialogTest, WithoutADocumentsFolderTheFirstSaveWritesInTheHomeFolde
     });
 }
 
+// FTP sends the file by its bare name: the name proposed in the documents folder loses it.
+TEST_F(SendToDialogTest, FtpShowsTheBareFileName)
+{
+    overOneSong([&](QWidget *, QWidget *dialog) {
+        choose(dialog, "?LOCST:SENDTOWHAT:FTP");
+        choose(dialog, "?LOCST:FILEFORMAT:CSV");
+        EXPECT_EQ(shown(dialog, "?LOCST:FILENAME"), kSongs + QStringLiteral(".csv"));
+        cancel(dialog);
+    });
+}
+
 // A screen reader switches the target and the format without a click: the dialog follows as it
 // does for the mouse.
 TEST_F(SendToDialogTest, TargetAndFormatSwitchedByAScreenReaderLayTheDialogOut)
