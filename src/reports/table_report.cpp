@@ -52,7 +52,10 @@ bool TableReport::open(QString *errorText)
         return false;
     }
     m_expected = m_file.recordCount();
-    m_view->reset();
+    if (m_view->resetSnapshot() != platform::Level::Ok) {
+        *errorText = m_view->errorText();
+        return false;
+    }
     return true;
 }
 

@@ -16,7 +16,8 @@ class FileManager;
 namespace gig::system {
 
 // Feeds a report run the records of one table through a view in the report's order and through
-// its filter, and keeps the current and the previous record for the group footers.
+// its filter, in one ordered pass over the records as they stand when the run starts, and keeps
+// the current and the previous record for the group footers.
 //
 // A filter that starts with "=" is an expression whose value is the filter: it is evaluated
 // once, when the data opens, over the names the report procedure bound (so a prompt in it asks

@@ -112,11 +112,12 @@ QString TableSchema::keyPresentCondition(int key) const
     return QLatin1Char('(') + present.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QString TableSchema::selectColumns() const
+QString TableSchema::selectColumns(const QString &qualifier) const
 {
-    QStringList columns{QStringLiteral("rowid")};
+    const QString prefix = qualifier.isEmpty() ? QString() : qualifier + QLatin1Char('.');
+    QStringList columns{prefix + QStringLiteral("rowid")};
     for (int i = 0; i < int(m_table->fields.size()); ++i)
-        columns << column(i);
+        columns << prefix + column(i);
     return columns.join(QStringLiteral(", "));
 }
 

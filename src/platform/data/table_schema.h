@@ -36,8 +36,8 @@ public:
     QString column(int field) const;
     // The rows that are in the key: some component is not blank or zero.
     QString keyPresentCondition(int key) const;
-    // "rowid", then every column in field order.
-    QString selectColumns() const;
+    // "rowid", then every column in field order; each after "qualifier." when one is given.
+    QString selectColumns(const QString &qualifier = {}) const;
 
 private:
     const TableDef *m_table;

@@ -27,6 +27,11 @@ View::View(FileManager &file)
 {
 }
 
+View::~View()
+{
+    dropSnapshot();
+}
+
 void View::setOrderKey(int key)
 {
     m_key = key;
@@ -245,23 +250,34 @@ const QString &View::pageSql(const Bound *bound, bool backward, int first)
     if (const auto found = texts.find(key); found != texts.end())
         return found->second;
     const detail::TableSchema &schema = m_file.schema();
-    QStringList orderBy;
-    for (const Term &term : fullOrder())
-        orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
-    QStringList where;
-    if (!m_sqlFilter.where.isEmpty())
-        where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
-    if (m_key >= 0)
-        where << schema.keyPresentCondition(m_key);
+    QStringList where = whereSql();
     const QString boundText = bound ? boundSql(*bound, backward, first + 1) : QString();
     if (!boundText.isEmpty())
         where << boundText;
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
                             .arg(schema.selectColumns(), schema.tableName(),
                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                 orderBy.join(QStringLiteral(", ")))
+                                 orderBySql(backward))
                             .arg(first);
     return texts.emplace(key, sql).first->second;
+}
+
+QStringList View::whereSql() const
+{
+    QStringList where;
+    if (!m_sqlFilter.where.isEmpty())
+        where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
+    if (m_key >= 0)
+        where << m_file.schema().keyPresentCondition(m_key);
+    return where;
+}
+
+QString View::orderBySql(bool backward) const
+{
+    QStringList orderBy;
+    for (const Term &term : fullOrder())
+        orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
+    return orderBy.join(QStringLiteral(", "));
 }
 
 std::vector<ViewRow> View::read(const Bound *from, bool backward, int rows)
@@ -336,11 +352,7 @@ qint64 View::count()
             total += qint64(page.size());
         return total;
     }
-    QStringList where;
-    if (!m_sqlFilter.where.isEmpty())
-        where << QLatin1Char('(') + m_sqlFilter.where + QLatin1Char(')');
-    if (m_key >= 0)
-        where << m_file.schema().keyPresentCondition(m_key);
+    const QStringList where = whereSql();
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1%2")
                             .arg(m_file.schema().tableName(),
                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
@@ -395,6 +407,85 @@ void View::reset()
     m_cursor.reset();
     m_walkStart.clear();
     m_stored = false;
+    dropSnapshot();
+}
+
+Level View::resetSnapshot()
+{
+    reset();
+    if (!m_file.isOpen()) {
+        m_error = QStringLiteral("The file is not open");
+        return Level::Notify;
+    }
+    // A name of this walk's own: two walks of one thread share its connection.
+    static qint64 walks = 0;
+    m_snapshot = QStringLiteral("temp.gig_walk_%1").arg(++walks);
+    detail::SqliteDatabase &db = m_file.database();
+    const detail::TableSchema &schema = m_file.schema();
+    const QStringList where = whereSql();
+    const QString fill = QStringLiteral("INSERT INTO %1 (record) SELECT rowid FROM %2%3 ORDER BY %4")
+                             .arg(m_snapshot, schema.tableName(),
+                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                  orderBySql(false));
+    // The places follow the order the records are inserted in.
+    const int created = db.exec(QStringLiteral("CREATE TABLE %1 (place INTEGER PRIMARY KEY, record INTEGER)").arg(m_snapshot));
+    detail::SqliteStatement insert(db.handle(), fill);
+    if (created != SQLITE_OK || !insert.isPrepared()) {
+        m_error = db.errorText();
+        dropSnapshot();
+        return Level::Notify;
+    }
+    m_sqlFilter.bind(insert.handle(), 1);
+    const int filled = insert.step();
+    insert.reset();
+    m_snapshotRead = std::make_unique<detail::SqliteStatement>(
+        db.handle(), QStringLiteral("SELECT %1, walk.place FROM %2 AS walk JOIN %3 AS t ON t.rowid = walk.record "
+                                    "WHERE walk.place > ?1 ORDER BY walk.place LIMIT ?2")
+                         .arg(schema.selectColumns(QStringLiteral("t")), m_snapshot, schema.tableName()));
+    if (filled != SQLITE_DONE || !m_snapshotRead->isPrepared()) {
+        m_error = db.errorText();
+        dropSnapshot();
+        return Level::Notify;
+    }
+    return Level::Ok;
+}
+
+void View::dropSnapshot()
+{
+    m_snapshotRead.reset();
+    if (!m_snapshot.isEmpty() && m_file.isOpen())
+        m_file.database().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_snapshot));
+    m_snapshot.clear();
+    m_snapshotPlace = 0;
+}
+
+std::vector<ViewRow> View::readSnapshot()
+{
+    std::vector<ViewRow> rows;
+    if (!m_snapshotRead || !m_file.isOpen())
+        return rows;
+    detail::SqliteStatement &read = *m_snapshotRead;
+    const int placeColumn = int(m_file.table().fields.size()) + 1;
+    // The records a filter lets through may be few: batches are read until one holds some.
+    for (int fetched = Batch; rows.empty() && fetched == Batch;) {
+        read.bindInteger(1, m_snapshotPlace);
+        read.bindInteger(2, Batch);
+        fetched = 0;
+        while (read.step() == SQLITE_ROW) {
+            ++fetched;
+            m_snapshotPlace = read.integer(placeColumn);
+            Record record(m_file.table());
+            qint64 position = 0;
+            m_file.readRow(read, record, position);
+            if (passes(record)) {
+                ViewPosition where = positionOf(record, position);
+                rows.push_back(ViewRow{std::move(record), std::move(where)});
+            }
+        }
+        // No read is left open between batches.
+        read.reset();
+    }
+    return rows;
 }
 
 void View::resetStored(qint64 after)
@@ -413,7 +504,15 @@ void View::resetTo(const std::vector<Value> &leading)
 
 Level View::step(bool backward)
 {
-    if (m_ahead.empty() || m_aheadBackward != backward) {
+    if (!m_snapshot.isEmpty()) {
+        if (backward)
+            return Level::Notify;
+        if (m_ahead.empty()) {
+            std::vector<ViewRow> rows = readSnapshot();
+            m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+            m_aheadBackward = false;
+        }
+    } else if (m_ahead.empty() || m_aheadBackward != backward) {
         m_ahead.clear();
         m_readStored = m_stored;
         std::vector<ViewRow> rows;

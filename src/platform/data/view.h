@@ -8,6 +8,7 @@
 #include "platform/expr/sql_filter.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <map>
@@ -46,6 +47,7 @@ struct ViewRow {
 class View {
 public:
     explicit View(FileManager &file);
+    ~View();
     View(const View &) = delete;
     View &operator=(const View &) = delete;
 
@@ -91,6 +93,15 @@ public:
     // no change of field values disturbs, for walks that write. Only next() goes on with it;
     // reset() ends it.
     void resetStored(qint64 after = 0);
+    // A walk through the whole view in its order, for a run over every record (a report): the
+    // order is worked out once, in one statement, into the connection's temporary store, and
+    // next() then reads the records a batch at a time by their place in it. However large the
+    // table, and whether or not a key serves the order, each record is read once and no read
+    // stays open between batches. The records are those in the view when the walk starts: one
+    // deleted before its batch is read is skipped, one added meanwhile is not met, and each shows
+    // its values as they are when its batch is read. Only next() goes on with it; reset() ends
+    // it. Level::Notify, with errorText(), when the order could not be worked out.
+    Level resetSnapshot();
     Level next();
     Level previous();
 
@@ -119,6 +130,12 @@ private:
     QString boundSql(const Bound &bound, bool backward, int first) const;
     void bindBound(detail::SqliteStatement &statement, const Bound &bound, int first) const;
     bool passes(const Record &record) const;
+    // The conditions every read of the view adds: the filter's SQL part, the key's presence.
+    QStringList whereSql() const;
+    QString orderBySql(bool backward) const;
+    // The next batch of a snapshot walk, in its order.
+    std::vector<ViewRow> readSnapshot();
+    void dropSnapshot();
     // The terms and the position: the full order.
     std::vector<Term> fullOrder() const;
     // The order's terms; none while a stored walk reads.
@@ -150,6 +167,11 @@ private:
     bool m_atEnd = false;
     bool m_stored = false;     // the walk goes in stored order
     bool m_readStored = false; // a read for it is running
+    // A snapshot walk: its table in the temporary store (empty when none), the statement that
+    // reads a batch after a place in it, and the place of the last record read.
+    QString m_snapshot;
+    std::unique_ptr<detail::SqliteStatement> m_snapshotRead;
+    qint64 m_snapshotPlace = 0;
 };
 
 } // namespace gig::platform

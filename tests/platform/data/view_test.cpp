@@ -230,5 +230,57 @@ TEST_F(ViewTest, WalkingReadsIntoTheBufferWhereChangesApply)
     EXPECT_EQ(m_file.buffer().value(u"Tun:Title").toString(), "t69");
 }
 
+// A run over every record (a report) in an order no key serves: each record once, in order,
+// through the filter, over the records as they were when the walk began, and no read left open
+// between batches for a writer to wait on.
+TEST_F(ViewTest, ASnapshotWalkReadsTheWholeViewInOrderOnce)
+{
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) { // more than two batches
+        const int n = (i * 37) % 150;
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Title", QStringLiteral("%1%2").arg(n % 2 ? "t" : "T").arg(n, 3, 10, QLatin1Char('0')));
+        m_file.buffer().set(u"Tun:Secret", n % 10 == 3 ? "k" : "x");
+        ASSERT_EQ(m_file.insert(), Level::Ok);
+    }
+    for (int n = 3; n < 150; n += 10)
+        expected << QStringLiteral("%1%2").arg(n % 2 ? "t" : "T").arg(n, 3, 10, QLatin1Char('0'));
+    const auto walk = [this](View &view, const std::function<void(int)> &meanwhile = {}) {
+        QStringList titles;
+        EXPECT_EQ(view.resetSnapshot(), Level::Ok) << view.errorText().toStdString();
+        while (view.next() == Level::Ok) {
+            titles << m_file.buffer().value(u"Tun:Title").toString();
+            if (meanwhile)
+                meanwhile(int(titles.size()));
+        }
+        return titles;
+    };
+    View view(m_file);
+    ASSERT_EQ(view.setOrder("+UPPER(Tun:Title)"), Level::Ok);
+    // A filter the engine takes, and one only the row read can tell (a protected field).
+    for (const char *filter : {"Tun:Secret = 'k'", "SUB(Tun:Title, 4, 1) = '3'"}) {
+        ASSERT_EQ(view.setFilter(QString::fromLatin1(filter)), Level::Ok) << filter;
+        EXPECT_EQ(walk(view), expected) << filter;
+    }
+
+    test::RawFile other(QStringLiteral("TUNES.db"));
+    const QStringList seen = walk(view, [&](int read) {
+        if (read != 1)
+            return;
+        // In a later batch than the first record's.
+        EXPECT_EQ(other.exec("DELETE FROM Tunes WHERE Title = 't083'"), SQLITE_OK);
+        EXPECT_EQ(other.exec("INSERT INTO Tunes (Title) VALUES ('u003')"), SQLITE_OK);
+    });
+    expected.removeOne(QStringLiteral("t083"));
+    EXPECT_EQ(seen, expected);
+
+    ASSERT_EQ(view.setFilter({}), Level::Ok);
+    ASSERT_EQ(view.setOrder("-Tun:Title"), Level::Ok);
+    const QStringList all = walk(view);
+    ASSERT_EQ(all.size(), 150);
+    EXPECT_EQ(all.first(), QStringLiteral("u003"));
+    EXPECT_EQ(all.last(), QStringLiteral("T000"));
+}
+
 } // namespace
 } // namespace gig::platform

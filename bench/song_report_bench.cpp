@@ -1,0 +1,188 @@
+// The song-list sample report run to PDF as the program runs it: its data feed reading the song
+// list's data file in the report's order (+UPPER(Son:Title)), the pages rendered, the PDF
+// written. 100,000 songs against 10,000 (target: at most 12 times the time), then 1,000,000 songs
+// once, whose peak memory is set beside that of 100,000 (target: flat, the same give or take a
+// little). Every run is a process of its own, so that its peak memory is its own; the two smaller
+// sizes take turns and their medians count.
+// Usage: song_report_bench [songs of the cut [rounds [songs of the large run, 0 for none]]]
+#include "bench_support.h"
+#include "dictionary/dictionary.h"
+#include "reports/report_types.h"
+#include "reports/sample_reports.h"
+#include "reports/table_report.h"
+
+#include "platform/data/file_manager.h"
+#include "platform/data/record_names.h"
+#include "platform/report/pdf_generator.h"
+#include "platform/report/report_renderer.h"
+#include "platform/threads/thread_manager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace gig;
+
+namespace {
+
+// Songs in no order at all, so that the report's order has work to do.
+void fillSongs(int songs)
+{
+    QRandomGenerator random(25);
+    const char *genres[] = {"Rock", "Pop", "Blues", "Jazz", "Country"};
+    bench::insertRows("SONGLIST.db",
+                      "INSERT INTO Songlist (ID, Title, Artist, Genre, Key, Status, Print) "
+                      "VALUES (?1, ?2, ?3, ?4, 'C', 'Current', 'Yes')",
+                      songs, [&](sqlite3_stmt *insert, int i) {
+                          const QByteArray title = QByteArray(1, char((random.bounded(2) ? 'A' : 'a') + random.bounded(26)))
+                                                   + "ong number " + QByteArray::number(random.bounded(1'000'000'000));
+                          sqlite3_bind_int64(insert, 1, i + 1);
+                          bench::bindText(insert, 2, title);
+                          bench::bindText(insert, 3, "Artist " + QByteArray::number(random.bounded(5000)));
+                          bench::bindText(insert, 4, genres[random.bounded(5)]);
+                      });
+}
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// One run in this process over a new data folder: prints "pages renderMs pdfMs peakKB", the
+// filling of the data file left out of the times.
+int runOnce(int songs)
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    int result = 1;
+    platform::ThreadManager::instance().runMainThread([&] {
+        system::installDictionaryHook();
+        system::SetupDictionary();
+        platform::FileManager &file = system::access(system::Table::Songlist);
+        file.open();
+        file.close();
+        fillSongs(songs);
+        if (file.open() != platform::Level::Ok)
+            return;
+        const platform::ReportStructure report = system::sampleReport(*system::findReportType(u"SongListRpt"));
+        system::TableReport data(file);
+        data.order = report.order;
+        const platform::RecordNames names(file.table(), std::make_shared<const platform::Record *>(&file.buffer()));
+        platform::ReportRenderer renderer(report, &names);
+        platform::PageDocument pages;
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        if (!renderer.run(data, &pages, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return;
+        }
+        const double renderMs = double(clock.nsecsElapsed()) / 1e6;
+        platform::PdfGenerator pdf;
+        pdf.setUp();
+        pdf.outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs.pdf"));
+        clock.restart();
+        if (!pdf.convert(pages, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return;
+        }
+        const double pdfMs = double(clock.nsecsElapsed()) / 1e6;
+        file.close();
+        std::printf("%zu %.1f %.1f %ld\n", pages.pages.size(), renderMs, pdfMs, peakKilobytes());
+        result = 0;
+    });
+    return result;
+}
+
+struct Figures {
+    long pages = 0;
+    double renderMs = 0;
+    double pdfMs = 0;
+    long peakKb = 0;
+    double totalMs() const { return renderMs + pdfMs; }
+};
+
+Figures runChild(const QString &program, int songs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--once"), QString::number(songs)});
+    child.waitForFinished(-1);
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 4) {
+        std::fprintf(stderr, "a run over %d songs failed\n", songs);
+        std::exit(1);
+    }
+    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()};
+}
+
+Figures median(const std::vector<Figures> &runs)
+{
+    const auto middle = [&](auto member) {
+        std::vector<double> values;
+        for (const Figures &run : runs)
+            values.push_back(double(run.*member));
+        return bench::median(values);
+    };
+    return {runs.front().pages, middle(&Figures::renderMs), middle(&Figures::pdfMs), long(middle(&Figures::peakKb))};
+}
+
+void row(int songs, const Figures &f)
+{
+    std::printf("%9d  %6ld  %9.1f  %8.1f  %9.1f  %7.1f\n", songs, f.pages, f.renderMs, f.pdfMs, f.totalMs(),
+                double(f.peakKb) / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::useOffscreenUnlessNamed();
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--once"))
+        return runOnce(arguments[2].toInt());
+    const int cut = arguments.size() > 1 ? arguments[1].toInt() : 10'000;
+    const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 3;
+    const int large = arguments.size() > 3 ? arguments[3].toInt() : 1'000'000;
+    const QString program = app.applicationFilePath();
+
+    std::vector<Figures> smallRuns;
+    std::vector<Figures> tenfoldRuns;
+    for (int round = 0; round < rounds; ++round) {
+        smallRuns.push_back(runChild(program, cut));
+        tenfoldRuns.push_back(runChild(program, cut * 10));
+    }
+    const Figures small = median(smallRuns);
+    const Figures tenfold = median(tenfoldRuns);
+    std::printf("    songs   pages  render ms    pdf ms   total ms  peak MB\n");
+    row(cut, small);
+    row(cut * 10, tenfold);
+    Figures largest;
+    if (large > 0) {
+        largest = runChild(program, large);
+        row(large, largest);
+    }
+    std::printf("time:   %.2fx the cut's (target at most 12x)\n", tenfold.totalMs() / small.totalMs());
+    if (large > 0)
+        std::printf("memory: %d songs peak at %.2fx the peak of %d (target: flat)\n", large,
+                    double(largest.peakKb) / double(tenfold.peakKb), cut * 10);
+    return 0;
+}
