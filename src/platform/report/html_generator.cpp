@@ -153,7 +153,7 @@ QString HtmlGenerator::pageHtml(const PageDocument &pages, int page, const QStri
                 .arg(navGoPage.toHtmlEscaped());
 
     html += QStringLiteral("<div class=\"page\">\n");
-    for (const PageItem &item : pages.pages[page - 1].items) {
+    for (const PageItem &item : pages.page(std::size_t(page - 1)).items) {
         if (const auto *text = std::get_if<PageText>(&item)) {
             const QString justify = text->align == ReportAlign::Right    ? QStringLiteral("flex-end")
                                     : text->align == ReportAlign::Center ? QStringLiteral("center")

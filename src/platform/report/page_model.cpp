@@ -1,6 +1,139 @@
 #include "platform/report/page_model.h"
 
+#include "platform/core/picture.h"
+
+#include <QDataStream>
+#include <QTemporaryFile>
+
+#include <deque>
+
 namespace gig::platform {
+
+namespace detail {
+
+void fillPageCounts(Page &page, const std::vector<PageCountText> &texts, std::size_t pageCount)
+{
+    const Value count{qint64(pageCount)};
+    for (const PageCountText &text : texts) {
+        if (text.item < page.items.size())
+            std::get<PageText>(page.items[text.item]).text = Picture(text.picture).format(count);
+    }
+}
+
+// The stored pages of a document: each page written whole, compressed, one after another into
+// a temporary file that goes when the last copy of the document does.
+class PageSpool {
+public:
+    // Answers false when the file cannot be written; the page then stays in memory.
+    bool store(Page &page)
+    {
+        if (!m_file.isOpen() && !m_file.open())
+            return false;
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << quint32(page.items.size());
+            for (const PageItem &item : page.items)
+                std::visit([&out](const auto &it) { write(out, it); }, item);
+        }
+        bytes = qCompress(bytes, 1);
+        const qint64 at = m_file.size();
+        if (!m_file.seek(at) || m_file.write(bytes) != bytes.size())
+            return false;
+        page.items = std::vector<PageItem>(); // its room too
+        page.storedAt = at;
+        page.storedBytes = bytes.size();
+        return true;
+    }
+
+    const Page &load(const Page &stored, std::size_t pageCount)
+    {
+        for (const Cached &cached : m_cache) {
+            if (cached.at == stored.storedAt && cached.pageCount == pageCount)
+                return cached.page;
+        }
+        if (m_cache.size() >= kCached)
+            m_cache.pop_front();
+        m_cache.push_back(Cached{stored.storedAt, pageCount, Page()});
+        Page &page = m_cache.back().page;
+        QByteArray bytes;
+        if (m_file.seek(stored.storedAt))
+            bytes = qUncompress(m_file.read(stored.storedBytes));
+        QDataStream in(bytes);
+        quint32 count = 0;
+        in >> count;
+        page.items.reserve(in.status() == QDataStream::Ok ? count : 0);
+        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+            page.items.push_back(read(in));
+        fillPageCounts(page, stored.pageCounts, pageCount);
+        return page;
+    }
+
+private:
+    enum Kind : quint8 { Text, Line, Box, Image };
+    struct Cached {
+        qint64 at;
+        std::size_t pageCount;
+        Page page;
+    };
+    static constexpr std::size_t kCached = 4;
+
+    static void write(QDataStream &out, const PageText &text)
+    {
+        out << quint8(Text) << text.rect << text.text << qint32(text.font) << quint8(text.align) << text.fillColour;
+    }
+    static void write(QDataStream &out, const PageLine &line)
+    {
+        out << quint8(Line) << line.from << line.to << qint32(line.width) << line.colour;
+    }
+    static void write(QDataStream &out, const PageBox &box)
+    {
+        out << quint8(Box) << box.rect << qint32(box.lineWidth) << box.lineColour << box.fillColour;
+    }
+    static void write(QDataStream &out, const PageImage &image)
+    {
+        out << quint8(Image) << image.rect << qint32(image.image);
+    }
+    static PageItem read(QDataStream &in)
+    {
+        quint8 kind = 0;
+        qint32 number = 0;
+        in >> kind;
+        switch (kind) {
+        case Text: {
+            PageText text;
+            quint8 align = 0;
+            in >> text.rect >> text.text >> number >> align >> text.fillColour;
+            text.font = number;
+            text.align = ReportAlign(align);
+            return text;
+        }
+        case Line: {
+            PageLine line;
+            in >> line.from >> line.to >> number >> line.colour;
+            line.width = number;
+            return line;
+        }
+        case Box: {
+            PageBox box;
+            in >> box.rect >> number >> box.lineColour >> box.fillColour;
+            box.lineWidth = number;
+            return box;
+        }
+        default: {
+            PageImage image;
+            in >> image.rect >> number;
+            image.image = number;
+            return image;
+        }
+        }
+    }
+
+    QTemporaryFile m_file;
+    std::deque<Cached> m_cache;
+};
+
+} // namespace detail
 
 int PageDocument::fontIndex(const ReportFont &font)
 {
@@ -16,6 +149,33 @@ int PageDocument::addImage(const QImage &image)
 {
     images.push_back(image);
     return int(images.size()) - 1;
+}
+
+void PageDocument::addPage(Page page, std::vector<PageCountText> pageCounts)
+{
+    page.pageCounts = std::move(pageCounts);
+    if (pages.size() >= ResidentPages) {
+        if (!m_spool)
+            m_spool = std::make_shared<detail::PageSpool>();
+        m_spool->store(page);
+    }
+    pages.push_back(std::move(page));
+}
+
+void PageDocument::fillPageCounts()
+{
+    for (Page &page : pages) {
+        if (page.isStored())
+            continue;
+        detail::fillPageCounts(page, page.pageCounts, pages.size());
+        page.pageCounts.clear();
+    }
+}
+
+const Page &PageDocument::page(std::size_t index) const
+{
+    const Page &held = pages.at(index);
+    return held.isStored() && m_spool ? m_spool->load(held, pages.size()) : held;
 }
 
 } // namespace gig::platform

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -47,11 +48,32 @@ struct PageImage {
 
 using PageItem = std::variant<PageText, PageLine, PageBox, PageImage>;
 
-// Items in drawing order: later ones are drawn over earlier ones.
-struct Page {
-    std::vector<PageItem> items;
+// A text that shows the number of pages, filled in once that is known: the index of its
+// PageText among the page's items, and the picture it shows the number with.
+struct PageCountText {
+    std::size_t item = 0;
+    QString picture;
 };
 
+namespace detail {
+class PageSpool;
+}
+
+// Items in drawing order: later ones are drawn over earlier ones. A page of a long document may
+// be stored away (see PageDocument::addPage): its items are then read through
+// PageDocument::page() and are empty here.
+struct Page {
+    std::vector<PageItem> items;
+    // Where a stored page lies in its document's store; 0 bytes for a page held here.
+    qint64 storedAt = 0;
+    qint64 storedBytes = 0;
+    // Texts of a stored page that show the number of pages, filled in as it is read back.
+    std::vector<PageCountText> pageCounts;
+
+    bool isStored() const { return storedBytes > 0; }
+};
+
+// Copies of a document share its stored pages, which never change.
 struct PageDocument {
     QString type;   // the report type, for output metadata
     QString name;   // the report's title
@@ -60,9 +82,26 @@ struct PageDocument {
     std::vector<ReportFont> fonts;
     std::vector<QImage> images;
 
+    // Pages held in memory before a document stores the ones added after them.
+    static constexpr std::size_t ResidentPages = 32;
+
     // The index of `font` in fonts, adding it when new.
     int fontIndex(const ReportFont &font);
     int addImage(const QImage &image);
+
+    // Adds a page that is not changed again, with its page-count texts. Past the first
+    // ResidentPages pages, it is stored in a temporary file of the document's, so that however
+    // many pages a run makes, it holds the same memory; should the file fail, pages stay here.
+    void addPage(Page page, std::vector<PageCountText> pageCounts);
+    // Fills in the page-count texts with the number of pages now in the document: in place for
+    // the pages held here, as they are read back for the stored ones.
+    void fillPageCounts();
+    // The page at `index` as it is drawn. A stored page is read back; the last few read stay at
+    // hand, so the reference holds until several other pages have been read.
+    const Page &page(std::size_t index) const;
+
+private:
+    std::shared_ptr<detail::PageSpool> m_spool;
 };
 
 } // namespace gig::platform

@@ -152,7 +152,7 @@ void PrintPreview::render()
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintPage(painter, m_pages, m_pages.pages[m_page - 1], QRectF(QPointF(0, 0), QSizeF(size)));
+    paintPage(painter, m_pages, m_pages.page(std::size_t(m_page - 1)), QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
     m_canvas->setPixmap(QPixmap::fromImage(image));
     m_canvas->resize(size);

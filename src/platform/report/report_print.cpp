@@ -45,7 +45,7 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (i > 0)
             printer.newPage();
-        paintPage(painter, pages, pages.pages[chosen[i]], target);
+        paintPage(painter, pages, pages.page(std::size_t(chosen[i])), target);
     }
     painter.end();
     return true;

@@ -85,7 +85,8 @@ void ReportRenderer::begin()
     m_document.pageSize = QSize(m_report.page.pageWidth(), m_report.page.pageHeight());
     m_page = Page();
     m_pageOpen = false;
-    m_pageCountSlots.clear();
+    m_pageCounts.clear();
+    m_lastPageItems = 0;
     m_imageByFile.clear();
     m_imageByKey.clear();
     m_evalError.clear();
@@ -116,10 +117,8 @@ void ReportRenderer::startPage()
 {
     m_page = Page();
     // Pages of a report are alike: room for as many items as the last one had.
-    if (!m_document.pages.empty())
-        m_page.items.reserve(m_document.pages.back().items.size());
+    m_page.items.reserve(m_lastPageItems);
     m_pageOpen = true;
-    m_pageCountSlots.emplace_back();
     m_y = m_bodyTop;
     if (m_report.pageHeader.visible) {
         place(m_report.pageHeader, m_y);
@@ -132,8 +131,10 @@ void ReportRenderer::endPage()
 {
     if (m_report.pageFooter.visible)
         place(m_report.pageFooter, m_footerTop);
-    m_document.pages.push_back(std::move(m_page));
+    m_lastPageItems = m_page.items.size();
+    m_document.addPage(std::move(m_page), std::move(m_pageCounts));
     m_page = Page();
+    m_pageCounts.clear();
     m_pageOpen = false;
 }
 
@@ -175,14 +176,7 @@ PageDocument ReportRenderer::finish()
         startPage();
     if (m_pageOpen)
         endPage();
-    const Value count(qint64(m_document.pages.size()));
-    for (std::size_t p = 0; p < m_pageCountSlots.size() && p < m_document.pages.size(); ++p) {
-        for (const PageCountSlot &slot : m_pageCountSlots[p]) {
-            std::get<PageText>(m_document.pages[p].items[slot.item]).text =
-                Picture(slot.picture).format(count);
-        }
-    }
-    m_pageCountSlots.clear();
+    m_document.fillPageCounts();
     return std::move(m_document);
 }
 
@@ -241,7 +235,7 @@ void ReportRenderer::placeControl(const ReportBand &band, const ReportControl &c
         text(compiled(control, false).picture.format(Value(pageNumber())));
         break;
     case ReportControlKind::PageCount:
-        m_pageCountSlots.back().push_back(PageCountSlot{m_page.items.size(), control.picture});
+        m_pageCounts.push_back(PageCountText{m_page.items.size(), control.picture});
         text(QString());
         break;
     case ReportControlKind::Total:

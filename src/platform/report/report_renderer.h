@@ -86,10 +86,6 @@ private:
         double realSum = 0;
         bool real = false;
     };
-    struct PageCountSlot {
-        std::size_t item;
-        QString picture;
-    };
 
     Compiled &compiled(const ReportControl &control, bool withExpression);
     Expression compileText(const QString &text) const;
@@ -121,7 +117,8 @@ private:
     int m_bodyTop = 0;
     int m_footerTop = 0;
     int m_firstBandY = 0;
-    std::vector<std::vector<PageCountSlot>> m_pageCountSlots; // per page
+    std::vector<PageCountText> m_pageCounts; // of the page being filled
+    std::size_t m_lastPageItems = 0;
     QHash<QString, int> m_imageByFile;
     QHash<qint64, int> m_imageByKey;
     QString m_evalError;

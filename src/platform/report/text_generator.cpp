@@ -206,7 +206,7 @@ QString TextGenerator::render(const PageDocument &pages, bool *stopped)
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
         if (i > 0)
             result += QLatin1Char('\f');
-        result += renderPage(pages.pages[i], width);
+        result += renderPage(pages.page(i), width);
         if (stopped && !pageDone(int(i) + 1, int(pages.pages.size()))) {
             *stopped = true;
             break;
@@ -227,7 +227,7 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
                                                        .arg(i + 1)
                                                        .arg(info.suffix())),
                                QString(initialMargin, QLatin1Char('\n'))
-                                   + renderPage(pages.pages[i], width));
+                                   + renderPage(pages.page(i), width));
             if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
                 *errorText = QStringLiteral("The output was stopped.");
                 return false;

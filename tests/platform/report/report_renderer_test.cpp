@@ -244,3 +244,29 @@ TEST(ReportRenderer, ReportBuiltInCodeIsPrintedBandByBand)
     EXPECT_EQ(std::get<PageImage>(pages.pages[1].items[1]).image, 0);
     EXPECT_EQ(pages.images[1].pixelColor(0, 0), QColor(Qt::blue));
 }
+
+// A long run keeps only its first pages in memory: the others read back as they were made, with
+// the number of pages filled in, from the document and from any copy of it.
+TEST(ReportRenderer, PagesPastThoseHeldInMemoryReadBackWhole)
+{
+    PageDocument copy;
+    int count = 0;
+    {
+        const PageDocument pages = numberedPages(40 * int(PageDocument::ResidentPages));
+        count = int(pages.pages.size());
+        ASSERT_GT(count, int(PageDocument::ResidentPages));
+        EXPECT_FALSE(pages.pages.front().isStored());
+        EXPECT_TRUE(pages.pages.back().isStored());
+        const int perPage = int(pageTexts(pages, 0).size()) - 5; // the title and the footer's four
+        for (const int page : {1, int(PageDocument::ResidentPages) + 1, count - 1}) {
+            SCOPED_TRACE(page);
+            const QStringList texts = pageTexts(pages, std::size_t(page - 1));
+            ASSERT_EQ(texts.size(), perPage + 5);
+            EXPECT_EQ(texts[1], QStringLiteral("Song %1").arg((page - 1) * perPage + 1, 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(texts.mid(perPage + 1), (QStringList{"Page", QString::number(page), "of", QString::number(count)}));
+        }
+        copy = pages;
+    }
+    EXPECT_EQ(pageTexts(copy, std::size_t(count - 1)).mid(1).last(), QString::number(count));
+    EXPECT_EQ(std::get<PageBox>(copy.page(std::size_t(count - 1)).items[0]).fillColour, 0xE3DFE0);
+}

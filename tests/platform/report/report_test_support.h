@@ -25,7 +25,7 @@ inline ReportControl textControl(ReportControlKind kind, const QString &text, in
 inline QStringList pageTexts(const PageDocument &document, std::size_t page)
 {
     QStringList texts;
-    for (const PageItem &item : document.pages.at(page).items) {
+    for (const PageItem &item : document.page(page).items) {
         if (const auto *text = std::get_if<PageText>(&item))
             texts.append(text->text);
     }
