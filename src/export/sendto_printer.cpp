@@ -10,6 +10,7 @@
 #include "platform/report/default_printer.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/print_preview.h"
+#include "platform/report/printer_system.h"
 #include "platform/report/report_print.h"
 #include "platform/report/report_renderer.h"
 #include "platform/threads/handover.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -593,8 +593,8 @@ namespace {
 
 bool nowhereToPrint(const QPrinter &printer)
 {
-    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().isEmpty()
-                                                         : QPrinterInfo::availablePrinterNames().isEmpty();
+    const platform::PrinterSystem &system = platform::printerSystem();
+    return system.selected(printer).isEmpty() ? printer.outputFileName().isEmpty() : system.printerNames().isEmpty();
 }
 
 // The PDF file to print to, proposed under the list's title; empty when the user cancels.

@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/report/default_printer.h"
 #include "platform/report/print_window.h"
+#include "platform/report/printer_system.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
@@ -460,8 +461,8 @@ private:
             if (platform::PrintWindow::run(platform::defaultPrinter(), options, nullptr, window())) {
                 // A PDF printer has no name of its own: the file it writes to tells it apart.
                 const QPrinter &printer = platform::defaultPrinter();
-                m_st.printer = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                             : printer.printerName();
+                const QString name = platform::printerSystem().selected(printer);
+                m_st.printer = name.isEmpty() ? printer.outputFileName() : name;
                 control<QLineEdit>(Control::Printer)->setText(m_st.printer);
             }
             return;

@@ -10,15 +10,18 @@
 #include "platform/core/text.h"
 #include "platform/data/file_manager.h"
 #include "platform/data/relation_manager.h"
+#include "platform/errors/error_manager.h"
 #include "platform/expr/bound_names.h"
 #include "platform/report/default_printer.h"
 #include "platform/report/html_generator.h"
 #include "platform/report/pdf_generator.h"
 #include "platform/report/print_preview.h"
+#include "platform/report/printer_system.h"
 #include "platform/report/rb_settings.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_file.h"
 #include "platform/report/report_print.h"
+#include "platform/report/report_progress.h"
 #include "platform/report/report_renderer.h"
 #include "platform/report/report_target_chooser.h"
 #include "platform/report/stored_printers.h"
@@ -27,7 +30,6 @@
 #include "platform/threads/handover.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
-#include "platform/threads/yield_pacer.h"
 #include "platform/ui/response_code.h"
 
 #include <QApplication>
@@ -42,6 +44,8 @@ namespace {
 
 // The name of a new report in the designer.
 const QString kNewReportName = QStringLiteral("New report");
+// A run shows its progress window from its start.
+constexpr int kHideProgressSeconds = 0;
 
 // The scope of names a report binds, closed however the procedure ends.
 class NameScopeGuard {
@@ -150,15 +154,20 @@ private:
         m_data.filter = m_report.filter;
         m_data.order = m_report.order;
         platform::ReportRenderer renderer(m_report);
-        platform::YieldPacer pacer;
-        renderer.setProgress([&pacer](qint64) {
-            pacer.tick();
-            return true;
-        });
         platform::PageDocument pages;
         QString error;
-        if (!renderer.run(m_data, &pages, &error)) {
-            reportMessage(m_report.name + QStringLiteral("\n\n") + error, QStringLiteral("Report"));
+        {
+            platform::ReportProgress progress(m_report.name, kHideProgressSeconds);
+            renderer.setProgress([&](qint64 records) { return progress.recordRead(records, m_data.expectedRecords()); });
+            if (!renderer.run(m_data, &pages, &error)) {
+                reportMessage(m_report.name + QStringLiteral("\n\n") + error, QStringLiteral("Report"));
+                return;
+            }
+        }
+        if (renderer.cancelled()) {
+            stopped(QStringLiteral("after reading %1 of %2 records: nothing was printed or written.")
+                        .arg(renderer.records())
+                        .arg(m_data.expectedRecords()));
             return;
         }
         // The user has been told that nothing passed; there is nothing to send anywhere.
@@ -177,6 +186,12 @@ private:
         if (renderer.evaluationFailures() > 1)
             text += QStringLiteral("\n\n%1 values in all could not be computed.").arg(renderer.evaluationFailures());
         return text;
+    }
+
+    // The run was stopped from its progress window: the user is told where it stood.
+    void stopped(const QString &what)
+    {
+        platform::appErrors().inform(QStringLiteral("Report"), QStringLiteral("%1 was stopped %2").arg(m_report.name, what));
     }
 
     void produceOutput(const platform::PageDocument &pages)
@@ -204,15 +219,18 @@ private:
         const platform::RbSettings &rb = platform::rbSettings();
         QPrinter &printer = platform::defaultPrinter();
         std::vector<platform::PageRange> ranges;
-        if (rb.useSavedDevMode) {
-            platform::StoredPrinters(rb.reportSearchPath).apply(rb.reportFileName, &printer);
+        if (rb.useSavedDevMode && storedPrinter(printer)) {
             ranges.push_back({1, int(pages.pages.size())});
         } else if (!platform::printDialog(printer, int(pages.pages.size()), &ranges, nullptr)) {
             return;
         }
         QString error;
-        if (platform::printPages(pages, printer, ranges, &error))
+        platform::ReportProgress progress(m_report.name, kHideProgressSeconds);
+        if (platform::printPages(pages, printer, ranges, &error,
+                                 [&progress](int done, int total) { return progress.pagePrinted(done, total); }))
             m_response = platform::RequestCompleted;
+        else if (progress.cancelled())
+            stopped(QStringLiteral("while printing: nothing was printed."));
         else
             reportMessage(error, QStringLiteral("Report"));
         // The file is named again at the next print: left on the shared printer, a printed list
@@ -221,12 +239,38 @@ private:
             printer.setOutputFileName({});
     }
 
+    // Points the printer at the one kept for the report; false when there is none, and, with the
+    // user told, when it is no longer installed (the print window then asks for one).
+    bool storedPrinter(QPrinter &printer)
+    {
+        const platform::RbSettings &rb = platform::rbSettings();
+        const platform::StoredPrinters stored(rb.reportSearchPath);
+        const QString name = stored.printerName(rb.reportFileName);
+        if (name.isEmpty())
+            return false;
+        if (platform::printerSystem().printerNames().contains(name))
+            return stored.apply(rb.reportFileName, &printer);
+        reportMessage(QStringLiteral("The printer kept for %1, \"%2\", is not installed on this computer: choose where to "
+                                     "print.")
+                          .arg(m_report.name, name),
+                      QStringLiteral("Report"));
+        return false;
+    }
+
     void writeOutput(platform::OutputGenerator &generator, const platform::PageDocument &pages)
     {
         if (pages.pages.empty() || !generator.ask(nullptr))
             return;
         QString error;
-        if (!generator.convert(pages, &error)) {
+        platform::ReportProgress progress(m_report.name, kHideProgressSeconds);
+        generator.progress = [&progress](int done, int total) { return progress.pageWritten(done, total); };
+        const bool written = generator.convert(pages, &error);
+        generator.progress = nullptr;
+        if (progress.cancelled()) {
+            stopped(QStringLiteral("while writing: nothing was written to %1.").arg(generator.outputFileName));
+            return;
+        }
+        if (!written) {
             reportMessage(error, QStringLiteral("Report"));
             return;
         }

@@ -1,3 +1,4 @@
+#include "recording_printers.h"
 #include "report_test_support.h"
 
 #include "reports/report_manager.h"
@@ -9,10 +10,15 @@
 #include "platform/report/report_structure.h"
 #include "platform/report/stored_printers.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPageLayout>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -48,6 +54,22 @@ protected:
     {
         tree(manager)->setCurrentItem(item);
         settle();
+    }
+    // Chooses an item of the tree's popup menu; false when there is no such item to choose.
+    static bool popupItem(QWidget *manager, const char *text)
+    {
+        emit tree(manager)->customContextMenuRequested(QPoint(5, 5));
+        QMenu *menu = nullptr;
+        if (!yieldUntil([&] { return (menu = tree(manager)->findChild<QMenu *>(QStringLiteral("?TREEPOPUP"))) && menu->isVisible(); }))
+            return false;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QLatin1String(text) && action->isEnabled()) {
+                menu->close();
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
     }
     static bool enabled(QWidget *manager, const char *button) { return child<QPushButton>(manager, button)->isEnabled(); }
     static void saveReport(const QString &file, const QString &type, const QString &name)
@@ -252,6 +274,78 @@ TEST_F(ReportManagerTest, DeleteAsksFirstAndDropsTheStoredPrinterToo)
         EXPECT_FALSE(QFile::exists(QStringLiteral("REPORTS/SongList.json")));
         EXPECT_TRUE(printers.sections().isEmpty());
         EXPECT_EQ(folder(manager, QStringLiteral("Song List Reports"))->childCount(), 0);
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+// A printer kept for a report takes effect: the report prints on it with what was kept, with no
+// output choice and no print window; with the printer gone, the user is told and chooses again.
+TEST_F(ReportManagerTest, AReportPrintsOnThePrinterKeptForIt)
+{
+    RecordingPrinters printers({QStringLiteral("Office Laser"), QStringLiteral("Back Room")});
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", platform::Value("Angie")}});
+        platform::rbSettings().skipPreview = false;
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        select(manager, folder(manager, QStringLiteral("Song List Reports"))->child(0));
+        ASSERT_TRUE(popupItem(manager, "Prin&ter"));
+        QWidget *window = awaitWindow(QStringLiteral("Printer for Song List"));
+        ASSERT_TRUE(window);
+        auto *choices = child<QComboBox>(window, "?PRINTER");
+        QStringList offered;
+        for (int i = 0; i < choices->count(); ++i)
+            offered << choices->itemText(i);
+        EXPECT_EQ(offered, printers.printerNames()); // a PDF file is no printer to keep
+        choices->setCurrentIndex(1);
+        child<QSpinBox>(window, "?COPIES")->setValue(2);
+        child<QRadioButton>(window, "?LANDSCAPE")->setChecked(true);
+        click(window, "?OK");
+        ASSERT_TRUE(awaitClosed(QStringLiteral("Printer for Song List")));
+        settle();
+        EXPECT_EQ(tree(manager)->currentItem()->text(4), QStringLiteral("Back Room"));
+
+        QTest::keyClick(tree(manager), Qt::Key_Return);
+        QWidget *preview = awaitWindow(QStringLiteral("Song List"));
+        ASSERT_TRUE(preview);
+        EXPECT_FALSE(shownWindow(QStringLiteral("Select an Output")));
+        click(preview, "?PRINT");
+        ASSERT_TRUE(yieldUntil([] { return threads().threads().size() == 2; }));
+        EXPECT_FALSE(shownWindow(QStringLiteral("Print")));
+        ASSERT_EQ(printers.jobs.size(), 1u);
+        EXPECT_EQ(printers.jobs[0].printer, QStringLiteral("Back Room"));
+        EXPECT_EQ(printers.jobs[0].copies, 2);
+        EXPECT_EQ(printers.jobs[0].orientation, QPageLayout::Landscape);
+        EXPECT_EQ(printers.jobs[0].pages, std::vector<int>{0});
+
+        printers.names = {QStringLiteral("Office Laser")};
+        QTest::keyClick(tree(manager), Qt::Key_Return);
+        preview = awaitWindow(QStringLiteral("Song List"));
+        ASSERT_TRUE(preview);
+        click(preview, "?PRINT");
+        window = awaitWindow(QStringLiteral("Print"));
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(m_messages->shown().last().text.contains(QLatin1String("\"Back Room\", is not installed")));
+        click(window, "?CANCEL");
+        ASSERT_TRUE(yieldUntil([] { return threads().threads().size() == 2; }));
+        EXPECT_EQ(printers.jobs.size(), 1u);
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+TEST_F(ReportManagerTest, KeepingAPrinterWithNoneInstalledSaysSo)
+{
+    RecordingPrinters printers({});
+    run([&] {
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        select(manager, folder(manager, QStringLiteral("Song List Reports"))->child(0));
+        ASSERT_TRUE(popupItem(manager, "Prin&ter"));
+        settle();
+        EXPECT_FALSE(shownWindow(QStringLiteral("Printer for Song List")));
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_TRUE(m_messages->shown().first().text.startsWith(QLatin1String("No printer is installed")));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("REPORTS/printers.ini")));
         EXPECT_TRUE(closeManager(manager));
     });
 }

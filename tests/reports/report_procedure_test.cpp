@@ -6,6 +6,7 @@
 
 #include "platform/report/default_printer.h"
 #include "platform/report/print_window.h"
+#include "platform/report/report_progress.h"
 #include "platform/report/rb_settings.h"
 #include "platform/report/report_file.h"
 #include "platform/report/report_structure.h"
@@ -99,6 +100,7 @@ protected:
                 settings.reportFileName = QStringLiteral("SongList.json");
                 settings.reportSearchPath = QStringLiteral("REPORTS");
                 settings.reportEditAction = 0;
+                settings.useSavedDevMode = false; // as for a report without a printer of its own
                 SongListRpt();
             },
             QStringLiteral("SongListRpt"), 25000);
@@ -335,6 +337,46 @@ TEST_F(ReportProcedureTest, AFieldThatFailsToComputeIsNamedWithItsRecordBeforeTh
         EXPECT_TRUE(told.contains(QStringLiteral("Detail, ?SPEED (Son:BPM / 0), record 1: Division by zero"))) << told.toStdString();
         EXPECT_TRUE(told.contains(QStringLiteral("3 values in all"))) << told.toStdString();
         EXPECT_EQ(titlesIn(pdfLines(QStringLiteral("songs.pdf"))), QStringList({"Angie", "bohemian Rhapsody", "Yesterday"}));
+    });
+}
+
+// A run shows its progress window from its start, and Cancel there stops it wherever it is,
+// reading the records or writing the file: nothing is written, and the user is told where the
+// run stopped.
+TEST_F(ReportProcedureTest, CancelInTheProgressWindowStopsTheRunAndWritesNothing)
+{
+    const struct {
+        bool whileWriting;
+        const char *told;
+    } cases[] = {
+        {false, "Song List was stopped after reading 1 of 3 records: nothing was printed or written."},
+        {true, "Song List was stopped while writing: nothing was written to %1."},
+    };
+    run([&] {
+        addSongs();
+        writeSongList({});
+        const QString file = QDir::current().absoluteFilePath(QStringLiteral("stopped.pdf"));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.whileWriting);
+            const int before = int(m_messages->shown().size());
+            const int thread = startRun();
+            if (c.whileWriting) {
+                ASSERT_TRUE(saveAs(file));
+            }
+            // Pressed as soon as it shows, with the run still going on behind it.
+            QWidget *progress = nullptr;
+            ASSERT_TRUE(yieldUntil([&] { return (progress = shownWindow(platform::ReportProgress::Title)) != nullptr; }));
+            click(progress, "?PROGRESS:CANCEL");
+            ASSERT_TRUE(ended(thread));
+            EXPECT_FALSE(shownWindow(platform::ReportProgress::Title));
+            EXPECT_FALSE(QFile::exists(file));
+            const QList<platform::PresentedMessage> shown = m_messages->shown().mid(before);
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown.first().text, QString::fromLatin1(c.told).arg(file));
+            if (!c.whileWriting) {
+                EXPECT_EQ(shownWindow(kSaveTitle), nullptr);
+            }
+        }
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "system_fixture.h"
 
+#include "platform/report/rb_settings.h"
+
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +19,10 @@ inline void click(QWidget *window, const char *useName)
     QTest::mouseClick(child<QPushButton>(window, useName), Qt::LeftButton);
 }
 
-class ReportTest : public SystemTest {};
+// Each test starts from the report builder's own settings.
+class ReportTest : public SystemTest {
+protected:
+    ReportTest() { platform::rbSettings() = platform::RbSettings(); }
+};
 
 } // namespace gig::system::test

@@ -1,5 +1,6 @@
 #include "platform/report/print_window.h"
 
+#include "platform/report/printer_system.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/save_file_dialog.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -31,8 +31,9 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
 
     m_printers = new QComboBox(this);
     m_printers->setObjectName(QStringLiteral("?PRINTER"));
-    m_printers->addItems(QPrinterInfo::availablePrinterNames());
-    m_printers->addItem(pdfEntry());
+    m_printers->addItems(printerSystem().printerNames());
+    if (options.pdf)
+        m_printers->addItem(pdfEntry());
     form->addRow(QStringLiteral("&Printer:"), m_printers);
 
     auto *fileRow = new QHBoxLayout;
@@ -47,6 +48,7 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     auto *fileLabel = new QLabel(QStringLiteral("Output &file:"), this);
     fileLabel->setBuddy(m_file);
     form->addRow(fileLabel, fileRow);
+    form->setRowVisible(fileRow, options.pdf);
 
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("?COPIES"));
@@ -109,10 +111,11 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     layout->addWidget(buttons);
 
     // The printer in use, else the system's default; a PDF printer, or none installed, the file.
-    int current = printer.outputFormat() == QPrinter::PdfFormat ? -1 : m_printers->findText(printer.printerName());
-    if (current < 0 && printer.outputFormat() != QPrinter::PdfFormat)
-        current = m_printers->findText(QPrinterInfo::defaultPrinterName());
-    m_printers->setCurrentIndex(current < 0 ? m_printers->count() - 1 : current);
+    const QString selected = printerSystem().selected(printer);
+    int current = selected.isEmpty() ? -1 : m_printers->findText(selected);
+    if (current < 0 && !selected.isEmpty())
+        current = m_printers->findText(printerSystem().defaultPrinterName());
+    m_printers->setCurrentIndex(current < 0 ? (options.pdf ? m_printers->count() - 1 : 0) : current);
 
     connect(m_printers, &QComboBox::currentIndexChanged, this, &PrintWindow::update);
     connect(m_file, &QLineEdit::textChanged, this, &PrintWindow::update);
@@ -124,7 +127,7 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
 
 bool PrintWindow::toPdf() const
 {
-    return m_printers->currentIndex() == m_printers->count() - 1;
+    return m_printers->currentText() == pdfEntry();
 }
 
 QString PrintWindow::fileName() const
@@ -146,13 +149,9 @@ std::vector<PageRange> PrintWindow::ranges() const
 
 void PrintWindow::apply(QPrinter &printer) const
 {
-    if (toPdf()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+    printerSystem().select(printer, toPdf() ? QString() : m_printers->currentText());
+    if (toPdf())
         printer.setOutputFileName(fileName());
-    } else {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(m_printers->currentText());
-    }
     printer.setCopyCount(m_copies->value());
     if (m_landscape)
         printer.setPageOrientation(m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -16,9 +16,10 @@ class QSpinBox;
 
 namespace gig::platform {
 
-// The print window: the printer (an installed one, or a PDF file), the copies, and where the
-// caller offers them the pages and the orientation. Its "..." button and the replace question
-// are windows of the calling logical thread, so no event loop of its own ever runs.
+// The print window: the printer (an installed one, or where offered a PDF file), the copies,
+// and where the caller offers them the pages and the orientation. Its "..." button and the
+// replace question are windows of the calling logical thread, so no event loop of its own ever
+// runs.
 class PrintWindow : public QDialog {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ public:
         QString title = QStringLiteral("Print");
         int pageCount = 0; // a page range from 1 to this is offered when above 0
         bool orientation = false;
+        bool pdf = true; // the PDF file is offered beside the installed printers
     };
 
     // The printer list's entry that prints to a PDF file.

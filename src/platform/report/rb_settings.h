@@ -13,7 +13,9 @@ struct RbSettings {
     QString reportFileName;   // report file within the search path; empty: a new report
     QString reportSearchPath; // the report folder
     int reportEditAction = 0; // 0 run, 1 design
-    bool useSavedDevMode = false; // print on the report's stored printer without asking
+    // Print on the report's stored printer without asking; on unless told otherwise, so that a
+    // printer kept for a report takes effect (a report without one is run with this off).
+    bool useSavedDevMode = true;
     bool skipPreview = false;     // no preview before the output
     int desktopThread = 0;        // thread of the open designer, 0 when none
     int reportManagerThread = 0;  // the report manager's thread

@@ -2,6 +2,7 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/report/print_window.h"
+#include "platform/report/printer_system.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -9,7 +10,7 @@
 namespace gig::platform {
 
 bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<PageRange> &ranges,
-                QString *errorText)
+                QString *errorText, const std::function<bool(int, int)> &progress)
 {
     std::vector<int> chosen;
     if (ranges.empty()) {
@@ -23,6 +24,14 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
     }
     if (chosen.empty())
         return true;
+    PrinterSystem &system = printerSystem();
+    return system.selected(printer).isEmpty() ? paintOnPrinter(pages, chosen, printer, errorText, progress)
+                                              : system.print(pages, chosen, printer, errorText, progress);
+}
+
+bool paintOnPrinter(const PageDocument &pages, const std::vector<int> &chosen, QPrinter &printer,
+                    QString *errorText, const std::function<bool(int, int)> &progress)
+{
     printer.setFullPage(true);
     if (!pages.pageSize.isEmpty()) {
         printer.setPageOrientation(pages.pageSize.width() > pages.pageSize.height()
@@ -46,6 +55,13 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
         if (i > 0)
             printer.newPage();
         paintPage(painter, pages, pages.page(std::size_t(chosen[i])), target);
+        if (progress && !progress(int(i) + 1, int(chosen.size()))) {
+            printer.abort();
+            painter.end();
+            if (errorText)
+                *errorText = QStringLiteral("The printing was stopped.");
+            return false;
+        }
     }
     painter.end();
     return true;

@@ -2,7 +2,9 @@
 
 #include "platform/core/date.h"
 #include "platform/report/report_file.h"
+#include "platform/errors/error_manager.h"
 #include "platform/report/print_window.h"
+#include "platform/report/printer_system.h"
 #include "platform/report/stored_printers.h"
 
 #include <QDir>
@@ -164,11 +166,20 @@ bool ReportTreeManager::updateDevMode(ReportTreeRow &row, bool store, QWidget *p
         row.deviceName.clear();
         return true;
     }
+    // A PDF file is no printer to keep: the print window asks for its name at each print.
+    if (printerSystem().printerNames().isEmpty()) {
+        appErrors().inform(QStringLiteral("Printer"),
+                           QStringLiteral("No printer is installed on this computer, so none can be kept for %1. "
+                                          "Its pages can still be printed to a PDF file from the print window.")
+                               .arg(row.display));
+        return false;
+    }
     QPrinter printer;
     printers.apply(row.fileName, &printer);
     PrintWindow::Options options;
     options.title = QStringLiteral("Printer for %1").arg(row.display);
     options.orientation = true;
+    options.pdf = false;
     if (!PrintWindow::run(printer, options, nullptr, parent) || !printers.store(row.fileName, printer))
         return false;
     row.deviceName = printers.printerName(row.fileName);

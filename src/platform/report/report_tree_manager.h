@@ -71,7 +71,8 @@ public:
     // The file of a report row, within the folder.
     QString filePath(const ReportTreeRow &row) const;
     // Stores a printer for the report of `row` (asking for it in the print window, modal for
-    // the calling logical thread), or drops the stored one; answers whether anything changed.
+    // the calling logical thread, among the installed printers; with none installed, the user is
+    // told so), or drops the stored one; answers whether anything changed.
     bool updateDevMode(ReportTreeRow &row, bool store, QWidget *parent);
     // Deletes the report file of `row` and its stored printer; false when the file stays.
     bool removeEntry(const ReportTreeRow &row);

@@ -1,5 +1,7 @@
 #include "platform/report/stored_printers.h"
 
+#include "platform/report/printer_system.h"
+
 #include <QDir>
 #include <QPageSize>
 #include <QPrinter>
@@ -26,11 +28,12 @@ QString StoredPrinters::printerName(const QString &reportFileName) const
 
 bool StoredPrinters::store(const QString &reportFileName, const QPrinter &printer)
 {
-    if (printer.printerName().isEmpty())
+    const QString name = printerSystem().selected(printer);
+    if (name.isEmpty())
         return false;
     const QPageLayout layout = printer.pageLayout();
     return m_settings.edit([&](IniDocument &ini) {
-        return ini.put(reportFileName, PrinterKey, printer.printerName())
+        return ini.put(reportFileName, PrinterKey, name)
                && ini.put(reportFileName, PaperKey, layout.pageSize().key())
                && ini.putInt(reportFileName, OrientationKey, layout.orientation() == QPageLayout::Landscape ? 1 : 0)
                && ini.putInt(reportFileName, CopiesKey, printer.copyCount())
@@ -43,8 +46,7 @@ bool StoredPrinters::apply(const QString &reportFileName, QPrinter *printer) con
     const QString name = printerName(reportFileName);
     if (name.isEmpty())
         return false;
-    printer->setOutputFormat(QPrinter::NativeFormat);
-    printer->setPrinterName(name);
+    printerSystem().select(*printer, name);
     const QString paper = m_settings.get(reportFileName, PaperKey);
     for (int id = 0; id <= QPageSize::LastPageSize && !paper.isEmpty(); ++id) {
         const QPageSize size(static_cast<QPageSize::PageSizeId>(id));

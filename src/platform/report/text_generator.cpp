@@ -100,8 +100,8 @@ int TextGenerator::columnWidthFor(const PageDocument &pages) const
     if (columnWidth > 0)
         return columnWidth;
     std::vector<qint64> uses(pages.fonts.size());
-    for (const Page &page : pages.pages) {
-        for (const PageItem &item : page.items) {
+    for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        for (const PageItem &item : pages.page(i).items) {
             if (const auto *text = std::get_if<PageText>(&item); text && !text->text.isEmpty()
                 && text->font >= 0 && text->font < int(uses.size()))
                 ++uses[std::size_t(text->font)];

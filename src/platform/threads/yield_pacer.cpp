@@ -12,7 +12,7 @@ YieldPacer::YieldPacer(int intervalMs)
 
 bool YieldPacer::tick()
 {
-    if (m_sinceYield.elapsed() < m_intervalMs)
+    if (!isDue())
         return false;
     ThreadManager::instance().yield();
     m_sinceYield.restart();

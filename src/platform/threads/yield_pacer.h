@@ -13,6 +13,9 @@ public:
 
     // Yields when due; answers whether it did.
     bool tick();
+    // Whether the next tick() yields: what the other windows should see is brought up to date
+    // just before.
+    bool isDue() const { return m_sinceYield.elapsed() >= m_intervalMs; }
 
 private:
     QElapsedTimer m_sinceYield;
