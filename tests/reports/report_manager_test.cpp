@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPageLayout>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -346,6 +347,86 @@ TEST_F(ReportManagerTest, KeepingAPrinterWithNoneInstalledSaysSo)
         ASSERT_EQ(m_messages->shown().size(), 1);
         EXPECT_TRUE(m_messages->shown().first().text.startsWith(QLatin1String("No printer is installed")));
         EXPECT_FALSE(QFile::exists(QStringLiteral("REPORTS/printers.ini")));
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
+// Report files made to take the program's memory or time: a picture of a thousand billion
+// characters, a text control of five million, a title of ten megabytes, an image that is a named
+// pipe. Each is refused with its reason, or shows nothing in place of the pipe, and the manager
+// goes on answering throughout.
+TEST_F(ReportManagerTest, CraftedFilesAreRefusedWithAMessageWhileEveryWindowStaysAlive)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", platform::Value("Angie")}});
+        ensureSampleReports(QStringLiteral("REPORTS"));
+        const auto craft = [](const char *file, const QString &name, const std::function<void(platform::ReportStructure &)> &change) {
+            platform::ReportStructure report = sampleReport(*findReportType(u"SongListRpt"));
+            report.name = name;
+            change(report);
+            QFile out(QStringLiteral("REPORTS/") + QLatin1String(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(platform::ReportFile::toJson(report));
+        };
+        craft("Picture.json", QStringLiteral("Wide picture"),
+              [](platform::ReportStructure &r) { r.detail.controls[0].picture = QStringLiteral("@n999999999999.99999"); });
+        craft("Text.json", QStringLiteral("Long text"),
+              [](platform::ReportStructure &r) { r.pageHeader.controls[0].text = QString(5'000'000, u'x'); });
+        craft("Title.json", QString(10 * 1024 * 1024, u't'), [](platform::ReportStructure &) {});
+        craft("Image.json", QStringLiteral("Piped image"), [](platform::ReportStructure &r) {
+            platform::ReportControl image = r.pageHeader.controls[0];
+            image.kind = platform::ReportControlKind::Image;
+            image.text = QStringLiteral("pipe.png");
+            r.pageHeader.controls.push_back(image);
+        });
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {QStringLiteral("pipe.png")}), 0);
+
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        tree(manager)->expandAll();
+        const auto row = [&](const QString &folderText, const QString &file) -> QTreeWidgetItem * {
+            QTreeWidgetItem *parent = folder(manager, folderText);
+            for (int i = 0; parent && i < parent->childCount(); ++i) {
+                if (parent->child(i)->text(1) == file)
+                    return parent->child(i);
+            }
+            return nullptr;
+        };
+        const auto runRow = [&](QTreeWidgetItem *item) {
+            select(manager, item);
+            QTest::keyClick(tree(manager), Qt::Key_Return);
+        };
+        for (const char *file : {"Text.json", "Title.json"}) {
+            SCOPED_TRACE(file);
+            QTreeWidgetItem *item = row(QStringLiteral("Other Files"), QLatin1String(file));
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->text(0), QLatin1String(file) + QStringLiteral(" (the file is too large to be a report)"));
+            const int before = int(m_messages->shown().size());
+            runRow(item);
+            ASSERT_TRUE(yieldUntil([&] { return int(m_messages->shown().size()) == before + 1; }));
+            EXPECT_TRUE(m_messages->shown().last().text.contains(QLatin1String("too large to be a report")));
+        }
+
+        QTreeWidgetItem *picture = row(QStringLiteral("Song List Reports"), QStringLiteral("Picture.json"));
+        ASSERT_TRUE(picture);
+        const int before = int(m_messages->shown().size());
+        runRow(picture);
+        QWidget *choice = awaitWindow(QStringLiteral("Select an Output"));
+        ASSERT_TRUE(choice);
+        click(choice, "?BOK");
+        ASSERT_TRUE(yieldUntil([&] { return threads().threads().size() == 2 && int(m_messages->shown().size()) == before + 1; }));
+        EXPECT_EQ(m_messages->shown().last().text,
+                  QStringLiteral("REPORTS\\Picture.json\n\ndetail.controls[0].picture: a picture at most 255 characters wide expected"));
+
+        runRow(row(QStringLiteral("Song List Reports"), QStringLiteral("Image.json")));
+        choice = awaitWindow(QStringLiteral("Select an Output"));
+        ASSERT_TRUE(choice);
+        click(choice, "?BOK"); // Print, with its preview
+        QWidget *preview = awaitWindow(QStringLiteral("Piped image"));
+        ASSERT_TRUE(preview);
+        click(preview, "?CLOSE");
+        ASSERT_TRUE(yieldUntil([] { return threads().threads().size() == 2; }));
+        EXPECT_EQ(int(m_messages->shown().size()), before + 1);
         EXPECT_TRUE(closeManager(manager));
     });
 }

@@ -1,5 +1,8 @@
 #include "platform/report/report_file.h"
 
+#include "platform/core/picture.h"
+#include "platform/core/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +11,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace gig::platform {
 
@@ -76,13 +81,16 @@ public:
             *m_error = where.isEmpty() ? what : where + QStringLiteral(": ") + what;
     }
 
-    void text(const QJsonObject &o, const QString &where, const char *key, QString *out)
+    void text(const QJsonObject &o, const QString &where, const char *key, QString *out,
+              int maxLength = ReportFile::MaxTextLength)
     {
         const QJsonValue v = o.value(QLatin1String(key));
         if (failed() || v.isUndefined())
             return;
         if (!v.isString())
             return fail(where + QLatin1String(key), QStringLiteral("text expected"));
+        if (v.toString().size() > maxLength)
+            return fail(where + QLatin1String(key), QStringLiteral("a text of at most %1 characters expected").arg(maxLength));
         *out = v.toString();
     }
 
@@ -170,8 +178,11 @@ public:
         integer(o, where, "width", 0, MaxDistance, &width);
         integer(o, where, "height", 0, MaxDistance, &height);
         control->rect = QRect(x, y, width, height);
-        text(o, where, "text", &control->text);
+        text(o, where, "text", &control->text, ReportFile::MaxControlTextLength);
         text(o, where, "picture", &control->picture);
+        if (!failed() && Picture(control->picture).width() > ReportFile::MaxPictureWidth)
+            fail(where + QStringLiteral("picture"),
+                 QStringLiteral("a picture at most %1 characters wide expected").arg(ReportFile::MaxPictureWidth));
         named(o, where, "align", &alignFromName, &control->align);
         const QJsonObject fontObject = object(o, where, "font");
         font(fontObject, where + QStringLiteral("font."), &control->font);
@@ -189,6 +200,8 @@ public:
         const QJsonArray controls = array(o, where, "controls");
         for (qsizetype i = 0; i < controls.size() && !failed(); ++i) {
             const QString at = where + QStringLiteral("controls[%1].").arg(i);
+            if (++m_controls > ReportFile::MaxControls)
+                return fail(at.chopped(1), QStringLiteral("at most %1 controls in a report expected").arg(ReportFile::MaxControls));
             if (!controls.at(i).isObject())
                 return fail(at.chopped(1), QStringLiteral("an object expected"));
             ReportControl control;
@@ -207,6 +220,112 @@ public:
 
 private:
     QString *m_error;
+    int m_controls = 0;
+};
+
+// The header members a report file writes first, in this order.
+const char *const kHeaderKeys[] = {"format", "version", "type", "name"};
+
+// Whether `root` has our format and a version this program reads; sets *error when not.
+void checkFormat(const QJsonObject &root, QString *error)
+{
+    if (root.value(QStringLiteral("format")).toString() != ReportFile::FormatName) {
+        *error = QStringLiteral("not a report file");
+        return;
+    }
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    if (!version.isDouble() || version.toDouble() < 1 || version.toDouble() != version.toInt())
+        *error = QStringLiteral("the report file has no valid format version");
+    else if (version.toInt() > ReportFile::FormatVersion)
+        *error = QStringLiteral("the report file was written in format version %1; this program reads up to version %2")
+                     .arg(version.toInt())
+                     .arg(ReportFile::FormatVersion);
+}
+
+// The plain members (texts, numbers, true, false) at the top of a JSON object, read from the
+// start of `head` up to its first member that is an object or a list, or to where `head` ends.
+class HeaderScanner {
+public:
+    enum Outcome { Malformed, Stopped, Whole };
+
+    explicit HeaderScanner(const QByteArray &head) : m_head(head) {}
+
+    // Stopped: a member that is an object or a list, or the end of `head`, came first.
+    Outcome scan(QJsonObject *members)
+    {
+        skipBlanks();
+        if (!take('{'))
+            return Malformed;
+        for (;;) {
+            skipBlanks();
+            if (atEnd())
+                return Stopped;
+            if (take('}'))
+                return Whole;
+            QJsonValue key;
+            if (!token(&key))
+                return atEnd() ? Stopped : Malformed;
+            if (!key.isString())
+                return Malformed;
+            skipBlanks();
+            if (!take(':'))
+                return atEnd() ? Stopped : Malformed;
+            skipBlanks();
+            if (atEnd() || m_head[m_at] == '{' || m_head[m_at] == '[')
+                return Stopped;
+            QJsonValue value;
+            if (!token(&value)) {
+                m_cut = key.toString();
+                return atEnd() ? Stopped : Malformed;
+            }
+            members->insert(key.toString(), value);
+            skipBlanks();
+            if (!take(','))
+                return take('}') ? Whole : (atEnd() ? Stopped : Malformed);
+        }
+    }
+    // The member whose value `head` ended in, if any.
+    const QString &cutMember() const { return m_cut; }
+
+private:
+    bool atEnd() const { return m_at >= m_head.size(); }
+    bool take(char c)
+    {
+        if (atEnd() || m_head[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    void skipBlanks()
+    {
+        while (!atEnd() && (m_head[m_at] == ' ' || m_head[m_at] == '\n' || m_head[m_at] == '\r' || m_head[m_at] == '\t'))
+            ++m_at;
+    }
+    // One plain value; false when it is cut off by the end of `head` or is no JSON value.
+    bool token(QJsonValue *value)
+    {
+        const qsizetype start = m_at;
+        if (take('"')) {
+            while (!atEnd() && m_head[m_at] != '"')
+                m_at += m_head[m_at] == '\\' ? 2 : 1;
+            if (!take('"'))
+                return false;
+        } else {
+            while (!atEnd() && !QByteArrayView(",}] \n\r\t").contains(m_head[m_at]))
+                ++m_at;
+            if (atEnd())
+                return false;
+        }
+        const QJsonDocument one = QJsonDocument::fromJson('[' + m_head.mid(start, m_at - start) + ']');
+        if (!one.isArray() || one.array().size() != 1)
+            return false;
+        *value = one.array().at(0);
+        return true;
+    }
+
+    const QByteArray &m_head;
+    qsizetype m_at = 0;
+    QString m_cut;
 };
 
 bool hasReportExtension(const QString &fileName)
@@ -230,10 +349,6 @@ QByteArray ReportFile::toJson(const ReportStructure &report)
     }
     const ReportPageSetup &page = report.page;
     const QJsonObject root{
-        {QStringLiteral("format"), FormatName},
-        {QStringLiteral("version"), FormatVersion},
-        {QStringLiteral("type"), report.type},
-        {QStringLiteral("name"), report.name},
         {QStringLiteral("filter"), report.filter},
         {QStringLiteral("order"), report.order},
         {QStringLiteral("page"),
@@ -253,7 +368,14 @@ QByteArray ReportFile::toJson(const ReportStructure &report)
         {QStringLiteral("pageFooter"), bandToJson(report.pageFooter)},
         {QStringLiteral("summary"), bandToJson(report.summary)},
     };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // A JSON object keeps its members in key order: the header members are written ahead of it.
+    const QJsonValue header[] = {FormatName, FormatVersion, report.type, report.name};
+    QByteArray json = "{\n";
+    for (std::size_t i = 0; i < std::size(header); ++i) {
+        const QByteArray value = QJsonDocument(QJsonArray{header[i]}).toJson(QJsonDocument::Compact);
+        json += "    \"" + QByteArray(kHeaderKeys[i]) + "\": " + value.mid(1, value.size() - 2) + ",\n";
+    }
+    return json + QJsonDocument(root).toJson(QJsonDocument::Indented).mid(2);
 }
 
 bool ReportFile::fromJson(const QByteArray &json, ReportStructure *report, QString *errorText)
@@ -265,21 +387,12 @@ bool ReportFile::fromJson(const QByteArray &json, ReportStructure *report, QStri
         error = QStringLiteral("not a report file (%1 at byte %2)")
                     .arg(parseError.errorString())
                     .arg(parseError.offset);
-    } else if (!document.isObject()
-               || document.object().value(QStringLiteral("format")).toString() != FormatName) {
+    } else if (!document.isObject()) {
         error = QStringLiteral("not a report file");
     }
     const QJsonObject root = document.object();
-    if (error.isEmpty()) {
-        const QJsonValue version = root.value(QStringLiteral("version"));
-        if (!version.isDouble() || version.toDouble() < 1 || version.toDouble() != version.toInt())
-            error = QStringLiteral("the report file has no valid format version");
-        else if (version.toInt() > FormatVersion)
-            error = QStringLiteral("the report file was written in format version %1; this "
-                                   "program reads up to version %2")
-                        .arg(version.toInt())
-                        .arg(FormatVersion);
-    }
+    if (error.isEmpty())
+        checkFormat(root, &error);
 
     ReportStructure result;
     Reader reader(&error);
@@ -307,6 +420,8 @@ bool ReportFile::fromJson(const QByteArray &json, ReportStructure *report, QStri
     reader.bandAt(root, "pageFooter", &result.pageFooter);
     reader.bandAt(root, "summary", &result.summary);
     const QJsonArray groups = reader.array(root, {}, "groups");
+    if (groups.size() > MaxGroups)
+        reader.fail(QStringLiteral("groups"), QStringLiteral("at most %1 groups expected").arg(MaxGroups));
     for (qsizetype i = 0; i < groups.size() && !reader.failed(); ++i) {
         const QString where = QStringLiteral("groups[%1]").arg(i);
         if (!groups.at(i).isObject()) {
@@ -333,20 +448,30 @@ bool ReportFile::fromJson(const QByteArray &json, ReportStructure *report, QStri
     return true;
 }
 
+namespace {
+
+QString readFault(FileRead read, const QString &error)
+{
+    switch (read) {
+    case FileRead::NotRegular: return QStringLiteral("not a file");
+    case FileRead::TooLarge: return QStringLiteral("the file is too large to be a report");
+    default: return error;
+    }
+}
+
+} // namespace
+
 bool ReportFile::load(const QString &path, ReportStructure *report, QString *errorText)
 {
-    QFile file(path);
+    QByteArray json;
     QString error;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else if (file.size() > MaxFileBytes)
-        error = QStringLiteral("the file is too large to be a report");
-    if (!error.isEmpty()) {
+    const FileRead read = readRegularFile(path, MaxFileBytes, &json, &error);
+    if (read != FileRead::Ok) {
         if (errorText)
-            *errorText = error;
+            *errorText = readFault(read, error);
         return false;
     }
-    return fromJson(file.readAll(), report, errorText);
+    return fromJson(json, report, errorText);
 }
 
 QString ReportFile::checkSave(const QString &path, const ReportStructure &report)
@@ -358,6 +483,10 @@ QString ReportFile::checkSave(const QString &path, const ReportStructure &report
         return QStringLiteral("The file name is too long.");
     if (!hasReportExtension(info.fileName()))
         return QStringLiteral("A report file name ends with \"%1\".").arg(Extension);
+    ReportStructure readBack;
+    QString fault;
+    if (!fromJson(toJson(report), &readBack, &fault))
+        return QStringLiteral("The report could not be read back as it would be saved (%1).").arg(fault);
     if (info.exists()) {
         ReportStructure existing;
         QString error;
@@ -386,6 +515,55 @@ bool ReportFile::save(const QString &path, const ReportStructure &report, QStrin
     return true;
 }
 
+namespace {
+
+// The type and title of the report file at `path`, from its header members; false, with
+// *errorText, when the file is no report this program reads.
+bool readHeader(const QString &path, QString *type, QString *name, QString *errorText)
+{
+    QByteArray head;
+    qint64 size = 0;
+    QString error;
+    const FileRead read = readRegularFileHead(path, ReportFile::HeaderBytes, &head, &size, &error);
+    if (read != FileRead::Ok || size > ReportFile::MaxFileBytes) {
+        *errorText = readFault(read == FileRead::Ok ? FileRead::TooLarge : read, error);
+        return false;
+    }
+    QJsonObject members;
+    HeaderScanner scanner(head);
+    if (scanner.scan(&members) == HeaderScanner::Malformed) {
+        *errorText = QStringLiteral("not a report file");
+        return false;
+    }
+    const QString &cut = scanner.cutMember();
+    if (std::any_of(std::begin(kHeaderKeys), std::end(kHeaderKeys), [&cut](const char *key) { return cut == QLatin1String(key); })) {
+        *errorText = cut + QStringLiteral(": a text of at most %1 characters expected").arg(ReportFile::MaxTextLength);
+        return false;
+    }
+    if (!members.contains(QStringLiteral("format")) || !members.contains(QStringLiteral("version"))
+        || !members.contains(QStringLiteral("type"))) {
+        // Written before its header came first, or without one: read whole, within the limits,
+        // which also says what is wrong with it.
+        ReportStructure report;
+        if (!ReportFile::load(path, &report, errorText))
+            return false;
+        *type = report.type;
+        *name = report.name;
+        return true;
+    }
+    checkFormat(members, &error);
+    Reader reader(&error);
+    reader.text(members, {}, "type", type);
+    reader.text(members, {}, "name", name);
+    if (!error.isEmpty()) {
+        *errorText = error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<ReportFileEntry> listReportFiles(const QString &folder)
 {
     std::vector<ReportFileEntry> entries;
@@ -398,10 +576,11 @@ std::vector<ReportFileEntry> listReportFiles(const QString &folder)
         entry.modified = info.lastModified();
         entry.size = info.size();
         entry.readOnly = !info.isWritable();
-        ReportStructure report;
-        entry.readable = ReportFile::load(info.filePath(), &report, &entry.errorText);
-        entry.type = report.type;
-        entry.name = entry.readable ? report.name : entry.fileName;
+        entry.readable = readHeader(info.filePath(), &entry.type, &entry.name, &entry.errorText);
+        if (!entry.readable) {
+            entry.type.clear();
+            entry.name = entry.fileName;
+        }
         entries.push_back(entry);
     }
     return entries;

@@ -1,5 +1,7 @@
 #include "platform/report/report_renderer.h"
 
+#include "platform/core/regular_file.h"
+
 namespace gig::platform {
 
 namespace {
@@ -253,7 +255,10 @@ void ReportRenderer::placeControl(const ReportBand &band, const ReportControl &c
     case ReportControlKind::Image: {
         auto found = m_imageByFile.constFind(control.text);
         if (found == m_imageByFile.constEnd()) {
-            const QImage image(control.text);
+            QByteArray bytes;
+            QImage image;
+            if (readRegularFile(control.text, MaxImageFileBytes, &bytes) == FileRead::Ok)
+                image.loadFromData(bytes);
             found = m_imageByFile.insert(control.text,
                                          image.isNull() ? -1 : m_document.addImage(image));
         }

@@ -32,6 +32,10 @@ namespace gig::platform {
 // are filled in once the number of pages is known.
 class ReportRenderer {
 public:
+    // An image control shows a regular file of at most this size (a named pipe is never waited
+    // on); any other shows nothing.
+    static constexpr qint64 MaxImageFileBytes = 16 * 1024 * 1024;
+
     // `names` must outlive the renderer; nullptr means the thread's bound names.
     explicit ReportRenderer(const ReportStructure &report, const NameResolver *names = nullptr);
     ~ReportRenderer();

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,6 +111,42 @@ QByteArray sideMargins(int left, int right)
 QByteArray version(const QJsonValue &number)
 {
     return changedJson([&number](QJsonObject &root) { root[QStringLiteral("version")] = number; });
+}
+
+// The sample report's file with one change made to the report.
+QByteArray changedReport(const std::function<void(ReportStructure &)> &change)
+{
+    ReportStructure report = sampleReport();
+    change(report);
+    return ReportFile::toJson(report);
+}
+
+QByteArray withPicture(const QString &picture)
+{
+    return changedReport([&](ReportStructure &report) { report.detail.controls[0].picture = picture; });
+}
+
+QByteArray withText(int length)
+{
+    return changedReport([=](ReportStructure &report) { report.detail.controls[0].text = QString(length, u'x'); });
+}
+
+QByteArray withName(int length)
+{
+    return changedReport([=](ReportStructure &report) { report.name = QString(length, u'n'); });
+}
+
+QByteArray withGroups(int count)
+{
+    return changedReport([=](ReportStructure &report) { report.groups.resize(std::size_t(count)); });
+}
+
+QByteArray withControls(int count)
+{
+    return changedReport([=](ReportStructure &report) {
+        report.summary.controls.resize(std::size_t(count) - report.pageHeader.controls.size() - report.detail.controls.size()
+                                       - report.pageFooter.controls.size() - report.groups[0].footer.controls.size());
+    });
 }
 
 } // namespace
@@ -225,6 +262,16 @@ TEST(ReportFile, LimitsAreKeptToTheirEdge)
         {"x at the near edge", fieldAt(-100000), nullptr},
         {"a body one unit wide", sideMargins(4000, 4499), nullptr},
         {"margins leaving no room", sideMargins(4000, 4500), "the margins leave no room"},
+        {"a picture 255 wide", withPicture(QStringLiteral("@s255")), nullptr},
+        {"a picture 256 wide", withPicture(QStringLiteral("@n256.2")), "detail.controls[0].picture: a picture at most 255"},
+        {"a control's text at its longest", withText(ReportFile::MaxControlTextLength), nullptr},
+        {"a control's text longer", withText(ReportFile::MaxControlTextLength + 1), "detail.controls[0].text: a text of at most 4096"},
+        {"a title at the longest read", withName(ReportFile::MaxTextLength), nullptr},
+        {"a title longer", withName(ReportFile::MaxTextLength + 1), "name: a text of at most 1024"},
+        {"groups at most", withGroups(ReportFile::MaxGroups), nullptr},
+        {"a group more", withGroups(ReportFile::MaxGroups + 1), "groups: at most 16 groups"},
+        {"controls at most", withControls(ReportFile::MaxControls), nullptr},
+        {"a control more", withControls(ReportFile::MaxControls + 1), "at most 1000 controls"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,4 +289,70 @@ TEST(ReportFile, LimitsAreKeptToTheirEdge)
     EXPECT_TRUE(ReportFile::save(QStringLiteral("a.json"), sampleReport(), &error)) << error.toStdString();
     EXPECT_FALSE(ReportFile::save(QStringLiteral(".json"), sampleReport(), &error));
     EXPECT_FALSE(QFile::exists(QStringLiteral(".json")));
+}
+
+// Files made to take the program's memory or time are refused with the reason, and neither
+// read whole nor waited on: a picture of a thousand billion characters, a text control of five
+// million, a title of ten megabytes, an image or a report that is a named pipe.
+TEST(ReportFile, CraftedFilesAreRefusedWithTheReasonWithoutBeingWaitedOn)
+{
+    QDir().mkdir(QStringLiteral("REPORTS"));
+    writeAll(QStringLiteral("REPORTS/picture.json"), withPicture(QStringLiteral("@n999999999999.99999")));
+    writeAll(QStringLiteral("REPORTS/text.json"), withText(5'000'000));
+    writeAll(QStringLiteral("REPORTS/title.json"), withName(10 * 1024 * 1024));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {QStringLiteral("REPORTS/pipe.json")}), 0);
+    const struct {
+        const char *file;
+        const char *errorHas;
+    } cases[] = {
+        {"picture.json", "detail.controls[0].picture: a picture at most 255 characters wide expected"},
+        {"text.json", "the file is too large to be a report"},
+        {"title.json", "the file is too large to be a report"},
+        {"pipe.json", "not a file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ReportStructure report;
+        QString error;
+        EXPECT_FALSE(ReportFile::load(QStringLiteral("REPORTS/") + QLatin1String(c.file), &report, &error));
+        EXPECT_EQ(error, QLatin1String(c.errorHas));
+    }
+    // Within the size a report may have, a text too long is refused as such.
+    QString error;
+    ReportStructure report;
+    EXPECT_FALSE(ReportFile::fromJson(withText(500'000), &report, &error));
+    EXPECT_TRUE(error.endsWith(QLatin1String("text: a text of at most 4096 characters expected"))) << error.toStdString();
+
+    // The listing tells the files too large from their size alone; the picture is found when
+    // the report is run. A named pipe is no file to list.
+    QStringList listed;
+    for (const ReportFileEntry &entry : listReportFiles(QStringLiteral("REPORTS")))
+        listed << entry.fileName + (entry.readable ? QString() : QStringLiteral(": ") + entry.errorText);
+    EXPECT_EQ(listed, QStringList({"picture.json", "text.json: the file is too large to be a report",
+                                   "title.json: the file is too large to be a report"}));
+}
+
+// A listing knows a file by the members at its head; only a file written before they came
+// first is read whole, and a file too large is not read at all.
+TEST(ReportFile, ListingReadsEachFileFromItsHead)
+{
+    QDir().mkdir(QStringLiteral("REPORTS"));
+    QByteArray damagedBody = ReportFile::toJson(sampleReport());
+    damagedBody.replace("\"kind\": \"field\"", "\"kind\": \"sparkle\"");
+    writeAll(QStringLiteral("REPORTS/a-damaged-body.json"), damagedBody);
+    writeAll(QStringLiteral("REPORTS/b-older-layout.json"), QJsonDocument::fromJson(ReportFile::toJson(sampleReport())).toJson());
+    writeAll(QStringLiteral("REPORTS/c-long-title.json"), withName(20'000));
+    const std::vector<ReportFileEntry> entries = listReportFiles(QStringLiteral("REPORTS"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[0].readable); // the damage is found when it is run
+    EXPECT_EQ(entries[0].name, QStringLiteral("Songs by genre"));
+    EXPECT_TRUE(entries[1].readable);
+    EXPECT_EQ(entries[1].type, QStringLiteral("SongListRpt"));
+    EXPECT_EQ(entries[1].name, QStringLiteral("Songs by genre"));
+    EXPECT_FALSE(entries[2].readable);
+    EXPECT_EQ(entries[2].errorText, QStringLiteral("name: a text of at most 1024 characters expected"));
+    ReportStructure report;
+    QString error;
+    EXPECT_FALSE(ReportFile::load(QStringLiteral("REPORTS/a-damaged-body.json"), &report, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("sparkle")));
 }

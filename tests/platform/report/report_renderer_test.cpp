@@ -3,6 +3,8 @@
 #include "platform/report/report_renderer.h"
 #include "platform/report/row_record_source.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace gig::platform;
@@ -269,4 +271,26 @@ TEST(ReportRenderer, PagesPastThoseHeldInMemoryReadBackWhole)
     }
     EXPECT_EQ(pageTexts(copy, std::size_t(count - 1)).mid(1).last(), QString::number(count));
     EXPECT_EQ(std::get<PageBox>(copy.page(std::size_t(count - 1)).items[0]).fillColour, 0xE3DFE0);
+}
+
+// An image control shows a picture file; a named pipe in its place shows nothing, at once.
+TEST(ReportRenderer, AnImageThatIsANamedPipeShowsNothingAndIsNotWaitedOn)
+{
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(QStringLiteral("dot.png")));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {QStringLiteral("pipe.png")}), 0);
+    RowRecordSource source = songs();
+    ReportStructure report;
+    for (const char *file : {"dot.png", "pipe.png"}) {
+        ReportControl image = textControl(ReportControlKind::Image, QString::fromLatin1(file), 0);
+        report.pageHeader.controls.push_back(image);
+    }
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.images.size(), 1u);
+    EXPECT_EQ(pages.images[0].pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(pages.pages[0].items.size(), 1u);
 }
