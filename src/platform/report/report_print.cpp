@@ -4,10 +4,50 @@
 #include "platform/report/print_window.h"
 #include "platform/report/printer_system.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace gig::platform {
+
+namespace {
+
+const QString StoppedText = QStringLiteral("The printing was stopped.");
+
+// The pages go under a name of their own beside the file and take its name once all are there:
+// printing that is stopped or fails leaves the file as it was.
+bool printToPdfFile(const PageDocument &pages, const std::vector<int> &chosen, QPrinter &printer,
+                    QString *errorText, const std::function<bool(int, int)> &progress)
+{
+    const QString file = printer.outputFileName();
+    const QFileInfo info(file);
+    QTemporaryFile part(info.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(info.fileName())));
+    if (!part.open()) {
+        if (errorText)
+            *errorText = QStringLiteral("The file %1 could not be created.").arg(file);
+        return false;
+    }
+    part.close();
+    printer.setOutputFileName(part.fileName());
+    QString error;
+    const bool printed = paintOnPrinter(pages, chosen, printer, &error, progress);
+    printer.setOutputFileName(file);
+    std::error_code renamed;
+    if (printed)
+        std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(), QFile::encodeName(file).toStdString(), renamed);
+    if (printed && !renamed)
+        return true;
+    if (errorText)
+        *errorText = error == StoppedText ? error : QStringLiteral("The file %1 could not be created.").arg(file);
+    return false;
+}
+
+} // namespace
 
 bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<PageRange> &ranges,
                 QString *errorText, const std::function<bool(int, int)> &progress)
@@ -25,7 +65,7 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
     if (chosen.empty())
         return true;
     PrinterSystem &system = printerSystem();
-    return system.selected(printer).isEmpty() ? paintOnPrinter(pages, chosen, printer, errorText, progress)
+    return system.selected(printer).isEmpty() ? printToPdfFile(pages, chosen, printer, errorText, progress)
                                               : system.print(pages, chosen, printer, errorText, progress);
 }
 
@@ -59,7 +99,7 @@ bool paintOnPrinter(const PageDocument &pages, const std::vector<int> &chosen, Q
             printer.abort();
             painter.end();
             if (errorText)
-                *errorText = QStringLiteral("The printing was stopped.");
+                *errorText = StoppedText;
             return false;
         }
     }

@@ -24,7 +24,8 @@ struct PageRange {
 // at; see printDialog. Pages for a printer go through the printer system in place
 // (printerSystem()), pages for a PDF file straight into the file. `progress`, when given, is called after each page with the pages done and
 // the pages to print; answering false stops the printing and withdraws what was sent (nothing is
-// printed, and no PDF file is left), and printPages answers false.
+// printed), and printPages answers false. A PDF file is written whole or not at all: until the
+// last page is in, an older file of that name stays as it was.
 bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<PageRange> &ranges,
                 QString *errorText, const std::function<bool(int done, int pages)> &progress = {});
 

@@ -5,6 +5,7 @@
 #include "platform/report/report_renderer.h"
 #include "platform/report/row_record_source.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -101,4 +102,16 @@ TEST(PrintPath, PrintsChosenPageRangesOnAPrinterWithoutAnyInstalled)
     EXPECT_TRUE(lines.contains(QStringLiteral("Page 1 of 3")));
     EXPECT_FALSE(lines.contains(QStringLiteral("Page 2 of 3")));
     EXPECT_LT(lines.indexOf(QStringLiteral("Page 3 of 3")), lines.indexOf(QStringLiteral("Page 1 of 3")));
+
+    // Stopped after its first page, a print leaves the file it was to replace as it was, and
+    // nothing beside it.
+    QFile printed(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray before = printed.readAll();
+    printed.close();
+    EXPECT_FALSE(printPages(pages, printer, {}, &error, [](int done, int) { return done < 1; }));
+    EXPECT_EQ(error, QStringLiteral("The printing was stopped."));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.readAll(), before);
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList({"printed.pdf"}));
 }
