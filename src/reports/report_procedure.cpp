@@ -226,8 +226,11 @@ private:
         }
         QString error;
         platform::ReportProgress progress(m_report.name, kHideProgressSeconds);
-        if (platform::printPages(pages, printer, ranges, &error,
-                                 [&progress](int done, int total) { return progress.pagePrinted(done, total); }))
+        const bool printed = platform::printPages(pages, printer, ranges, &error, [&progress](int done, int total) {
+            return progress.pagePrinted(done, total);
+        });
+        progress.close();
+        if (printed)
             m_response = platform::RequestCompleted;
         else if (progress.cancelled())
             stopped(QStringLiteral("while printing: nothing was printed."));
@@ -266,6 +269,7 @@ private:
         generator.progress = [&progress](int done, int total) { return progress.pageWritten(done, total); };
         const bool written = generator.convert(pages, &error);
         generator.progress = nullptr;
+        progress.close();
         if (progress.cancelled()) {
             stopped(QStringLiteral("while writing: nothing was written to %1.").arg(generator.outputFileName));
             return;

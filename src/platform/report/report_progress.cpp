@@ -87,9 +87,15 @@ bool ReportProgress::pagePrinted(int done, int pages)
     return step(Printing, done, pages);
 }
 
+void ReportProgress::close()
+{
+    m_window.reset();
+    m_closed = true;
+}
+
 bool ReportProgress::step(Phase phase, qint64 done, qint64 total)
 {
-    if (m_cancelled || !ThreadManager::instance().isOnFiber())
+    if (m_cancelled || m_closed || !ThreadManager::instance().isOnFiber())
         return !m_cancelled;
     const bool opening = !m_window && m_sinceStart.elapsed() >= m_hideMs;
     if (opening)

@@ -29,6 +29,9 @@ public:
     bool pageWritten(int done, int pages);
     bool pagePrinted(int done, int pages);
     bool cancelled() const { return m_cancelled; }
+    // Closes the window before the object goes (to tell the user how the run ended); later steps
+    // do not open it again.
+    void close();
 
 private:
     class Window;
@@ -41,6 +44,7 @@ private:
     YieldPacer m_pacer;
     std::unique_ptr<Window> m_window;
     bool m_cancelled = false;
+    bool m_closed = false;
 };
 
 } // namespace gig::platform
