@@ -2,6 +2,8 @@
 // render the pages, the time to write them as PDF, and the peak memory of each run, each run in a
 // process of its own so that its peak is its own. Prints the ratios next to their targets
 // (render and PDF at most 11x, memory under 4x). Usage: report_bench [records of the cut]
+#include "report_run_figures.h"
+
 #include "platform/core/decimal.h"
 #include "platform/expr/name_resolver.h"
 #include "platform/report/pdf_generator.h"
@@ -12,15 +14,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 using namespace gig::platform;
+namespace bench = gig::bench;
 
 namespace {
 
@@ -120,18 +121,6 @@ ReportStructure songReport()
     return report;
 }
 
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
 // One run in this process, as a user's run starts: prints "pages renderMs pdfMs peakKB".
 int runOnce(int records)
 {
@@ -158,41 +147,8 @@ int runOnce(int records)
         return 1;
     }
     const double pdfMs = clock.nsecsElapsed() / 1e6;
-    std::printf("%zu %.1f %.1f %ld\n", pages.pages.size(), renderMs, pdfMs, peakKilobytes());
+    bench::printReportFigures(pages.pages.size(), renderMs, pdfMs);
     return 0;
-}
-
-struct Figures {
-    long pages = 0;
-    double renderMs = 0;
-    double pdfMs = 0;
-    long peakKb = 0;
-};
-
-Figures runChild(const QString &program, int records)
-{
-    QProcess child;
-    child.start(program, {QStringLiteral("--once"), QString::number(records)});
-    child.waitForFinished(-1);
-    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 4) {
-        std::fprintf(stderr, "a run of %d records failed: %s\n", records, child.readAllStandardError().constData());
-        std::exit(1);
-    }
-    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()};
-}
-
-// The median of the runs of one size.
-Figures median(const std::vector<Figures> &runs)
-{
-    const auto middle = [&](auto member) {
-        std::vector<double> values;
-        for (const Figures &run : runs)
-            values.push_back(double(run.*member));
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    return {runs.front().pages, middle(&Figures::renderMs), middle(&Figures::pdfMs), long(middle(&Figures::peakKb))};
 }
 
 } // namespace
@@ -208,14 +164,14 @@ int main(int argc, char **argv)
 
     // The two sizes take turns, so that a machine whose load changes meanwhile weighs on both;
     // the medians count.
-    std::vector<Figures> smallRuns;
-    std::vector<Figures> largeRuns;
+    std::vector<bench::ReportFigures> smallRuns;
+    std::vector<bench::ReportFigures> largeRuns;
     for (int round = 0; round < Rounds; ++round) {
-        smallRuns.push_back(runChild(app.applicationFilePath(), cut));
-        largeRuns.push_back(runChild(app.applicationFilePath(), cut * Scale));
+        smallRuns.push_back(bench::runReportChild(app.applicationFilePath(), cut));
+        largeRuns.push_back(bench::runReportChild(app.applicationFilePath(), cut * Scale));
     }
-    const Figures small = median(smallRuns);
-    const Figures large = median(largeRuns);
+    const bench::ReportFigures small = bench::medianFigures(smallRuns);
+    const bench::ReportFigures large = bench::medianFigures(largeRuns);
     std::printf("records  pages  render ms  pdf ms  peak MB\n");
     for (const auto &[records, f] : {std::pair{cut, small}, std::pair{cut * Scale, large}})
         std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f\n", records, f.pages, f.renderMs, f.pdfMs, f.peakKb / 1024.0);

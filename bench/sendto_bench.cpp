@@ -115,17 +115,6 @@ double sqliteCsv(const QString &fileName)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 // A child process: exports the songs of `folder` as CSV and prints its peak memory.
 int measureMemory(const QString &folder)
 {
@@ -135,7 +124,7 @@ int measureMemory(const QString &folder)
         system::SetupDictionary();
         system::SendToCSV csv;
         exportSongs(csv, QStringLiteral("memory.csv"));
-        std::printf("%ld\n", peakKilobytes());
+        std::printf("%ld\n", bench::peakKilobytes());
     });
     return result;
 }

@@ -5,7 +5,7 @@
 // little). Every run is a process of its own, so that its peak memory is its own; the two smaller
 // sizes take turns and their medians count.
 // Usage: song_report_bench [songs of the cut [rounds [songs of the large run, 0 for none]]]
-#include "bench_support.h"
+#include "report_run_figures.h"
 #include "dictionary/dictionary.h"
 #include "reports/report_types.h"
 #include "reports/sample_reports.h"
@@ -53,18 +53,6 @@ void fillSongs(int songs)
                       });
 }
 
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
 // One run in this process over a new data folder: prints "pages renderMs pdfMs peakKB", the
 // filling of the data file left out of the times.
 int runOnce(int songs)
@@ -105,48 +93,15 @@ int runOnce(int songs)
         }
         const double pdfMs = double(clock.nsecsElapsed()) / 1e6;
         file.close();
-        std::printf("%zu %.1f %.1f %ld\n", pages.pages.size(), renderMs, pdfMs, peakKilobytes());
+        bench::printReportFigures(pages.pages.size(), renderMs, pdfMs);
         result = 0;
     });
     return result;
 }
 
-struct Figures {
-    long pages = 0;
-    double renderMs = 0;
-    double pdfMs = 0;
-    long peakKb = 0;
-    double totalMs() const { return renderMs + pdfMs; }
-};
-
-Figures runChild(const QString &program, int songs)
+void row(int songs, const bench::ReportFigures &f)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {QStringLiteral("--once"), QString::number(songs)});
-    child.waitForFinished(-1);
-    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 4) {
-        std::fprintf(stderr, "a run over %d songs failed\n", songs);
-        std::exit(1);
-    }
-    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()};
-}
-
-Figures median(const std::vector<Figures> &runs)
-{
-    const auto middle = [&](auto member) {
-        std::vector<double> values;
-        for (const Figures &run : runs)
-            values.push_back(double(run.*member));
-        return bench::median(values);
-    };
-    return {runs.front().pages, middle(&Figures::renderMs), middle(&Figures::pdfMs), long(middle(&Figures::peakKb))};
-}
-
-void row(int songs, const Figures &f)
-{
-    std::printf("%9d  %6ld  %9.1f  %8.1f  %9.1f  %7.1f\n", songs, f.pages, f.renderMs, f.pdfMs, f.totalMs(),
+    std::printf("%9d  %6ld  %9.1f  %8.1f  %9.1f  %7.1f\n", songs, f.pages, f.renderMs, f.pdfMs, f.renderMs + f.pdfMs,
                 double(f.peakKb) / 1024.0);
 }
 
@@ -164,23 +119,23 @@ int main(int argc, char **argv)
     const int large = arguments.size() > 3 ? arguments[3].toInt() : 1'000'000;
     const QString program = app.applicationFilePath();
 
-    std::vector<Figures> smallRuns;
-    std::vector<Figures> tenfoldRuns;
+    std::vector<bench::ReportFigures> smallRuns;
+    std::vector<bench::ReportFigures> tenfoldRuns;
     for (int round = 0; round < rounds; ++round) {
-        smallRuns.push_back(runChild(program, cut));
-        tenfoldRuns.push_back(runChild(program, cut * 10));
+        smallRuns.push_back(bench::runReportChild(program, cut));
+        tenfoldRuns.push_back(bench::runReportChild(program, cut * 10));
     }
-    const Figures small = median(smallRuns);
-    const Figures tenfold = median(tenfoldRuns);
+    const bench::ReportFigures small = bench::medianFigures(smallRuns);
+    const bench::ReportFigures tenfold = bench::medianFigures(tenfoldRuns);
     std::printf("    songs   pages  render ms    pdf ms   total ms  peak MB\n");
     row(cut, small);
     row(cut * 10, tenfold);
-    Figures largest;
+    bench::ReportFigures largest;
     if (large > 0) {
-        largest = runChild(program, large);
+        largest = bench::runReportChild(program, large);
         row(large, largest);
     }
-    std::printf("time:   %.2fx the cut's (target at most 12x)\n", tenfold.totalMs() / small.totalMs());
+    std::printf("time:   %.2fx the cut's (target at most 12x)\n", (tenfold.renderMs + tenfold.pdfMs) / (small.renderMs + small.pdfMs));
     if (large > 0)
         std::printf("memory: %d songs peak at %.2fx the peak of %d (target: flat)\n", large,
                     double(largest.peakKb) / double(tenfold.peakKb), cut * 10);

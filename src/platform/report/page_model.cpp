@@ -1,10 +1,12 @@
 #include "platform/report/page_model.h"
 
+#include "platform/core/memory_reuse.h"
 #include "platform/core/picture.h"
 
 #include <QDataStream>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <deque>
 
 namespace gig::platform {
@@ -35,12 +37,17 @@ public:
             out << quint32(page.items.size());
             for (const PageItem &item : page.items)
                 std::visit([&out](const auto &it) { write(out, it); }, item);
+            out << quint32(page.pageCounts.size());
+            for (const PageCountText &text : page.pageCounts)
+                out << quint64(text.item) << text.picture;
         }
         bytes = qCompress(bytes, 1);
         const qint64 at = m_file.size();
         if (!m_file.seek(at) || m_file.write(bytes) != bytes.size())
             return false;
-        page.items = std::vector<PageItem>(); // its room too
+        // Their room too: the page holds no more than where it lies.
+        page.items = std::vector<PageItem>();
+        page.pageCounts = std::vector<PageCountText>();
         page.storedAt = at;
         page.storedBytes = bytes.size();
         return true;
@@ -60,12 +67,17 @@ public:
         if (m_file.seek(stored.storedAt))
             bytes = qUncompress(m_file.read(stored.storedBytes));
         QDataStream in(bytes);
-        quint32 count = 0;
-        in >> count;
-        page.items.reserve(in.status() == QDataStream::Ok ? count : 0);
+        const quint32 count = readCount(in);
+        page.items.reserve(std::min<std::size_t>(count, std::size_t(bytes.size())));
         for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
             page.items.push_back(read(in));
-        fillPageCounts(page, stored.pageCounts, pageCount);
+        std::vector<PageCountText> pageCounts(in.status() == QDataStream::Ok ? std::min<std::size_t>(readCount(in), count) : 0);
+        for (PageCountText &text : pageCounts) {
+            quint64 item = 0;
+            in >> item >> text.picture;
+            text.item = std::size_t(item);
+        }
+        fillPageCounts(page, pageCounts, pageCount);
         return page;
     }
 
@@ -93,6 +105,12 @@ private:
     static void write(QDataStream &out, const PageImage &image)
     {
         out << quint8(Image) << image.rect << qint32(image.image);
+    }
+    static quint32 readCount(QDataStream &in)
+    {
+        quint32 count = 0;
+        in >> count;
+        return count;
     }
     static PageItem read(QDataStream &in)
     {
@@ -155,8 +173,11 @@ void PageDocument::addPage(Page page, std::vector<PageCountText> pageCounts)
 {
     page.pageCounts = std::move(pageCounts);
     if (pages.size() >= ResidentPages) {
-        if (!m_spool)
+        if (!m_spool) {
+            // A page's memory is freed as it is stored, and taken again for the next one.
+            keepFreedMemoryForReuse();
             m_spool = std::make_shared<detail::PageSpool>();
+        }
         m_spool->store(page);
     }
     pages.push_back(std::move(page));

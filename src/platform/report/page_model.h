@@ -67,7 +67,8 @@ struct Page {
     // Where a stored page lies in its document's store; 0 bytes for a page held here.
     qint64 storedAt = 0;
     qint64 storedBytes = 0;
-    // Texts of a stored page that show the number of pages, filled in as it is read back.
+    // Texts of the page that show the number of pages, until they are filled in (a stored page
+    // keeps them with its items, and has them filled in as it is read back).
     std::vector<PageCountText> pageCounts;
 
     bool isStored() const { return storedBytes > 0; }

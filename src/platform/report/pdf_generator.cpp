@@ -1,5 +1,6 @@
 #include "platform/report/pdf_generator.h"
 
+#include "platform/core/memory_reuse.h"
 #include "platform/report/page_painter.h"
 
 #include <QPageSize>
@@ -7,27 +8,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace gig::platform {
 
 namespace {
-
-// The PDF engine takes buffers of several megabytes for each page it writes and frees them when
-// the page is done. Left to the allocator's defaults, that memory goes back to the system and is
-// fetched again, page after page, which doubles the time a long report takes to write; it is
-// kept for the next page instead.
-void keepPageBuffers()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
-    }();
-    Q_UNUSED(kept);
-#endif
-}
 
 QString xmlEscaped(const QString &text)
 {
@@ -76,7 +59,8 @@ void PdfGenerator::setDefaults()
 
 bool PdfGenerator::write(const PageDocument &pages, const QString &fileName, QString *errorText)
 {
-    keepPageBuffers();
+    // The PDF engine takes buffers of megabytes for each page.
+    keepFreedMemoryForReuse();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the report benchmarks share: a run of one size in a process of its own (so that its peak
+// memory is its own), which prints its figures on one line, and the medians of several runs.
+
+#include "bench_support.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace gig::bench {
+
+struct ReportFigures {
+    long pages = 0;
+    double renderMs = 0;
+    double pdfMs = 0;
+    long peakKb = 0;
+};
+
+// The line a run in its own process prints.
+inline void printReportFigures(std::size_t pages, double renderMs, double pdfMs)
+{
+    std::printf("%zu %.1f %.1f %ld\n", pages, renderMs, pdfMs, peakKilobytes());
+}
+
+// Runs `program --once records` and reads the line it printed; a run that fails ends the
+// benchmark.
+inline ReportFigures runReportChild(const QString &program, int records)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--once"), QString::number(records)});
+    child.waitForFinished(-1);
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 4) {
+        std::fprintf(stderr, "a run of %d records failed\n", records);
+        std::exit(1);
+    }
+    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()};
+}
+
+// The median of the runs of one size, figure by figure.
+inline ReportFigures medianFigures(const std::vector<ReportFigures> &runs)
+{
+    const auto middle = [&](auto member) {
+        std::vector<double> values;
+        for (const ReportFigures &run : runs)
+            values.push_back(double(run.*member));
+        return median(values);
+    };
+    return {runs.front().pages, middle(&ReportFigures::renderMs), middle(&ReportFigures::pdfMs),
+            long(middle(&ReportFigures::peakKb))};
+}
+
+} // namespace gig::bench
