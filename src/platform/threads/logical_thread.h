@@ -17,6 +17,17 @@
 
 namespace gig::platform {
 
+namespace detail {
+// Where a thread's fiber stack and the main stack lie, for AddressSanitizer (logical_thread.cpp).
+struct FiberStacks {
+    const void *fiberBottom = nullptr;
+    std::size_t fiberSize = 0;
+    const void *callerBottom = nullptr;
+    std::size_t callerSize = 0;
+    void *fiberFakeStack = nullptr;
+};
+} // namespace detail
+
 // A procedure running "on a thread of its own": a fiber on the GUI's OS thread with its own
 // stack, per-thread values, event queue and windows. Created and scheduled by ThreadManager.
 class LogicalThread {
@@ -73,6 +84,7 @@ private:
     bool m_returned = false; // the procedure has returned and the windows have closed
     boost::context::fiber m_fiber;  // held while the thread is suspended
     boost::context::fiber m_caller; // the main stack, held while the thread runs
+    detail::FiberStacks m_stacks;
     std::deque<ThreadEvent> m_queue;
     QList<QPointer<QWidget>> m_windows;
     std::vector<Modal> m_modals;
