@@ -100,8 +100,9 @@ public:
         entry(Control::Condition)->setText(row.condition);
         m_target = entry(Control::Expression);
         for (const int c : {Control::Expression, Control::Condition})
-            QObject::connect(entry(c), &QLineEdit::textChanged, w, [this] { refreshIcons(); });
-        auto *relay = new EventRelay([this](QObject *watched, QEvent *event) { return takeFocus(watched, event); }, w);
+            QObject::connect(entry(c), &QLineEdit::textChanged, &m_handlers, [this] { refreshIcons(); });
+        auto *relay = new EventRelay([this](QObject *watched, QEvent *event) { return takeFocus(watched, event); },
+                                     &m_handlers);
         entry(Control::Expression)->installEventFilter(relay);
         entry(Control::Condition)->installEventFilter(relay);
         control<QLabel>(Control::TipRegion)->setWordWrap(true);
@@ -189,12 +190,12 @@ private:
         }
         m_operators->resizeColumnToContents(0);
         for (QTreeWidget *list : {m_fields, m_operators, m_functions}) {
-            QObject::connect(list, &QTreeWidget::currentItemChanged, window(), [this](QTreeWidgetItem *item) {
+            QObject::connect(list, &QTreeWidget::currentItemChanged, &m_handlers, [this](QTreeWidgetItem *item) {
                 if (item)
                     control<QLabel>(Control::TipRegion)->setText(item->data(0, TipRole).toString());
             });
             // Enter inserts the current item; a double click the item under the mouse.
-            QObject::connect(list, &QTreeWidget::itemActivated, window(),
+            QObject::connect(list, &QTreeWidget::itemActivated, &m_handlers,
                              [this](QTreeWidgetItem *item) { insert(item->data(0, InsertRole).toString()); });
             list->viewport()->installEventFilter(new EventRelay(
                 [this, list](QObject *, QEvent *event) {
@@ -207,7 +208,7 @@ private:
                     }
                     return true;
                 },
-                list));
+                &m_handlers));
         }
     }
 
@@ -307,6 +308,9 @@ private:
         }
     }
 
+    // The handlers of the window's controls go with this object, not with the window: the base
+    // class destroys the window after this object, and its controls still send events then.
+    QObject m_handlers;
     MassUpdateClass &m_update;
     const int m_row;
     const QString m_remembered;
