@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -250,8 +251,10 @@ protected:
                         SCOPED_TRACE("its form");
                         check(form);
                     }
+                    // The form's window is destroyed once its procedure returns.
+                    const QPointer<QWidget> closing = form;
                     form->findChild<QPushButton *>(u"?CANCEL"_s)->click();
-                    ASSERT_TRUE(yieldUntil([&] { return !form->isVisible(); }));
+                    ASSERT_TRUE(yieldUntil([&] { return !closing || !closing->isVisible(); }));
                 }
                 browse->findChild<QPushButton *>(u"?CLOSE"_s)->click();
                 ASSERT_TRUE(yieldUntil([&] { return threads().thread(number) == nullptr; }));
