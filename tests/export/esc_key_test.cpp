@@ -21,7 +21,8 @@ const QString kBuilder = QStringLiteral("Assign expression to Notes/SON:NOTES");
 constexpr int kExpressionColumn = 2;
 
 // Dialog windows whose Cancel or Close button Esc stands for: each is closed once by a click on
-// the button and once by Esc, after the same change, and must leave the same result.
+// the button and once by Esc, after the same change, and must leave the same result. Opened, each
+// shows its buttons' and prompts' whole texts in the font at hand.
 class EscKeyTest : public TransferTest {
 protected:
     struct Case {
@@ -157,6 +158,8 @@ TEST_F(EscKeyTest, EscEndsADialogAsItsCancelOrCloseButtonDoes)
                 c.open();
                 QWidget *window = awaitWindow(c.title);
                 ASSERT_TRUE(window);
+                if (!esc)
+                    expectTextsWhole(window);
                 if (c.change)
                     c.change(window);
                 if (esc)

@@ -66,8 +66,10 @@ inline void expectTextsWhole(QWidget *window)
         EXPECT_TRUE(inside.contains(QRect(control->mapTo(window, QPoint()), control->size())))
             << control->objectName().toStdString() << " passes the window's edge";
     };
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
-        expectWhole(button, button->sizeHint().width());
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->text().isEmpty())
+            expectWhole(button, button->sizeHint().width());
+    }
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->text().isEmpty())
             expectWhole(label, label->minimumSizeHint().width());
