@@ -5,6 +5,8 @@
 //   - HTML written through the exporter, against the same (target: within 2 times);
 //   - peak memory of a CSV export of all the songs against one of a tenth of them, each in a
 //     process of its own (target: within 1.2 times: the rows are streamed, never all held).
+// Each time is the median of three rounds, each round timing all three in turn, so that a
+// passing slowdown of the machine decides neither side.
 #include "bench_support.h"
 #include "song_list_columns.h"
 
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace gig;
 
@@ -161,16 +164,25 @@ int main(int argc, char **argv)
     }
 
     QDir::setCurrent(all.path());
-    double csvSeconds = 0, htmlSeconds = 0;
+    constexpr int kRuns = 3;
+    std::vector<double> csvRuns, htmlRuns, sqliteRuns;
     platform::ThreadManager::instance().runMainThread([&] {
         system::SetupDictionary();
-        system::SendToCSV csv;
-        csvSeconds = exportSongs(csv, QStringLiteral("songs.csv"));
-        system::SendToHTML html;
-        htmlSeconds = exportSongs(html, QStringLiteral("songs.htm"));
+        for (int run = 0; run < kRuns; ++run) {
+            system::SendToCSV csv;
+            csvRuns.push_back(exportSongs(csv, QStringLiteral("songs.csv")));
+            system::SendToHTML html;
+            htmlRuns.push_back(exportSongs(html, QStringLiteral("songs.htm")));
+            sqliteRuns.push_back(sqliteCsv(QStringLiteral("sqlite.csv")));
+        }
     });
-    const double sqliteSeconds = sqliteCsv(QStringLiteral("sqlite.csv"));
+    const double csvSeconds = bench::median(csvRuns);
+    const double htmlSeconds = bench::median(htmlRuns);
+    const double sqliteSeconds = bench::median(sqliteRuns);
     std::printf("songs: %d\n", songs);
+    for (int run = 0; run < kRuns; ++run)
+        std::printf("round %d: sqlite3 %.3f s, CSV %.3f s, HTML %.3f s\n", run + 1, sqliteRuns[std::size_t(run)],
+                    csvRuns[std::size_t(run)], htmlRuns[std::size_t(run)]);
     std::printf("sqlite3 -csv: %.3f s\n", sqliteSeconds);
     std::printf("CSV export:   %.3f s  ratio %.2f (target <= 1.5)\n", csvSeconds, csvSeconds / sqliteSeconds);
     std::printf("HTML export:  %.3f s  ratio %.2f (target <= 2)\n", htmlSeconds, htmlSeconds / sqliteSeconds);

@@ -56,6 +56,7 @@ void SendToBase::init(SendToRows &rows, const ListBoxProperties &list, const Sen
     grp.fill(Group{});
     m_records = rows.count();
     recIndex = 0;
+    m_readFailed = false;
     loadListBoxProperties();
     loadStyles();
     loadIcons();
@@ -318,6 +319,13 @@ int SendToBase::next()
     if (recIndex < m_records && m_rows->next(m_row)) {
         ++recIndex;
         return 0;
+    }
+    if (const QString error = m_rows->errorText(); !error.isEmpty()) {
+        m_readFailed = true;
+        showError(QStringLiteral("Unable to read all the records: %1 of %2 were read.|%3.")
+                      .arg(recIndex)
+                      .arg(m_records)
+                      .arg(error));
     }
     recIndex = 0;
     m_rows->rewind();

@@ -90,6 +90,7 @@ public:
     virtual void displayProgress(int &progress, QProgressBar *thermometer, QLabel *text);
     virtual void init(SendToRows &rows, const ListBoxProperties &list, const SendToOptions *options);
     // 0 with the next record in row(); 5 at the end of the records (and back before the first).
+    // Records that cannot all be read end early: the user is told, and readFailed() says so.
     virtual int next();
     virtual void loadListBoxProperties();
     virtual void loadStyles();
@@ -128,6 +129,7 @@ public:
     // The current record and the records walked.
     const platform::QueueRow &row() const { return m_row; }
     qint64 records() const { return m_records; }
+    bool readFailed() const { return m_readFailed; }
     // A cell's text: its queue field through its column's picture, without trailing blanks.
     QString cellText(int column) const;
 
@@ -192,6 +194,7 @@ private:
     std::vector<platform::Picture> m_pictures; // per slot
     platform::QueueRow m_row;
     qint64 m_records = 0;
+    bool m_readFailed = false;
     bool m_traceProcedures = false;
     bool m_traceSetDetail = false;
     bool m_traceColors = false;

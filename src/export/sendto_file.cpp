@@ -73,6 +73,7 @@ protected:
         return true;
     }
     void finish() override { m_driver.kill(); }
+    bool failed() const override { return m_exporter.readFailed(); }
 
 private:
     SendToBase &m_exporter;

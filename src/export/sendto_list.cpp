@@ -41,12 +41,13 @@ bool QueueRows::next(platform::QueueRow &row)
     return true;
 }
 
-ViewRows::ViewRows(platform::View &view, Fill fill, int pageRows)
+ViewRows::ViewRows(platform::View &view, Fill fill)
     : m_view(view)
     , m_fill(std::move(fill))
-    , m_pageRows(pageRows)
 {
 }
+
+ViewRows::~ViewRows() = default;
 
 qint64 ViewRows::count()
 {
@@ -57,26 +58,43 @@ qint64 ViewRows::count()
 
 void ViewRows::rewind()
 {
-    m_page.clear();
+    m_walk.reset();
+    m_batch.clear();
     m_next = 0;
-    m_started = false;
     m_ended = false;
+}
+
+bool ViewRows::start()
+{
+    m_walk = std::make_unique<platform::View>(m_view.file());
+    if (m_view.orderKey() >= 0)
+        m_walk->setOrderKey(m_view.orderKey());
+    const bool ready = (m_view.orderKey() >= 0 || m_walk->setOrder(m_view.orderText()) == platform::Level::Ok)
+                       && m_walk->setFilter(m_view.filter()) == platform::Level::Ok
+                       && m_walk->resetSnapshot(platform::View::Snapshot::Records) == platform::Level::Ok;
+    if (!ready)
+        m_error = m_walk->errorText();
+    return ready;
 }
 
 bool ViewRows::next(platform::QueueRow &row)
 {
-    if (m_next >= m_page.size()) {
+    if (m_next >= m_batch.size()) {
         if (m_ended)
             return false;
-        m_page = m_started ? m_view.pageAfter(m_page.back().position, m_pageRows) : m_view.firstPage(m_pageRows);
-        m_started = true;
-        m_next = 0;
-        if (int(m_page.size()) < m_pageRows)
+        if (!m_walk && !start()) {
             m_ended = true;
-        if (m_page.empty())
             return false;
+        }
+        m_batch = m_walk->nextSnapshotRows();
+        m_next = 0;
+        if (m_batch.empty()) {
+            m_ended = true;
+            m_error = m_walk->errorText();
+            return false;
+        }
     }
-    const platform::ViewRow &record = m_page[m_next++];
+    const platform::ViewRow &record = m_batch[m_next++];
     m_fill(row, record.record);
     row.position = record.position;
     return true;

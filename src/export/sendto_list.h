@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace gig::platform {
@@ -56,6 +57,8 @@ public:
     virtual void rewind() = 0;
     // The next record into `row`; false after the last.
     virtual bool next(platform::QueueRow &row) = 0;
+    // Why the records ended before the last (empty when they did not).
+    virtual QString errorText() const { return {}; }
 };
 
 // The rows of a list queue held in memory.
@@ -71,27 +74,32 @@ private:
     std::size_t m_next = 0;
 };
 
-// The whole result set of a view in its current order and filter, read a page at a time and
-// turned into queue rows by `fill` (a browse fills them as it fills its own list, colours
-// included), so that an export of any size holds one page in memory and a browse's list stays
-// as it is.
+// The whole result set of a view in its current order and filter, turned into queue rows by
+// `fill` (a browse fills them as it fills its own list, colours included). The rows are those
+// of the view when the walk starts, copied once in order into a temporary file and read back a
+// batch at a time through a view of its own, so that an export of any size holds one batch in
+// memory, reads the data file in one pass and leaves the browse's view as it is.
 class ViewRows : public SendToRows {
 public:
     using Fill = std::function<void(platform::QueueRow &, const platform::Record &)>;
-    ViewRows(platform::View &view, Fill fill, int pageRows = 2048);
+    ViewRows(platform::View &view, Fill fill);
+    ~ViewRows() override;
     qint64 count() override;
     void rewind() override;
     bool next(platform::QueueRow &row) override;
+    QString errorText() const override { return m_error; }
 
 private:
+    bool start();
+
     platform::View &m_view;
     Fill m_fill;
-    int m_pageRows;
-    std::vector<platform::ViewRow> m_page;
+    std::unique_ptr<platform::View> m_walk;
+    std::vector<platform::ViewRow> m_batch;
     std::size_t m_next = 0;
-    bool m_started = false;
     bool m_ended = false;
     qint64 m_count = -1;
+    QString m_error;
 };
 
 } // namespace gig::system

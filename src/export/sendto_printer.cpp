@@ -629,6 +629,7 @@ protected:
         return true;
     }
     void finish() override { m_printer.setRenderer(nullptr); }
+    bool failed() const override { return m_printer.readFailed(); }
 
 private:
     SendToPrinter &m_printer;

@@ -69,7 +69,7 @@ void ProcessWindow::ask()
     platform::YieldPacer pacer;
     while (!m_cancelled) {
         if (!step()) {
-            setResponse(platform::RequestCompleted);
+            setResponse(failed() ? platform::RequestCancelled : platform::RequestCompleted);
             return;
         }
         pacer.tick();

@@ -1,8 +1,12 @@
 #include "catalog_fixture.h"
 
+#include "export/sendto_csv.h"
+#include "export/sendto_file.h"
 #include "export/sendto_targets.h"
 #include "export/sendto_window.h"
 #include "maintenance/browsesonglist.h"
+#include "platform/threads/handover.h"
+#include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
 #include "scoped_home.h"
 
@@ -160,6 +164,38 @@ TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRememb
         EXPECT_EQ(list(browse)->model()->rowCount(), 4);
         EXPECT_TRUE(closeBrowse(browse));
     });
+}
+
+// Records that cannot all be read: the user is told how many were and why, and the export does
+// not end as completed, so that an e-mail or FTP target sends nothing.
+TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadAreReportedAndTheExportIsNotCompleted)
+{
+    class FailingRows : public SendToRows {
+    public:
+        qint64 count() override { return 3; }
+        void rewind() override { m_read = 0; }
+        bool next(platform::QueueRow &row) override
+        {
+            if (m_read == 2)
+                return false;
+            row.fields = {platform::Value(QStringLiteral("Song %1").arg(++m_read))};
+            return true;
+        }
+        QString errorText() const override { return m_read == 2 ? QStringLiteral("disk I/O error") : QString(); }
+
+    private:
+        int m_read = 0;
+    } rows;
+    ListBoxProperties list;
+    list.format = platform::ListFormat::parse(QStringLiteral("40L(2)~Title~@s40@"));
+    run([&] {
+        SendToCSV csv;
+        SendTo_File(csv, rows, list, 0, QDir::current().filePath(QStringLiteral("songs.csv")), SendToOptions{});
+        EXPECT_EQ(platform::lastResponse(), platform::RequestCancelled);
+    });
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    EXPECT_EQ(m_messages->shown().front().text,
+              QStringLiteral("Unable to read all the records: 2 of 3 were read.\ndisk I/O error."));
 }
 
 // A new account may have no documents folder: the name first proposed lies in the home folder,

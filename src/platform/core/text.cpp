@@ -38,14 +38,6 @@ QString fitToWidth(const QString &text, int width)
     return text.size() <= width ? text : text.first(std::max(width, 0));
 }
 
-QChar upperLatin1(QChar c)
-{
-    const char16_t u = c.unicode();
-    if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-        return QChar(char16_t(u - 0x20));
-    return c;
-}
-
 QChar lowerLatin1(QChar c)
 {
     const char16_t u = c.unicode();

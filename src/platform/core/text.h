@@ -16,7 +16,14 @@ QString fitToWidth(const QString &text, int width);
 // How much of the text (in UTF-16 units, never half a character) fits in `bytes` of UTF-8.
 qsizetype utf8Fit(QStringView text, qsizetype bytes);
 
-QChar upperLatin1(QChar c);
+// Inline: the case-blind collation folds each character of every comparison in a sort.
+inline QChar upperLatin1(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+        return QChar(char16_t(u - 0x20));
+    return c;
+}
 QChar lowerLatin1(QChar c);
 QString upper(QStringView text);
 QString lower(QStringView text);

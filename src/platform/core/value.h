@@ -29,6 +29,7 @@ public:
 
     Value() = default;
     Value(const QString &text) : m_data(text) {}
+    Value(QString &&text) : m_data(std::move(text)) {}
     Value(const char *text) : m_data(QString::fromUtf8(text)) {}
     Value(int number) : m_data(qint64(number)) {}
     Value(qint64 number) : m_data(number) {}

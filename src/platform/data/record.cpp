@@ -2,6 +2,7 @@
 
 #include "platform/core/text.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -28,8 +29,15 @@ std::optional<Value> conformed(const FieldDef &field, const Value &value)
 {
     switch (field.type) {
     case FieldType::String:
-    case FieldType::CString:
-        return Value(clip(fitToWidth(value.toString(), field.maxChars())));
+    case FieldType::CString: {
+        // Every record read from a file conforms already: then the text is shared, not copied.
+        QString text = value.toString();
+        const qsizetype width = std::min<qsizetype>(text.size(), std::max(field.maxChars(), 0));
+        const qsizetype kept = clipped(QStringView(text).first(width)).size();
+        if (kept != text.size())
+            text = text.first(kept);
+        return Value(std::move(text));
+    }
     case FieldType::Real:
         return Value(value.toReal());
     case FieldType::Decimal: {

@@ -60,6 +60,9 @@ int SqliteDatabase::open(const QString &path, bool create, bool readOnly)
         m_db);
     // A full sync makes a write durable before the call that made it returns.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    // A sort too large for memory (an export of a large file, a header sort) prepares its runs
+    // on two helper threads of the engine's own while the statement reads on.
+    exec(QStringLiteral("PRAGMA threads = 2"));
     // Filters translated from expressions call the evaluator's comparison and case folding.
     return installSqlFunctions(m_db);
 }

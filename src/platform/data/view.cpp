@@ -410,56 +410,98 @@ void View::reset()
     dropSnapshot();
 }
 
-Level View::resetSnapshot()
+Level View::resetSnapshot(Snapshot kept)
 {
     reset();
+    m_error.clear();
     if (!m_file.isOpen()) {
         m_error = QStringLiteral("The file is not open");
         return Level::Notify;
     }
+    // A copy that cannot be made (no room for it, no database left to attach) keeps places.
+    if (kept == Snapshot::Records && fillSnapshot(true) == Level::Ok)
+        return Level::Ok;
+    const Level level = fillSnapshot(false);
+    if (level == Level::Ok)
+        m_error.clear();
+    return level;
+}
+
+Level View::fillSnapshot(bool records)
+{
     // A name of this walk's own: two walks of one thread share its connection.
     static qint64 walks = 0;
-    m_snapshot = QStringLiteral("temp.gig_walk_%1").arg(++walks);
+    const QString name = QStringLiteral("gig_walk_%1").arg(++walks);
     detail::SqliteDatabase &db = m_file.database();
+    if (records) {
+        // A copy goes into a temporary database of its own: detaching it lets the copy go at
+        // once, where dropping a table reads back every page to free it. Nothing in it outlives
+        // the walk, so it keeps no journal.
+        if (db.exec(QStringLiteral("ATTACH '' AS %1").arg(name)) != SQLITE_OK) {
+            m_error = db.errorText();
+            return Level::Notify;
+        }
+        m_scratch = name;
+        db.exec(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(name));
+        m_snapshot = name + QStringLiteral(".walk");
+    } else {
+        m_snapshot = QStringLiteral("temp.") + name;
+    }
     const detail::TableSchema &schema = m_file.schema();
+    // A copy holds the columns as a page read has them (rowid first), untyped so that each value
+    // keeps its stored type; the engine sorts them after one pass over the file.
+    QStringList copied;
+    for (int column = 0; records && column <= int(m_file.table().fields.size()); ++column)
+        copied << QStringLiteral("c%1").arg(column);
+    const QString kept = records ? copied.join(QStringLiteral(", ")) : QStringLiteral("record");
     const QStringList where = whereSql();
-    const QString fill = QStringLiteral("INSERT INTO %1 (record) SELECT rowid FROM %2%3 ORDER BY %4")
-                             .arg(m_snapshot, schema.tableName(),
+    const QString fill = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5%6 ORDER BY %7")
+                             .arg(m_snapshot, kept, records ? schema.selectColumns() : QStringLiteral("rowid"),
+                                  schema.tableName(), records ? QStringLiteral(" NOT INDEXED") : QString(),
                                   where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                                   orderBySql(false));
     // The places follow the order the records are inserted in.
-    const int created = db.exec(QStringLiteral("CREATE TABLE %1 (place INTEGER PRIMARY KEY, record INTEGER)").arg(m_snapshot));
+    const int created = db.exec(QStringLiteral("CREATE TABLE %1 (place INTEGER PRIMARY KEY, %2)").arg(m_snapshot, kept));
     detail::SqliteStatement insert(db.handle(), fill);
-    if (created != SQLITE_OK || !insert.isPrepared()) {
-        m_error = db.errorText();
-        dropSnapshot();
-        return Level::Notify;
+    int filled = SQLITE_ERROR;
+    if (created == SQLITE_OK && insert.isPrepared()) {
+        m_sqlFilter.bind(insert.handle(), 1);
+        filled = insert.step();
     }
-    m_sqlFilter.bind(insert.handle(), 1);
-    const int filled = insert.step();
-    insert.reset();
-    m_snapshotRead = std::make_unique<detail::SqliteStatement>(
-        db.handle(), QStringLiteral("SELECT %1, walk.place FROM %2 AS walk JOIN %3 AS t ON t.rowid = walk.record "
-                                    "WHERE walk.place > ?1 ORDER BY walk.place LIMIT ?2")
-                         .arg(schema.selectColumns(QStringLiteral("t")), m_snapshot, schema.tableName()));
+    if (filled == SQLITE_DONE) {
+        m_snapshotRead = std::make_unique<detail::SqliteStatement>(
+            db.handle(),
+            records ? QStringLiteral("SELECT %1, place FROM %2 WHERE place > ?1 ORDER BY place LIMIT ?2").arg(kept, m_snapshot)
+                    : QStringLiteral("SELECT %1, walk.place FROM %2 AS walk JOIN %3 AS t ON t.rowid = walk.record "
+                                     "WHERE walk.place > ?1 ORDER BY walk.place LIMIT ?2")
+                          .arg(schema.selectColumns(QStringLiteral("t")), m_snapshot, schema.tableName()));
+    }
     if (filled != SQLITE_DONE || !m_snapshotRead->isPrepared()) {
         m_error = db.errorText();
+        insert.reset();
         dropSnapshot();
         return Level::Notify;
     }
+    insert.reset();
     return Level::Ok;
 }
 
 void View::dropSnapshot()
 {
     m_snapshotRead.reset();
-    if (!m_snapshot.isEmpty() && m_file.isOpen())
-        m_file.database().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_snapshot));
+    if (m_file.isOpen() && !m_snapshot.isEmpty()) {
+        detail::SqliteDatabase &db = m_file.database();
+        // Inside a transaction no database can be detached: the copy is dropped instead, and its
+        // emptied database stays attached until the connection closes.
+        if (m_scratch.isEmpty() || db.exec(QStringLiteral("DETACH %1").arg(m_scratch)) != SQLITE_OK)
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_snapshot));
+    }
+    m_scratch.clear();
     m_snapshot.clear();
     m_snapshotPlace = 0;
 }
 
-std::vector<ViewRow> View::readSnapshot()
+std::vector<ViewRow> View::nextSnapshotRows()
 {
     std::vector<ViewRow> rows;
     if (!m_snapshotRead || !m_file.isOpen())
@@ -471,7 +513,8 @@ std::vector<ViewRow> View::readSnapshot()
         read.bindInteger(1, m_snapshotPlace);
         read.bindInteger(2, Batch);
         fetched = 0;
-        while (read.step() == SQLITE_ROW) {
+        int rc;
+        while ((rc = read.step()) == SQLITE_ROW) {
             ++fetched;
             m_snapshotPlace = read.integer(placeColumn);
             Record record(m_file.table());
@@ -481,6 +524,12 @@ std::vector<ViewRow> View::readSnapshot()
                 ViewPosition where = positionOf(record, position);
                 rows.push_back(ViewRow{std::move(record), std::move(where)});
             }
+        }
+        if (rc != SQLITE_DONE) {
+            m_error = m_file.database().errorText();
+            // The walk ends here: next() answers its end from now on.
+            m_snapshotRead.reset();
+            break;
         }
         // No read is left open between batches.
         read.reset();
@@ -508,7 +557,7 @@ Level View::step(bool backward)
         if (backward)
             return Level::Notify;
         if (m_ahead.empty()) {
-            std::vector<ViewRow> rows = readSnapshot();
+            std::vector<ViewRow> rows = nextSnapshotRows();
             m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             m_aheadBackward = false;
         }

@@ -101,7 +101,18 @@ public:
     // deleted before its batch is read is skipped, one added meanwhile is not met, and each shows
     // its values as they are when its batch is read. Only next() goes on with it; reset() ends
     // it. Level::Notify, with errorText(), when the order could not be worked out.
-    Level resetSnapshot();
+    //
+    // With Snapshot::Records the walk keeps whole records instead, as they are when it starts
+    // (one deleted meanwhile is still met): the one statement then reads the file from end to end
+    // and sorts, rather than looking each record up in key order, which costs a read of the disk
+    // per record once the file outgrows the cache. For a run over a large file read once (an
+    // export); the copy stands in a temporary file meanwhile. When no copy can be made, the walk
+    // keeps places as above.
+    enum class Snapshot { Places, Records };
+    Level resetSnapshot(Snapshot kept = Snapshot::Places);
+    // During a snapshot walk, the next batch of records in order without loading the file's
+    // buffer; empty after the last (and when a read failed: errorText() then says why).
+    std::vector<ViewRow> nextSnapshotRows();
     Level next();
     Level previous();
 
@@ -133,8 +144,9 @@ private:
     // The conditions every read of the view adds: the filter's SQL part, the key's presence.
     QStringList whereSql() const;
     QString orderBySql(bool backward) const;
-    // The next batch of a snapshot walk, in its order.
-    std::vector<ViewRow> readSnapshot();
+    // Fills the snapshot with places or with records; on failure it leaves none, errorText()
+    // saying why.
+    Level fillSnapshot(bool records);
     void dropSnapshot();
     // The terms and the position: the full order.
     std::vector<Term> fullOrder() const;
@@ -167,9 +179,11 @@ private:
     bool m_atEnd = false;
     bool m_stored = false;     // the walk goes in stored order
     bool m_readStored = false; // a read for it is running
-    // A snapshot walk: its table in the temporary store (empty when none), the statement that
+    // A snapshot walk: its table (empty when none), the database of its own that holds a copy
+    // of the records (empty when it keeps places in the temporary store), the statement that
     // reads a batch after a place in it, and the place of the last record read.
     QString m_snapshot;
+    QString m_scratch;
     std::unique_ptr<detail::SqliteStatement> m_snapshotRead;
     qint64 m_snapshotPlace = 0;
 };

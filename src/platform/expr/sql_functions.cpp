@@ -90,6 +90,16 @@ int orderText(int lengthA, const void *a, int lengthB, const void *b, bool fold)
     while (endQ > q && endQ[-1] == ' ')
         --endQ;
     while (p < endP && q < endQ) {
+        // Most text is ASCII, where a byte is a character and its code unit.
+        if ((*p | *q) < 0x80) {
+            const char16_t x = fold ? upperLatin1(QChar(char16_t(*p))).unicode() : *p;
+            const char16_t y = fold ? upperLatin1(QChar(char16_t(*q))).unicode() : *q;
+            if (x != y)
+                return x < y ? -1 : 1;
+            ++p;
+            ++q;
+            continue;
+        }
         char32_t x = decode(p, endP);
         char32_t y = decode(q, endQ);
         if (fold && x < 0x100)

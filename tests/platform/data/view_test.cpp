@@ -4,6 +4,9 @@
 #include "platform/data/view.h"
 #include "platform/expr/bound_names.h"
 
+#include <functional>
+#include <memory>
+
 namespace gig::platform {
 namespace {
 
@@ -280,6 +283,68 @@ TEST_F(ViewTest, ASnapshotWalkReadsTheWholeViewInOrderOnce)
     ASSERT_EQ(all.size(), 150);
     EXPECT_EQ(all.first(), QStringLiteral("u003"));
     EXPECT_EQ(all.last(), QStringLiteral("T000"));
+}
+
+// A snapshot that copies the records walks the records of a snapshot of places, in the same
+// order and with the same values (a sealed field revealed, a decimal as stored), but as they
+// were when it began: one changed or deleted meanwhile shows as it was, one added is not met.
+// With no database left to attach for the copy, it keeps places and still walks every record.
+TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
+{
+    QStringList expected;
+    for (int i = 0; i < 100; ++i) { // more than one batch
+        const int n = (i * 37) % 100;
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Title", QStringLiteral("t%1").arg(n, 3, 10, QLatin1Char('0')));
+        m_file.buffer().set(u"Tun:Secret", QStringLiteral("s%1").arg(n));
+        m_file.buffer().set(u"Tun:Price", QStringLiteral("%1.25").arg(n));
+        ASSERT_EQ(m_file.insert(), Level::Ok);
+    }
+    for (int n = 99; n >= 0; --n)
+        expected << QStringLiteral("t%1 s%2 %2.25").arg(n, 3, 10, QLatin1Char('0')).arg(n);
+    View view(m_file);
+    ASSERT_EQ(view.setOrder("-Tun:Title"), Level::Ok);
+    const auto walk = [&](View::Snapshot kept, const std::function<void()> &afterFirst = {}) {
+        QStringList seen;
+        EXPECT_EQ(view.resetSnapshot(kept), Level::Ok) << view.errorText().toStdString();
+        while (view.next() == Level::Ok) {
+            const Record &record = m_file.buffer();
+            seen << QStringList{record.value(u"Tun:Title").toString(), record.value(u"Tun:Secret").toString(),
+                                record.value(u"Tun:Price").toString()}
+                        .join(u' ');
+            if (seen.size() == 1 && afterFirst)
+                afterFirst();
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk(View::Snapshot::Places), expected);
+    EXPECT_EQ(walk(View::Snapshot::Records), expected);
+
+    // More walks at once than a connection can attach databases (125 at the very most).
+    std::vector<std::unique_ptr<View>> walks;
+    for (int i = 0; i < 130; ++i) {
+        walks.push_back(std::make_unique<View>(m_file));
+        ASSERT_EQ(walks.back()->setOrder("-Tun:Title"), Level::Ok);
+        ASSERT_EQ(walks.back()->resetSnapshot(View::Snapshot::Records), Level::Ok) << i;
+    }
+    for (const std::unique_ptr<View> &each : walks) {
+        QStringList titles;
+        for (std::vector<ViewRow> rows = each->nextSnapshotRows(); !rows.empty(); rows = each->nextSnapshotRows())
+            titles << column(rows, "Tun:Title");
+        ASSERT_EQ(titles.size(), expected.size());
+        EXPECT_EQ(titles.first() + titles.last(), QStringLiteral("t099t000"));
+    }
+    walks.clear();
+
+    test::RawFile other(QStringLiteral("TUNES.db"));
+    EXPECT_EQ(walk(View::Snapshot::Records,
+                   [&] {
+                       // Each in a later batch than the first record's.
+                       EXPECT_EQ(other.exec("UPDATE Tunes SET Title = 't010 new' WHERE Title = 't010'"), SQLITE_OK);
+                       EXPECT_EQ(other.exec("DELETE FROM Tunes WHERE Title = 't005'"), SQLITE_OK);
+                       EXPECT_EQ(other.exec("INSERT INTO Tunes (Title) VALUES ('t050a')"), SQLITE_OK);
+                   }),
+              expected);
 }
 
 } // namespace
