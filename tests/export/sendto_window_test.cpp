@@ -2,9 +2,11 @@
 
 #include "export/sendto_csv.h"
 #include "export/sendto_file.h"
+#include "export/sendto_list.h"
 #include "export/sendto_targets.h"
 #include "export/sendto_window.h"
 #include "maintenance/browsesonglist.h"
+#include "platform/data/view.h"
 #include "platform/threads/handover.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
@@ -163,6 +165,38 @@ TEST_F(SendToDialogTest, SongListGoesToACsvFileAndTheClipboardAndTheDialogRememb
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
         EXPECT_EQ(list(browse)->model()->rowCount(), 4);
         EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+// An export reads the list's records in its order (a key or a header sort) through its filter,
+// the same again after a rewind, and leaves the list's own view where it was.
+TEST_F(SendToDialogTest, TheRowsSentFollowTheListsOrderAndFilter)
+{
+    run([&] {
+        for (const auto &[title, genre] : {std::pair{"Zoo", "Pop"}, {"apple", "Rock"}, {"Mango", "Pop"}, {"banana", "Pop"}})
+            add(Table::Songlist, {{"Son:Title", title}, {"Son:Genre", genre}});
+        platform::FileManager &file = access(Table::Songlist);
+        ASSERT_EQ(file.open(), platform::Level::Ok);
+        platform::View view(file);
+        const auto sent = [&view] {
+            ViewRows rows(view, [](platform::QueueRow &row, const platform::Record &record) {
+                row.fields = {record.value(u"Son:Title")};
+            });
+            QStringList titles;
+            for (int pass = 0; pass < 2; ++pass) {
+                rows.rewind();
+                for (platform::QueueRow row; rows.next(row);)
+                    titles << row.fields.front().toString();
+            }
+            return titles;
+        };
+        ASSERT_EQ(view.setOrder(QStringLiteral("-UPPER(Son:Title)")), platform::Level::Ok);
+        ASSERT_EQ(view.setFilter(QStringLiteral("Son:Genre = 'Pop'")), platform::Level::Ok);
+        EXPECT_EQ(sent(), QStringList({"Zoo", "Mango", "banana", "Zoo", "Mango", "banana"}));
+        view.setOrderKey(tableDef(Table::Songlist).keyIndex(u"Son:SongSort"));
+        EXPECT_EQ(sent(), QStringList({"banana", "Mango", "Zoo", "banana", "Mango", "Zoo"}));
+        EXPECT_EQ(view.firstPage(1).front().record.value(u"Son:Title").toString(), QStringLiteral("banana"));
+        file.close();
     });
 }
 
