@@ -6,20 +6,19 @@ namespace {
 constexpr int kLastColumn = 26 * 27; // ZZ
 }
 
-QString columnName(int column)
+QString sheetColumnLetters(int column)
 {
-    if (column < 1 || column > kLastColumn)
+    if (column < 1 || column > kSheetColumns)
         return {};
-    if (column <= 26)
-        return QString(QChar(u'A' + column - 1));
-    const int n = column - 1;
-    const QChar letters[] = {QChar(u'A' + n / 26 - 1), QChar(u'A' + n % 26)};
-    return QString(letters, 2);
+    QString letters;
+    for (int n = column; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
 }
 
-int columnNumber(QStringView letters)
+int sheetColumnNumber(QStringView letters)
 {
-    if (letters.isEmpty() || letters.size() > 2)
+    if (letters.isEmpty() || letters.size() > 3)
         return 0;
     int number = 0;
     for (QChar c : letters) {
@@ -28,7 +27,17 @@ int columnNumber(QStringView letters)
             return 0;
         number = number * 26 + (u - u'A' + 1);
     }
-    return number;
+    return number <= kSheetColumns ? number : 0;
+}
+
+QString columnName(int column)
+{
+    return column <= kLastColumn ? sheetColumnLetters(column) : QString();
+}
+
+int columnNumber(QStringView letters)
+{
+    return letters.size() <= 2 ? sheetColumnNumber(letters) : 0;
 }
 
 QString CellAddress::name() const

@@ -30,3 +30,18 @@ TEST(CellAddress, ParsesCellNamesAndRejectsOthers)
     for (const char16_t *bad : {u"", u"A", u"12", u"A0", u"1A", u"A1B", u"AAA1"})
         EXPECT_FALSE(CellAddress::parse(bad).isValid()) << QString::fromUtf16(bad).toStdString();
 }
+
+TEST(CellAddress, SheetColumnLettersReachTheLastColumn)
+{
+    const struct {
+        int number;
+        const char16_t *letters;
+    } cases[] = {{1, u"A"}, {702, u"ZZ"}, {703, u"AAA"}, {16384, u"XFD"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(sheetColumnLetters(c.number), QStringView(c.letters)) << c.number;
+        EXPECT_EQ(sheetColumnNumber(c.letters), c.number) << c.number;
+    }
+    EXPECT_EQ(sheetColumnLetters(16385), QString());
+    EXPECT_EQ(sheetColumnNumber(u"XFE"), 0);
+    EXPECT_EQ(sheetColumnNumber(u"ABCD"), 0);
+}
