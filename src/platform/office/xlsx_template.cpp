@@ -3,6 +3,7 @@
 #include "platform/core/file_error.h"
 
 #include "platform/office/cell_address.h"
+#include "platform/office/moved_formula.h"
 #include "platform/office/zip_package.h"
 
 #include <QDir>
@@ -296,8 +297,10 @@ bool XlsxTemplate::readSheet()
                                           if (cellTag.kind == Kind::Start) {
                                               for (XmlScanner::Tag inner = scan.next(); inner.kind != Kind::Done;
                                                    inner = scan.next()) {
-                                                  if (inner.opens() && inner.depth == cellTag.depth + 1 && inner.is("f"))
-                                                      cell.formula = true;
+                                                  if (inner.opens() && inner.depth == cellTag.depth + 1 && inner.is("f")) {
+                                                      readFormula(scan, inner, number, cell);
+                                                      continue;
+                                                  }
                                                   if (inner.kind == Kind::End && inner.depth == cellTag.depth) {
                                                       cellEnd = inner.end;
                                                       break;
@@ -334,6 +337,22 @@ bool XlsxTemplate::readSheet()
         return false;
     }
     return true;
+}
+
+void XlsxTemplate::readFormula(XmlScanner &scan, const XmlScanner::Tag &tag, int row, TemplateCell &cell)
+{
+    const XmlScanner::Tag close = scan.skipElement(tag);
+    cell.formula = {tag.begin, close.end};
+    if (xmlAttribute(tag.attributes, "t") != "shared")
+        return;
+    cell.sharedIndex = toInt(xmlAttribute(tag.attributes, "si"), -1);
+    // The group's first cell holds the formula and the range the group covers.
+    const QByteArrayView ref = xmlAttribute(tag.attributes, "ref");
+    const CellAddress last = CellAddress::parse(QString::fromLatin1(ref.sliced(ref.indexOf(':') + 1)));
+    if (cell.sharedIndex < 0 || tag.kind != XmlScanner::Kind::Start || !last.isValid())
+        return;
+    m_sharedFormulas[cell.sharedIndex] = {row, cell.column, last.row, last.column, tag.attributes,
+                                          xmlDecoded(QByteArrayView(m_sheet).sliced(tag.end, close.begin - tag.end))};
 }
 
 void XlsxTemplate::readStyles()
@@ -427,13 +446,13 @@ void XlsxTemplate::writeCell(int column, const SheetCell &cell, int look, const 
     if (m_templateRow) {
         std::vector<TemplateCell> &cells = m_templateRow->cells;
         while (m_nextTemplateCell < cells.size() && cells[m_nextTemplateCell].column < column)
-            writeRaw(cells[m_nextTemplateCell++].element);
+            keepCell(cells[m_nextTemplateCell++]);
         if (m_nextTemplateCell < cells.size() && cells[m_nextTemplateCell].column == column)
             mine = &cells[m_nextTemplateCell++];
     }
     if (cell.kind == SheetCell::Kind::Empty && look == 0) {
         if (mine)
-            writeRaw(mine->element);
+            keepCell(*mine);
         return;
     }
     m_rowChanged = true;
@@ -444,15 +463,74 @@ void XlsxTemplate::writeCell(int column, const SheetCell &cell, int look, const 
     }
     const int style = styleFor(mine->style, look, lookData);
     if (cell.kind != SheetCell::Kind::Empty) {
-        m_formulaReplaced = m_formulaReplaced || mine->formula;
+        m_formulaReplaced = m_formulaReplaced || mine->formula.found();
+        if (const auto group = m_sharedFormulas.find(mine->sharedIndex);
+            group != m_sharedFormulas.end() && group->second.isMaster(m_row, column))
+            group->second.state = SharedFormula::State::Orphaned;
         writeNewCell(column, cell, style);
         return;
     }
     // The template's value stays, in the new formatting.
     const XmlScanner::Tag &tag = mine->tag;
-    m_rowXml += startTag(tag, withoutAttributes(tag.attributes, {"s"}) + " s=\"" + number(style) + '"',
-                         tag.kind == XmlScanner::Kind::Empty);
-    m_rowXml += QByteArrayView(m_sheet).sliced(tag.end, mine->element.end - tag.end);
+    keepCell(*mine, startTag(tag, withoutAttributes(tag.attributes, {"s"}) + " s=\"" + number(style) + '"',
+                             tag.kind == XmlScanner::Kind::Empty));
+}
+
+void XlsxTemplate::keepCell(const TemplateCell &cell, const QByteArray &restyledTag)
+{
+    const std::optional<QByteArray> formula = keptFormula(cell);
+    if (!formula && restyledTag.isEmpty()) {
+        writeRaw(cell.element);
+        return;
+    }
+    m_rowChanged = true;
+    const QByteArrayView sheet(m_sheet);
+    const qsizetype body = cell.tag.end;
+    m_rowXml += restyledTag.isEmpty() ? sheet.sliced(cell.element.begin, body - cell.element.begin) : QByteArrayView(restyledTag);
+    if (!formula) {
+        m_rowXml += sheet.sliced(body, cell.element.end - body);
+        return;
+    }
+    m_rowXml += sheet.sliced(body, cell.formula.begin - body);
+    m_rowXml += *formula;
+    m_rowXml += sheet.sliced(cell.formula.end, cell.element.end - cell.formula.end);
+}
+
+std::optional<QByteArray> XlsxTemplate::keptFormula(const TemplateCell &cell)
+{
+    using State = SharedFormula::State;
+    const auto found = m_sharedFormulas.find(cell.sharedIndex);
+    if (found == m_sharedFormulas.end() || found->second.state == State::Whole)
+        return std::nullopt;
+    SharedFormula &group = found->second;
+    if (group.state == State::Remastered && m_row >= group.newRow && cell.column >= group.newColumn)
+        return std::nullopt; // it follows the group's new first cell
+    if (group.state == State::Dropped)
+        return QByteArray();
+    const std::optional<QString> text = movedFormula(group.text, m_row - group.row, cell.column - group.column);
+    if (!text) {
+        // A formula that cannot be read is not guessed at: the group's remaining cells keep
+        // their last values without it, so that the file never names a group with no formula.
+        if (group.state == State::Orphaned)
+            group.state = State::Dropped;
+        return QByteArray();
+    }
+    QByteArray xml = '<' + m_prefix + 'f';
+    if (group.state == State::Orphaned) {
+        // The first cell left takes the formula for the rest of the group.
+        group.state = State::Remastered;
+        group.newRow = m_row;
+        group.newColumn = cell.column;
+        xml += withoutAttributes(group.attributes, {"ref"}) + " ref=\""
+               + (sheetColumnLetters(cell.column) + QString::number(m_row) + u':'
+                  + sheetColumnLetters(group.lastColumn) + QString::number(group.lastRow))
+                     .toLatin1()
+               + '"';
+    }
+    // else a remaining cell below the new first cell and left of it: a formula of its own.
+    xml += '>';
+    appendXmlEscaped(xml, *text);
+    return xml + endTag(m_prefix + 'f');
 }
 
 void XlsxTemplate::writeNewCell(int column, const SheetCell &cell, int style)
@@ -494,7 +572,7 @@ void XlsxTemplate::endRow()
     if (m_templateRow) {
         std::vector<TemplateCell> &cells = m_templateRow->cells;
         while (m_nextTemplateCell < cells.size())
-            writeRaw(cells[m_nextTemplateCell++].element);
+            keepCell(cells[m_nextTemplateCell++]);
         const XmlScanner::Tag &tag = m_templateRow->tag;
         if (!m_rowChanged)
             m_rowsOut += QByteArrayView(m_sheet).sliced(m_templateRow->element.begin,

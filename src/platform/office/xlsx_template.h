@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace gig::platform {
@@ -55,9 +56,26 @@ private:
     struct TemplateCell {
         int column = 0;
         int style = 0;
-        bool formula = false;
+        Span formula; // its <f> element
+        int sharedIndex = -1; // of a shared formula
         Span element;
         XmlScanner::Tag tag;
+    };
+    // A formula filled over a range: its first cell holds the text, the others name the group.
+    struct SharedFormula {
+        enum class State {
+            Whole,      // its first cell stays
+            Orphaned,   // its first cell was written over
+            Remastered, // the first cell left holds the formula now
+            Dropped,    // the formula could not be moved: the cells left keep their values
+        };
+        int row = 0, column = 0;         // the first cell
+        int lastRow = 0, lastColumn = 0; // the far corner of the range
+        QByteArrayView attributes;       // of the first cell's formula
+        QString text;
+        State state = State::Whole;
+        int newRow = 0, newColumn = 0;
+        bool isMaster(int r, int c) const { return r == row && c == column; }
     };
     struct TemplateRow {
         int style = -1; // the row's formatting for new cells, -1 = none
@@ -90,8 +108,14 @@ private:
 
     bool readPart(const QString &name, QByteArray &xml);
     bool readSheet();
+    void readFormula(XmlScanner &scan, const XmlScanner::Tag &tag, int row, TemplateCell &cell);
     void readStyles();
     void writeRaw(const Span &span);
+    // A template cell not written, as it stands or under a new start tag.
+    void keepCell(const TemplateCell &cell, const QByteArray &restyledTag = {});
+    // The formula element a kept cell takes instead of its own (empty: none); no answer when
+    // it keeps its own.
+    std::optional<QByteArray> keptFormula(const TemplateCell &cell);
     void writeNewCell(int column, const SheetCell &cell, int style);
     void flushRows(bool force);
     int columnStyle(int column) const;
@@ -124,6 +148,7 @@ private:
     bool m_mergesChanged = false;
     int m_lastRow = 0, m_lastColumn = 0; // the extent of the cells
     bool m_formulaReplaced = false;
+    std::map<int, SharedFormula> m_sharedFormulas; // by group number
 
     // The row being written.
     int m_row = 0;

@@ -214,6 +214,76 @@ TEST(OfficeExcel, TemplateCellsWrittenOverTakeTheNewValueAndKeepTheirLook)
     EXPECT_TRUE(other.errorText().startsWith(u"It is not an Excel workbook (.xlsx)")) << other.errorText().toStdString();
 }
 
+namespace {
+
+// The two-sheet template with its first sheet's rows replaced.
+void makeTemplateWithRows(const QString &file, const QByteArray &rows)
+{
+    gig::test::makeTwoSheetTemplate(QStringLiteral("base.xlsx"));
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<dimension ref=\"A1:K4\"/><sheetData>" + rows + "</sheetData>"
+                             "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+                             "</worksheet>";
+    QString error;
+    ASSERT_TRUE(gig::platform::rewritePackage(QStringLiteral("base.xlsx"), file,
+                                              {PackageChange::replaced(kFirstSheet, sheet)}, error))
+        << error.toStdString();
+}
+
+} // namespace
+
+TEST(OfficeExcel, FormulasFilledOverARangeStayWhenTheirFirstCellIsWrittenOver)
+{
+    // H2:I4 filled from H2; J2:J4 from a formula that cannot be read; K2:K3 not written over.
+    makeTemplateWithRows(
+        QStringLiteral("filled.xlsx"),
+        "<row r=\"2\"><c r=\"A2\"><v>1</v></c>"
+        "<c r=\"H2\"><f t=\"shared\" ref=\"H2:I4\" si=\"0\">A2*2+$A$1+LOG10(A2)&amp;&quot;A2&quot;</f><v>2</v></c>"
+        "<c r=\"I2\"><f t=\"shared\" si=\"0\"/><v>3</v></c>"
+        "<c r=\"J2\"><f t=\"shared\" ref=\"J2:J4\" si=\"1\">\"open</f><v>4</v></c>"
+        "<c r=\"K2\"><f t=\"shared\" ref=\"K2:K3\" si=\"2\">A2+1</f><v>2</v></c></row>"
+        "<row r=\"3\"><c r=\"H3\"><f t=\"shared\" si=\"0\"/><v>5</v></c><c r=\"I3\"><f t=\"shared\" si=\"0\"/><v>6</v></c>"
+        "<c r=\"J3\"><f t=\"shared\" si=\"1\"/><v>7</v></c><c r=\"K3\"><f t=\"shared\" si=\"2\"/><v>3</v></c></row>"
+        "<row r=\"4\"><c r=\"H4\"><f t=\"shared\" si=\"0\"/><v>8</v></c><c r=\"I4\"><f t=\"shared\" si=\"0\"/><v>9</v></c>"
+        "<c r=\"J4\"><f t=\"shared\" si=\"1\"/><v>10</v></c></row>");
+    const QByteArray before = packagePart(QStringLiteral("filled.xlsx"), kFirstSheet);
+
+    OfficeExcel excel;
+    ASSERT_EQ(excel.init(), 1);
+    ASSERT_EQ(excel.openWorkbook(QStringLiteral("filled.xlsx")), 1) << excel.errorText().toStdString();
+    excel.writeToCell(u"H2", QStringLiteral("50"));
+    excel.writeToCell(u"J2", QStringLiteral("70"));
+    excel.writeToCell(u"I4", QStringLiteral("90"));
+    excel.setCellBackgroundColor(u"H3", u"", 2);
+    ASSERT_EQ(excel.saveAs(QStringLiteral("out.xlsx")), 1) << excel.errorText().toStdString();
+    const QByteArray sheet = packagePart(QStringLiteral("out.xlsx"), kFirstSheet);
+
+    const struct {
+        const char16_t *cell, *xml;
+    } cases[] = {
+        {u"H2", u"<c r=\"H2\"><v>50</v></c>"},
+        // The first cell left takes the formula as it reads there, for the range from it on.
+        {u"I2", u"<c r=\"I2\"><f t=\"shared\" si=\"0\" ref=\"I2:I4\">B2*2+$A$1+LOG10(B2)&amp;&quot;A2&quot;</f><v>3</v></c>"},
+        // Left of it: formulas of their own.
+        {u"H4", u"<c r=\"H4\"><f>A4*2+$A$1+LOG10(A4)&amp;&quot;A2&quot;</f><v>8</v></c>"},
+        {u"I3", u"<c r=\"I3\"><f t=\"shared\" si=\"0\"/><v>6</v></c>"},
+        {u"I4", u"<c r=\"I4\"><v>90</v></c>"},
+        // A formula that cannot be moved: the rest of its range keeps the values, no formula.
+        {u"J3", u"<c r=\"J3\"><v>7</v></c>"},
+        {u"J4", u"<c r=\"J4\"><v>10</v></c>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cellXml(sheet, QString::fromUtf16(c.cell)).toStdString(), QString::fromUtf16(c.xml).toStdString());
+    EXPECT_EQ(cellXml(sheet, u"H3"_qs), QStringLiteral("<c r=\"H3\" s=\"%1\"><f>A3*2+$A$1+LOG10(A3)&amp;&quot;A2&quot;</f>"
+                                                       "<v>5</v></c>")
+                                            .arg(cellStyle(sheet, u"H3"_qs)))
+        << "a cell given a new look";
+    EXPECT_NE(cellStyle(sheet, u"H3"_qs), 0);
+    for (const char16_t *kept : {u"K2", u"K3"})
+        EXPECT_EQ(cellXml(sheet, QString::fromUtf16(kept)), cellXml(before, QString::fromUtf16(kept)));
+}
+
 TEST(OfficeExcel, CopiesARangeAsTabSeparatedTextThatPastesEachCellWholeAndAsText)
 {
     OfficeExcel excel;
