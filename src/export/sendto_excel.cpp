@@ -262,10 +262,11 @@ void SendToExcel::addPaletteColor(qint32 colour)
     excel.setPaletteColor(numColors, colour);
 }
 
-QString SendToExcel::workbookName(const QString &fileName)
+QString SendToExcel::workbookName(const QString &fileName, bool fromTemplate)
 {
     QString name = clip(fileName);
-    if (name.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+    if (name.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+        || (fromTemplate && name.endsWith(QStringLiteral(".xlsm"), Qt::CaseInsensitive)))
         return name;
     if (name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return name + u'x';
@@ -290,7 +291,7 @@ void SendToExcel::close()
             name = clip(templateFile);
             answer = excel.save();
         } else {
-            name = workbookName(fileName);
+            name = workbookName(fileName, !clip(templateFile).isEmpty());
             if (!name.contains(u'/') && !name.contains(u'\\'))
                 name = QDir::current().filePath(name);
             answer = excel.saveAs(name);

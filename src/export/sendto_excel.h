@@ -35,8 +35,9 @@ public:
     virtual void addPaletteColor(qint32 colour);
 
     // The name a file is saved under: ".xls" becomes ".xlsx" (the format written), and a name
-    // without that extension gets it.
-    static QString workbookName(const QString &fileName);
+    // without that extension gets it. A workbook made from a template may be named ".xlsm", to
+    // keep the template's macros.
+    static QString workbookName(const QString &fileName, bool fromTemplate);
 
     platform::OfficeExcel excel;
     QString startColumn;  // letters of the start cell

@@ -183,7 +183,7 @@ TEST_F(SendToOffice, ExcelNamesTheFileItWrites)
         const char *given;
         const char *written;
     } cases[] = {{"Songs", "Songs.xlsx"}, {"Songs.", "Songs.xlsx"}, {"old.xls", "old.xlsx"},
-                 {"new.XLSX", "new.XLSX"}, {"list.csv", "list.csv.xlsx"}};
+                 {"new.XLSX", "new.XLSX"}, {"list.csv", "list.csv.xlsx"}, {"plain.xlsm", "plain.xlsm.xlsx"}};
     for (const auto &c : cases) {
         SendToExcel excel;
         runExport(excel, songs(), QString::fromLatin1(c.given));
@@ -244,6 +244,29 @@ TEST_F(SendToOffice, ExcelIntoATwoSheetTemplateKeepsItsOtherSheetItsTitleAndItsF
         const QString heading = gig::test::styleEntry(packagePart(book, QStringLiteral("xl/styles.xml")), u"cellXfs"_qs,
                                                       u"xf"_qs, cellStyle(sheet, u"A4"_qs));
         EXPECT_TRUE(heading.contains(u"applyFill=\"1\"")) << heading.toStdString();
+    }
+}
+
+TEST_F(SendToOffice, ExcelFromAMacroTemplateKeepsTheMacrosOnlyInAMacroWorkbook)
+{
+    const struct {
+        const char *given, *written;
+        bool macros;
+    } cases[] = {{"gigs", "gigs.xlsx", false}, {"gigs.xlsm", "gigs.xlsm", true}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(gig::test::makeMacroTemplate(QStringLiteral("band.xltm")));
+        SendToExcel excel;
+        SendToOptions options;
+        options.templateFile = QStringLiteral("band.xltm");
+        options.startRow = 4;
+        runExport(excel, songs(), QString::fromLatin1(c.given), options);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        EXPECT_EQ(excel.fileName, QFileInfo(QString::fromLatin1(c.written)).absoluteFilePath()) << c.given;
+        const QByteArray types = packagePart(excel.fileName, QStringLiteral("\\[Content_Types\\].xml"));
+        EXPECT_EQ(types.contains("macroEnabled.main+xml"), c.macros) << c.given;
+        EXPECT_FALSE(types.contains("template")) << c.given;
+        EXPECT_EQ(!packagePart(excel.fileName, QStringLiteral("xl/vbaProject.bin")).isEmpty(), c.macros) << c.given;
+        EXPECT_TRUE(cellXml(packagePart(excel.fileName, kFirstSheet), u"A6"_qs).contains(u">Blue Moon<")) << c.given;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "package_part.h"
 
+#include "platform/office/zip_package.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -74,6 +76,37 @@ inline void makeTwoSheetTemplate(const QString &file)
     worksheet_write_string(notes, 0, 0, "Bring the spare strings", nullptr);
     workbook_define_name(book, "Fees", "=Report!$B$5:$B$9");
     workbook_close(book);
+}
+
+// The two-sheet workbook as a template with macros: a macro project signed, typed by its
+// extension. False when it could not be written.
+inline bool makeMacroTemplate(const QString &file)
+{
+    makeTwoSheetTemplate(QStringLiteral("plain.xlsx"));
+    QByteArray types = packagePart(QStringLiteral("plain.xlsx"), QStringLiteral("\\[Content_Types\\].xml"));
+    QByteArray rels = packagePart(QStringLiteral("plain.xlsx"), QStringLiteral("xl/_rels/workbook.xml.rels"));
+    if (!types.contains("spreadsheetml.sheet.main+xml") || !rels.contains("</Relationships>"))
+        return false;
+    types.replace("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
+                  "application/vnd.ms-excel.template.macroEnabled.main+xml");
+    types.replace("</Types>", "<Default Extension=\"bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>"
+                              "<Override PartName=\"/xl/vbaProjectSignature.bin\" "
+                              "ContentType=\"application/vnd.ms-office.vbaProjectSignature\"/></Types>");
+    rels.replace("</Relationships>", "<Relationship Id=\"rId90\" Type=\"http://schemas.microsoft.com/office/2006/"
+                                     "relationships/vbaProject\" Target=\"vbaProject.bin\"/></Relationships>");
+    using gig::platform::PackageChange;
+    QString error;
+    return gig::platform::rewritePackage(
+        QStringLiteral("plain.xlsx"), file,
+        {PackageChange::replaced(QStringLiteral("[Content_Types].xml"), types),
+         PackageChange::replaced(QStringLiteral("xl/_rels/workbook.xml.rels"), rels),
+         PackageChange::replaced(QStringLiteral("xl/vbaProject.bin"), "macro project"),
+         PackageChange::replaced(QStringLiteral("xl/_rels/vbaProject.bin.rels"),
+                                 "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                 "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/"
+                                 "vbaProjectSignature\" Target=\"vbaProjectSignature.bin\"/></Relationships>"),
+         PackageChange::replaced(QStringLiteral("xl/vbaProjectSignature.bin"), "signature")},
+        error);
 }
 
 } // namespace gig::test

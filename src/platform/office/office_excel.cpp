@@ -70,6 +70,17 @@ double sheetSerial(const QDate &date)
     return double(date < QDate(1900, 3, 1) ? jd - before1900 : jd - from1900March);
 }
 
+// A file is what its name says: a workbook, one with macros, or else (a template saved into
+// itself) what the template is.
+XlsxTemplate::FileKind fileKind(const QString &path)
+{
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return XlsxTemplate::FileKind::Workbook;
+    if (path.endsWith(QStringLiteral(".xlsm"), Qt::CaseInsensitive))
+        return XlsxTemplate::FileKind::MacroWorkbook;
+    return XlsxTemplate::FileKind::AsItIs;
+}
+
 } // namespace
 
 OfficeExcel::OfficeExcel()
@@ -541,7 +552,7 @@ int OfficeExcel::saveAs(const QString &path)
     flushRowsBefore(std::numeric_limits<int>::max());
     writeTemplateRowsBefore(std::numeric_limits<int>::max());
     if (m_template) {
-        const bool saved = m_template->save(m_workFile, path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive));
+        const bool saved = m_template->save(m_workFile, fileKind(path));
         m_error = m_template->errorText();
         const int answer = saved ? finish(path) : 0;
         discard();

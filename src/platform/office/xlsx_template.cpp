@@ -48,9 +48,10 @@ constexpr QByteArrayView kStyleOrder[] = {"numFmts", "fonts", "fills", "borders"
 constexpr QByteArrayView kFontOrder[] = {"b",  "i",     "strike", "condense", "extend", "outline", "shadow", "u",
                                          "vertAlign", "sz", "color", "name", "family", "charset", "scheme"};
 
-// Workbook content types: a template file's, and what a workbook made from it is.
-constexpr QByteArrayView kTemplateType = "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+// The workbook's content type in a file saved as a workbook, without and with macros.
 constexpr QByteArrayView kWorkbookType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+constexpr QByteArrayView kMacroWorkbookType = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
+constexpr QByteArrayView kMacrosType = "application/vnd.ms-office.vbaProject";
 constexpr QByteArrayView kStylesType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 constexpr QByteArrayView kStylesRelation = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 
@@ -141,6 +142,34 @@ QByteArray edited(QByteArrayView xml, qsizetype from, qsizetype to, std::vector<
     }
     out += xml.sliced(kept, to - kept);
     return out;
+}
+
+// The content type entry of a part (an Override naming it) or of an extension (a Default);
+// begin is -1 when there is none.
+struct TypeEntry {
+    qsizetype begin = -1, end = -1;
+    XmlScanner::Tag tag;
+};
+
+TypeEntry typeEntry(QByteArrayView contentTypes, QByteArrayView element, QByteArrayView attribute, const QString &value)
+{
+    XmlScanner scan(contentTypes);
+    for (XmlScanner::Tag tag = scan.next(); tag.kind != XmlScanner::Kind::Done; tag = scan.next()) {
+        if (tag.opens() && tag.is(element) && xmlDecoded(xmlAttribute(tag.attributes, attribute)) == value)
+            return {tag.begin, scan.skipElement(tag).end, tag};
+    }
+    return {};
+}
+
+TypeEntry partType(QByteArrayView contentTypes, const QString &part)
+{
+    return typeEntry(contentTypes, "Override", "PartName", u'/' + part);
+}
+
+void addPartType(QByteArray &contentTypes, const QString &part, QByteArrayView type)
+{
+    contentTypes.insert(contentTypes.lastIndexOf("</"),
+                        "<Override PartName=\"/" + part.toUtf8() + "\" ContentType=\"" + type.toByteArray() + "\"/>");
 }
 
 QByteArray startTag(const XmlScanner::Tag &tag, const QByteArray &attributes, bool empty = false)
@@ -851,7 +880,61 @@ QByteArray XlsxTemplate::workbookXml() const
     return edited(m_workbook, 0, m_workbook.size(), {{place, place, '<' + prefix + "calcPr fullCalcOnLoad=\"1\"/>"}});
 }
 
-bool XlsxTemplate::save(const QString &file, bool asWorkbook)
+void XlsxTemplate::setWorkbookType(FileKind kind, QByteArray &contentTypes, QByteArray &workbookRels,
+                                   std::vector<PackageChange> &changes) const
+{
+    if (kind == FileKind::AsItIs)
+        return;
+    const QByteArrayView type = kind == FileKind::MacroWorkbook ? kMacroWorkbookType : kWorkbookType;
+    if (const TypeEntry own = partType(contentTypes, m_workbookPart); own.begin >= 0) {
+        const XmlScanner::Tag &tag = own.tag;
+        contentTypes.replace(own.begin, tag.end - tag.begin,
+                             startTag(tag, withoutAttributes(tag.attributes, {"ContentType"}) + " ContentType=\"" + type.toByteArray() + '"',
+                                      tag.kind == XmlScanner::Kind::Empty));
+    } else {
+        addPartType(contentTypes, m_workbookPart, type);
+    }
+    if (kind == FileKind::MacroWorkbook)
+        return;
+    // A workbook file may not carry macros: the macro project goes, with its signatures.
+    dropRelatedParts("/vbaProject", contentTypes, workbookRels, changes);
+    if (const TypeEntry binaries = typeEntry(contentTypes, "Default", "Extension", QStringLiteral("bin"));
+        binaries.begin >= 0 && xmlAttribute(binaries.tag.attributes, "ContentType") == kMacrosType)
+        contentTypes.remove(binaries.begin, binaries.end - binaries.begin);
+}
+
+void XlsxTemplate::dropRelatedParts(QByteArrayView relation, QByteArray &contentTypes, QByteArray &workbookRels,
+                                    std::vector<PackageChange> &changes) const
+{
+    const auto drop = [&](const QString &part) {
+        changes.push_back(PackageChange::removed(part));
+        if (const TypeEntry entry = partType(contentTypes, part); entry.begin >= 0)
+            contentTypes.remove(entry.begin, entry.end - entry.begin);
+    };
+    for (bool found = true; found;) {
+        found = false;
+        for (const Relationship &r : relationships(workbookRels)) {
+            if (!r.type.endsWith(relation))
+                continue;
+            const QString part = resolvedPart(m_workbookPart, r.target);
+            drop(part);
+            // The parts it relates to go with it (a macro project's signatures).
+            const QString partRels = relationshipsPart(part);
+            QByteArray rels;
+            QString missing;
+            if (readPackagePart(m_path, partRels, rels, missing)) {
+                for (const Relationship &own : relationships(rels))
+                    drop(resolvedPart(part, own.target));
+                drop(partRels);
+            }
+            workbookRels.remove(r.begin, r.end - r.begin);
+            found = true;
+            break;
+        }
+    }
+}
+
+bool XlsxTemplate::save(const QString &file, FileKind kind)
 {
     // Rows of the template not written yet stay as they are.
     while (!m_rows.empty()) {
@@ -886,34 +969,16 @@ bool XlsxTemplate::save(const QString &file, bool asWorkbook)
     if (m_cellFormats.addedCount > 0) {
         changes.push_back(PackageChange::replaced(m_stylesPart, stylesXml()));
         if (m_stylesMissing) {
-            contentTypes.insert(contentTypes.lastIndexOf("</"), "<Override PartName=\"/" + m_stylesPart.toUtf8()
-                                                                    + "\" ContentType=\"" + kStylesType.toByteArray() + "\"/>");
+            addPartType(contentTypes, m_stylesPart, kStylesType);
             workbookRels.insert(workbookRels.lastIndexOf("</"), "<Relationship Id=\"rIdGigStyles\" Type=\""
                                                                     + kStylesRelation.toByteArray()
                                                                     + "\" Target=\"styles.xml\"/>");
         }
     }
-    if (asWorkbook)
-        contentTypes.replace(kTemplateType.toByteArray(), kWorkbookType.toByteArray());
+    setWorkbookType(kind, contentTypes, workbookRels, changes);
     // The list of formulas to calculate would name a cell that holds none now; it is made anew.
-    if (m_formulaReplaced) {
-        for (const Relationship &r : relationships(workbookRels)) {
-            if (!r.type.endsWith("/calcChain"))
-                continue;
-            const QString part = resolvedPart(m_workbookPart, r.target);
-            changes.push_back(PackageChange::removed(part));
-            workbookRels.remove(r.begin, r.end - r.begin);
-            XmlScanner scan(contentTypes);
-            for (XmlScanner::Tag tag = scan.next(); tag.kind != XmlScanner::Kind::Done; tag = scan.next()) {
-                if (tag.opens() && tag.is("Override")
-                    && xmlDecoded(xmlAttribute(tag.attributes, "PartName")) == u'/' + part) {
-                    contentTypes.remove(tag.begin, scan.skipElement(tag).end - tag.begin);
-                    break;
-                }
-            }
-            break;
-        }
-    }
+    if (m_formulaReplaced)
+        dropRelatedParts("/calcChain", contentTypes, workbookRels, changes);
     if (contentTypes != m_contentTypes)
         changes.push_back(PackageChange::replaced(kContentTypes, contentTypes));
     if (workbookRels != m_workbookRels)

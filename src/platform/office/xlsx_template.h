@@ -2,6 +2,7 @@
 
 #include "platform/office/sheet_cell.h"
 #include "platform/office/xml_scanner.h"
+#include "platform/office/zip_package.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -44,9 +45,11 @@ public:
     void setColumnWidth(int column, double width);
     void addMerge(int firstRow, int firstColumn, int lastRow, int lastColumn);
 
-    // Writes the finished package to `file`. `asWorkbook`: the file is a workbook even when the
-    // template is a template file.
-    bool save(const QString &file, bool asWorkbook);
+    // What the file saved is: as the template is (saved into it), or a workbook without or
+    // with macros, whatever the template's own kind.
+    enum class FileKind { AsItIs, Workbook, MacroWorkbook };
+    // Writes the finished package to `file`.
+    bool save(const QString &file, FileKind kind);
 
 private:
     struct Span {
@@ -127,6 +130,11 @@ private:
     QByteArray sheetTail() const;
     QByteArray stylesXml() const;
     QByteArray workbookXml() const;
+    void setWorkbookType(FileKind kind, QByteArray &contentTypes, QByteArray &workbookRels,
+                         std::vector<PackageChange> &changes) const;
+    // Removes the parts the workbook relates to by a relationship type ending in `relation`.
+    void dropRelatedParts(QByteArrayView relation, QByteArray &contentTypes, QByteArray &workbookRels,
+                          std::vector<PackageChange> &changes) const;
 
     QString m_path;
     QString m_error;

@@ -214,6 +214,42 @@ TEST(OfficeExcel, TemplateCellsWrittenOverTakeTheNewValueAndKeepTheirLook)
     EXPECT_TRUE(other.errorText().startsWith(u"It is not an Excel workbook (.xlsx)")) << other.errorText().toStdString();
 }
 
+TEST(OfficeExcel, AFileFromAMacroTemplateIsWhatItsNameSays)
+{
+    const QString types = QStringLiteral("\\[Content_Types\\].xml");
+    const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const struct {
+        const char *file;
+        const char *workbookType; // of the workbook part
+        bool macros;
+    } cases[] = {
+        {"songs.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml", false},
+        {"songs.xlsm", "application/vnd.ms-excel.sheet.macroEnabled.main+xml", true},
+        {"macros.xltm", "application/vnd.ms-excel.template.macroEnabled.main+xml", true}, // saved into itself
+    };
+    for (const auto &c : cases) {
+        const QString file = QString::fromLatin1(c.file);
+        ASSERT_TRUE(gig::test::makeMacroTemplate(QStringLiteral("macros.xltm")));
+        OfficeExcel excel;
+        ASSERT_EQ(excel.init(), 1);
+        ASSERT_EQ(excel.openWorkbook(QStringLiteral("macros.xltm")), 1) << excel.errorText().toStdString();
+        excel.writeToCell(u"A5", QStringLiteral("Blue Moon"));
+        ASSERT_EQ(file == u"macros.xltm"_qs ? excel.save() : excel.saveAs(file), 1) << excel.errorText().toStdString();
+
+        const QByteArray written = packagePart(file, types);
+        EXPECT_TRUE(written.contains("<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + QByteArray(c.workbookType) + "\"/>"))
+            << c.file << ": " << written.toStdString();
+        EXPECT_EQ(written.count("main+xml\""), 1) << c.file;
+        EXPECT_EQ(written.contains("vbaProject"), c.macros) << c.file;
+        EXPECT_EQ(packagePart(file, rels).contains("vbaProject"), c.macros) << c.file;
+        EXPECT_EQ(packagePart(file, QStringLiteral("xl/vbaProject.bin")), c.macros ? "macro project" : "") << c.file;
+        EXPECT_EQ(packagePart(file, QStringLiteral("xl/vbaProjectSignature.bin")), c.macros ? "signature" : "") << c.file;
+        EXPECT_EQ(packagePart(file, QStringLiteral("xl/_rels/vbaProject.bin.rels")).isEmpty(), !c.macros) << c.file;
+        EXPECT_TRUE(cellXml(packagePart(file, kFirstSheet), u"A5"_qs).contains(u"Blue Moon")) << c.file;
+        EXPECT_FALSE(packagePart(file, QStringLiteral("xl/worksheets/sheet2.xml")).isEmpty()) << c.file;
+    }
+}
+
 namespace {
 
 // The two-sheet template with its first sheet's rows replaced.
