@@ -528,6 +528,8 @@ void XlsxTemplate::keepCell(const TemplateCell &cell, const QByteArray &restyled
 std::optional<QByteArray> XlsxTemplate::keptFormula(const TemplateCell &cell)
 {
     using State = SharedFormula::State;
+    if (cell.sharedIndex < 0)
+        return std::nullopt;
     const auto found = m_sharedFormulas.find(cell.sharedIndex);
     if (found == m_sharedFormulas.end() || found->second.state == State::Whole)
         return std::nullopt;
