@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QStringBuilder>
 
 namespace gig::system {
 
@@ -107,15 +108,12 @@ void SendToCSV::writeColumn(const QString &text, const QString &alignment, bool 
 {
     // Trailing blanks of the separator never reach the line: a blank separator writes nothing.
     const QStringView separator = platform::clipped(delimiter);
-    if (!blank && !text.isEmpty()) {
-        m_detail += u'"';
-        if (text.contains(u'"'))
-            m_detail += QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        else
-            m_detail += text;
-        m_detail += u'"';
-    }
-    m_detail += separator;
+    if (blank || text.isEmpty())
+        m_detail += separator;
+    else if (text.contains(u'"'))
+        m_detail += u'"' % QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) % u'"' % separator;
+    else
+        m_detail += u'"' % text % u'"' % separator; // one piece, one room check: this runs for every value
     for (int extra = 1; extra < span; ++extra)
         m_detail += separator;
     if (traceProcedures())

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace gig::platform {
 
@@ -38,7 +39,14 @@ bool Value::isBlankOrZero() const
     return false;
 }
 
-QString Value::toString() const
+QString Value::toString() &&
+{
+    if (QString *text = std::get_if<QString>(&m_data))
+        return std::move(*text);
+    return std::as_const(*this).toString();
+}
+
+QString Value::toString() const &
 {
     switch (kind()) {
     case Kind::String:

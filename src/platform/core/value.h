@@ -44,7 +44,9 @@ public:
     // The empty or all-blank string, or a number equal to zero.
     bool isBlankOrZero() const;
 
-    QString toString() const;
+    QString toString() const &;
+    // A value about to go gives its text up rather than a copy of it.
+    QString toString() &&;
     // An invalid Decimal for an invalid Decimal held or a real too large to be exact.
     Decimal toDecimal() const;
     qint64 toInteger() const;

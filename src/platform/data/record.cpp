@@ -25,13 +25,13 @@ IntegerRange integerRange(FieldType type)
     }
 }
 
-std::optional<Value> conformed(const FieldDef &field, const Value &value)
+std::optional<Value> conformed(const FieldDef &field, Value &&value)
 {
     switch (field.type) {
     case FieldType::String:
     case FieldType::CString: {
         // Every record read from a file conforms already: then the text is shared, not copied.
-        QString text = value.toString();
+        QString text = std::move(value).toString();
         const qsizetype width = std::min<qsizetype>(text.size(), std::max(field.maxChars(), 0));
         const qsizetype kept = clipped(QStringView(text).first(width)).size();
         if (kept != text.size())
@@ -138,9 +138,14 @@ QString valueRange(const FieldDef &field)
 
 bool Record::set(int field, const Value &value)
 {
+    return set(field, Value(value));
+}
+
+bool Record::set(int field, Value &&value)
+{
     if (field < 0 || field >= fieldCount())
         return false;
-    std::optional<Value> held = conformed(m_table->fields[std::size_t(field)], value);
+    std::optional<Value> held = conformed(m_table->fields[std::size_t(field)], std::move(value));
     if (!held)
         return false;
     m_values[std::size_t(field)] = std::move(*held);

@@ -31,6 +31,7 @@ public:
     // (too many digits, outside an integer type's range) is refused: the field keeps its value
     // and the result is false, as it is for a field number outside the record.
     bool set(int field, const Value &value);
+    bool set(int field, Value &&value);
     bool set(FieldId field, const Value &value);
     bool set(QStringView label, const Value &value);
 

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace gig::platform {
 
 namespace {
@@ -89,6 +91,19 @@ int orderText(int lengthA, const void *a, int lengthB, const void *b, bool fold)
         --endP;
     while (endQ > q && endQ[-1] == ' ')
         --endQ;
+    // Identical bytes are identical characters: the common start is passed over at once, then
+    // both go back to the start of the character the first difference falls in.
+    const auto *const startP = p;
+    const qsizetype common = std::mismatch(p, endP, q, endQ).first - p;
+    p += common;
+    q += common;
+    const auto continuation = [](const unsigned char *at, const unsigned char *end) {
+        return at < end && (*at & 0xC0) == 0x80;
+    };
+    while (p > startP && (continuation(p, endP) || continuation(q, endQ))) {
+        --p;
+        --q;
+    }
     while (p < endP && q < endQ) {
         // Most text is ASCII, where a byte is a character and its code unit.
         if ((*p | *q) < 0x80) {

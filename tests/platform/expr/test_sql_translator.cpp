@@ -133,6 +133,35 @@ protected:
 
 } // namespace
 
+// The collations order every pair of texts as the evaluator compares them: by UTF-16 code unit,
+// trailing blanks ignored, case folded for the case-blind one; among them texts that share their
+// start up to the middle of a character.
+TEST_F(SqlTranslation, CollationsOrderTextAsTheEvaluatorCompares)
+{
+    const QStringList texts{"", " ", "a", "A", "a  ", "ab", "aB", "abc", "song \"12\"", "Song \"120\"",
+                            QString::fromUtf8("é"), QString::fromUtf8("É"), QString::fromUtf8("è"),
+                            QString::fromUtf8("Café"), "cafe", QString::fromUtf8("CAFÉ "), QString::fromUtf8("ÿ"),
+                            QString::fromUtf8("Ÿ"), QString::fromUtf8("\U0001F600"), QString::fromUtf8("\U0001F601"),
+                            QString(QChar(0xE000)), QString(QChar(0xFFFD)), QString::fromUtf8("x\U0001F600")};
+    sqlite3_stmt *compare = nullptr;
+    const QByteArray sql = QByteArray("SELECT (?1 > ?2 COLLATE ") + TextCollation + ") - (?1 < ?2 COLLATE " + TextCollation
+                           + "), (?1 > ?2 COLLATE " + CaseBlindCollation + ") - (?1 < ?2 COLLATE " + CaseBlindCollation + ")";
+    ASSERT_EQ(sqlite3_prepare_v2(m_db, sql.constData(), -1, &compare, nullptr), SQLITE_OK);
+    for (const QString &a : texts) {
+        for (const QString &b : texts) {
+            const QByteArray x = a.toUtf8();
+            const QByteArray y = b.toUtf8();
+            sqlite3_bind_text(compare, 1, x.constData(), int(x.size()), SQLITE_STATIC);
+            sqlite3_bind_text(compare, 2, y.constData(), int(y.size()), SQLITE_STATIC);
+            ASSERT_EQ(sqlite3_step(compare), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(compare, 0), compareText(a, b, Qt::CaseSensitive)) << x.constData() << " " << y.constData();
+            EXPECT_EQ(sqlite3_column_int(compare, 1), compareText(a, b, Qt::CaseInsensitive)) << x.constData() << " " << y.constData();
+            sqlite3_reset(compare);
+        }
+    }
+    sqlite3_finalize(compare);
+}
+
 TEST_F(SqlTranslation, SelectsTheSameRowsAsEvaluating)
 {
     const QString day = QString::number(Day);
