@@ -62,6 +62,13 @@ void fillSongs(int songs)
         });
 }
 
+// A timed output goes once timed: the system then drops it rather than write it to the disk
+// while the next runs are timed.
+void forget(const QString &fileName)
+{
+    QFile::remove(fileName);
+}
+
 // Exports the songs of the current folder in title order; answers the seconds taken.
 double exportSongs(system::SendToBase &exporter, const QString &fileName)
 {
@@ -97,6 +104,7 @@ double exportSongs(system::SendToBase &exporter, const QString &fileName)
     exporter.kill();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     file.close();
+    forget(fileName);
     return seconds;
 }
 
@@ -115,7 +123,9 @@ double sqliteCsv(const QString &fileName)
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-header"),
                                              QStringLiteral("SONGLIST.db"), sql});
     sqlite.waitForFinished(-1);
-    return double(clock.nsecsElapsed()) / 1e9;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    forget(fileName);
+    return seconds;
 }
 
 // A child process: exports the songs of `folder` as CSV and prints its peak memory.

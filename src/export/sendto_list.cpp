@@ -94,9 +94,10 @@ bool ViewRows::next(platform::QueueRow &row)
             return false;
         }
     }
-    const platform::ViewRow &record = m_batch[m_next++];
+    // Each row of the batch is handed out once.
+    platform::ViewRow &record = m_batch[m_next++];
     m_fill(row, record.record);
-    row.position = record.position;
+    row.position = std::move(record.position);
     return true;
 }
 

@@ -27,15 +27,16 @@ qsizetype utf8Fit(QStringView text, qsizetype bytes)
     return text.size();
 }
 
-QString clip(const QString &text)
+QString clip(QString text)
 {
-    const qsizetype n = clipped(text).size();
-    return n == text.size() ? text : text.first(n);
+    text.truncate(clipped(text).size());
+    return text;
 }
 
-QString fitToWidth(const QString &text, int width)
+QString fitToWidth(QString text, int width)
 {
-    return text.size() <= width ? text : text.first(std::max(width, 0));
+    text.truncate(std::max(width, 0));
+    return text;
 }
 
 QChar lowerLatin1(QChar c)

@@ -8,11 +8,12 @@ namespace gig::platform {
 // Text helpers for blank-padded, fixed-width text. A blank is the space character; letter case
 // is folded for ASCII and Latin-1 letters only (other characters keep their case).
 
-// The text without trailing blanks.
-QString clip(const QString &text);
+// The text without trailing blanks. This and fitToWidth take their text by value: a text about
+// to go is cut in place rather than copied (every value read and every cell sent passes here).
+QString clip(QString text);
 QStringView clipped(QStringView text);
 // The text as a STRING(width) field keeps it: at most `width` characters.
-QString fitToWidth(const QString &text, int width);
+QString fitToWidth(QString text, int width);
 // How much of the text (in UTF-16 units, never half a character) fits in `bytes` of UTF-8.
 qsizetype utf8Fit(QStringView text, qsizetype bytes);
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/text.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -29,15 +28,8 @@ std::optional<Value> conformed(const FieldDef &field, Value &&value)
 {
     switch (field.type) {
     case FieldType::String:
-    case FieldType::CString: {
-        // Every record read from a file conforms already: then the text is shared, not copied.
-        QString text = std::move(value).toString();
-        const qsizetype width = std::min<qsizetype>(text.size(), std::max(field.maxChars(), 0));
-        const qsizetype kept = clipped(QStringView(text).first(width)).size();
-        if (kept != text.size())
-            text = text.first(kept);
-        return Value(std::move(text));
-    }
+    case FieldType::CString:
+        return Value(clip(fitToWidth(std::move(value).toString(), field.maxChars())));
     case FieldType::Real:
         return Value(value.toReal());
     case FieldType::Decimal: {

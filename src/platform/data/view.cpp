@@ -506,6 +506,7 @@ std::vector<ViewRow> View::nextSnapshotRows()
     std::vector<ViewRow> rows;
     if (!m_snapshotRead || !m_file.isOpen())
         return rows;
+    rows.reserve(Batch);
     detail::SqliteStatement &read = *m_snapshotRead;
     const int placeColumn = int(m_file.table().fields.size()) + 1;
     // The records a filter lets through may be few: batches are read until one holds some.
