@@ -2,11 +2,13 @@
 
 #include "export/sendto_base.h"
 #include "export/sendto_list.h"
+#include "export/sendto_printer.h"
 
 #include "package_part.h"
 
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
+#include "platform/report/report_renderer.h"
 #include "platform/ui/list_format.h"
 
 #include <QFile>
@@ -64,6 +66,19 @@ inline void exportAll(SendToBase &exporter, SendToRows &rows, const ListBoxPrope
     while (exporter.next() == 0)
         exporter.setDetail();
     exporter.kill();
+}
+
+// The pages of a printed list whose report is made (openReport, createDetail), rendered record by
+// record as its progress window renders them.
+inline platform::PageDocument printedPages(SendToPrinter &printer)
+{
+    platform::ReportRenderer renderer(printer.report);
+    printer.setRenderer(&renderer);
+    renderer.begin();
+    while (printer.printRecord()) {
+    }
+    printer.setRenderer(nullptr);
+    return renderer.finish();
 }
 
 class ExportTest : public ::testing::Test {

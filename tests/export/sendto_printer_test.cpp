@@ -219,12 +219,7 @@ TEST_F(PrintedListTest, TheTitleStandsWholeAboveTheHeadingBoxInPortraitAndLandsc
         printer.openReport(1);
         printer.createDetail();
         EXPECT_EQ(printer.report.page.landscape, c.landscape) << c.format;
-        platform::ReportRenderer renderer(printer.report);
-        printer.setRenderer(&renderer);
-        renderer.begin();
-        while (printer.printRecord()) {
-        }
-        const platform::PageDocument pages = renderer.finish();
+        const platform::PageDocument pages = printedPages(printer);
         ASSERT_EQ(pages.pages.size(), 1u);
 
         std::map<QString, platform::PageText> texts;
@@ -272,12 +267,7 @@ TEST_F(PrintedListTest, AnIconIsDrawnAtTheLeftOfItsCellOnTheRowsShade)
     printer.lineSpacing = 20;
     printer.openReport(1);
     printer.createDetail();
-    platform::ReportRenderer renderer(printer.report);
-    printer.setRenderer(&renderer);
-    renderer.begin();
-    while (printer.printRecord()) {
-    }
-    const platform::PageDocument pages = renderer.finish();
+    const platform::PageDocument pages = printedPages(printer);
 
     ASSERT_EQ(pages.pages.size(), 1u);
     std::vector<platform::PageImage> images;

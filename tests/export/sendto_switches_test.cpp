@@ -4,8 +4,6 @@
 #include "export/sendto_printer.h"
 #include "export/sendto_trace.h"
 
-#include "platform/report/report_renderer.h"
-
 #include <QDir>
 #include <QImage>
 
@@ -107,12 +105,7 @@ TEST_F(SendToSwitches, PrintedListSwitchesTraceColumnsBandsCellsAndIcons)
         printer.lineSpacing = 20;
         printer.openReport(1);
         printer.createDetail();
-        platform::ReportRenderer renderer(printer.report);
-        printer.setRenderer(&renderer);
-        renderer.begin();
-        while (printer.printRecord()) {
-        }
-        renderer.finish();
+        printedPages(printer);
         const QString all = m_trace.join(u'\n');
         for (const QString &expected : {deep, band, cell, draw}) {
             EXPECT_EQ(all.contains(QStringLiteral("[SendTo] ") + expected), c.traced.contains(expected))

@@ -109,13 +109,7 @@ using FormTest = WindowTest;
 
 TEST_F(FormTest, TitleTellsTheMode)
 {
-    qint64 id = 0;
-    {
-        FileManager file(acts());
-        file.open();
-        id = addAct(file, QStringLiteral("Gig"));
-        file.close();
-    }
+    const qint64 id = storeAct(QStringLiteral("Gig"));
     const struct {
         int request;
         const char *title;
@@ -318,13 +312,7 @@ TEST_F(FormTest, CancelAsksOnlyWhenTheRecordChanged)
 
 TEST_F(FormTest, ChangeWritesOnlyWhenTheRecordChanged)
 {
-    qint64 id = 0;
-    {
-        FileManager file(acts());
-        file.open();
-        id = addAct(file, QStringLiteral("Gig"), 0, "10");
-        file.close();
-    }
+    const qint64 id = storeAct(QStringLiteral("Gig"), "10");
     const auto setStoredFee = [id](const char *fee) {
         FileManager file(acts());
         file.open();
@@ -377,13 +365,7 @@ void changeStoredAct(qint64 id, const std::function<void(Record &)> &change)
 // form keeps the input until it is closed.
 TEST_F(FormTest, AChangeFormWritesOnlyOverTheRecordItRead)
 {
-    qint64 id = 0;
-    {
-        FileManager file(acts());
-        file.open();
-        id = addAct(file, QStringLiteral("Gig"), 0, "10");
-        file.close();
-    }
+    const qint64 id = storeAct(QStringLiteral("Gig"), "10");
     threads().runMainThread([&] {
         FormThread forms({{ChangeRecord, id}, {ChangeRecord, id}});
         QWidget *form = forms.form(QStringLiteral("Record Will Be Changed"));
@@ -447,15 +429,8 @@ public:
 // meanwhile is gone all the same: the user is told, and the answer lets the browse drop its row.
 TEST_F(FormTest, DeleteLeavesARecordChangedElsewhereAndTellsOfOneAlreadyGone)
 {
-    qint64 changed = 0;
-    qint64 gone = 0;
-    {
-        FileManager file(acts());
-        file.open();
-        changed = addAct(file, QStringLiteral("Changed"));
-        gone = addAct(file, QStringLiteral("Gone"));
-        file.close();
-    }
+    const qint64 changed = storeAct(QStringLiteral("Changed"));
+    const qint64 gone = storeAct(QStringLiteral("Gone"));
     auto presenter = std::make_shared<ActingPresenter>();
     presenter->actions = {[&] { changeStoredAct(changed, [](Record &act) { act.set(u"Act:Code", QStringLiteral("EL")); }); },
                           [&] { changeStoredAct(gone, nullptr); }};
@@ -476,13 +451,7 @@ TEST_F(FormTest, DeleteLeavesARecordChangedElsewhereAndTellsOfOneAlreadyGone)
 
 TEST_F(FormTest, ViewIsReadOnlyWritesNothingAndAnswersCancelledAfterOk)
 {
-    qint64 id = 0;
-    {
-        FileManager file(acts());
-        file.open();
-        id = addAct(file, QStringLiteral("Gig"), 0, "10");
-        file.close();
-    }
+    const qint64 id = storeAct(QStringLiteral("Gig"), "10");
     threads().runMainThread([&] {
         FormThread forms({{ViewRecord, id}});
         QWidget *form = forms.form(QStringLiteral("View Record"));

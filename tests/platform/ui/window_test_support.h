@@ -278,6 +278,15 @@ protected:
         EXPECT_EQ(file.insert(), Level::Ok);
         return file.buffer().value(u"Act:ID").toInteger();
     }
+    // One act stored through a file of its own, opened and closed around it; answers its ID.
+    static qint64 storeAct(const QString &name, const char *fee = "0")
+    {
+        FileManager file(acts());
+        file.open();
+        const qint64 id = addAct(file, name, 0, fee);
+        file.close();
+        return id;
+    }
     static void addTown(FileManager &file, const QString &town, const char *miles)
     {
         file.buffer().clear();
