@@ -65,6 +65,10 @@ void SendToBase::init(SendToRows &rows, const ListBoxProperties &list, const Sen
         if (clm[i].exists)
             m_pictures[std::size_t(i)] = platform::Picture(clm[i].picture);
     }
+    // Slots after the last column or line end change nothing in a detail line.
+    m_lastDetailSlot = std::min(maxCols, MaxColumns);
+    while (m_lastDetailSlot > 0 && !clm[m_lastDetailSlot].exists && !clm[m_lastDetailSlot].lastOnLine)
+        --m_lastDetailSlot;
 }
 
 int SendToBase::nextGroup(int slot) const
@@ -642,10 +646,7 @@ void SendToBase::setDetail()
     if (m_traceProcedures)
         trace(QStringLiteral("SendToBase.SetDetail"));
     const int slotCount = std::min(maxCols, MaxColumns);
-    // Slots after the last column or line end change nothing; this runs for every record.
-    int lastSlot = slotCount;
-    while (lastSlot > 0 && !clm[lastSlot].exists && !clm[lastSlot].lastOnLine)
-        --lastSlot;
+    const int lastSlot = std::min(m_lastDetailSlot, slotCount);
     int lMax = 0;
     for (int p = 1; p <= 1 + lMax; ++p) {
         int l = 0;

@@ -192,6 +192,7 @@ private:
     SendToRows *m_rows = nullptr;
     ListBoxProperties m_list;
     std::vector<platform::Picture> m_pictures; // per slot
+    int m_lastDetailSlot = 0;                  // found once: setDetail runs for every record
     platform::QueueRow m_row;
     qint64 m_records = 0;
     bool m_readFailed = false;

@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QStringBuilder>
+#include <algorithm>
 
 namespace gig::system {
 
@@ -108,12 +108,25 @@ void SendToCSV::writeColumn(const QString &text, const QString &alignment, bool 
 {
     // Trailing blanks of the separator never reach the line: a blank separator writes nothing.
     const QStringView separator = platform::clipped(delimiter);
-    if (blank || text.isEmpty())
+    if (blank || text.isEmpty()) {
         m_detail += separator;
-    else if (text.contains(u'"'))
-        m_detail += u'"' % QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) % u'"' % separator;
-    else
-        m_detail += u'"' % text % u'"' % separator; // one piece, one room check: this runs for every value
+    } else {
+        // Quoted, each '"' doubled, in one pass over the text into room for the longest result:
+        // this runs for every value.
+        const qsizetype at = m_detail.size();
+        m_detail.resize(at + 2 * text.size() + 2 + separator.size());
+        QChar *const start = m_detail.data();
+        QChar *out = start + at;
+        *out++ = u'"';
+        for (const QChar c : text) {
+            if (c == u'"')
+                *out++ = c;
+            *out++ = c;
+        }
+        *out++ = u'"';
+        out = std::copy(separator.begin(), separator.end(), out);
+        m_detail.truncate(out - start);
+    }
     for (int extra = 1; extra < span; ++extra)
         m_detail += separator;
     if (traceProcedures())

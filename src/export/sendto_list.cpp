@@ -86,7 +86,7 @@ bool ViewRows::next(platform::QueueRow &row)
             m_ended = true;
             return false;
         }
-        m_batch = m_walk->nextSnapshotRows();
+        m_walk->nextSnapshotRows(m_batch);
         m_next = 0;
         if (m_batch.empty()) {
             m_ended = true;

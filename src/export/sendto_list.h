@@ -76,7 +76,7 @@ private:
 
 // The whole result set of a view in its current order and filter, turned into queue rows by
 // `fill` (a browse fills them as it fills its own list, colours included). The rows are those
-// of the view when the walk starts, copied once in order into a temporary file and read back a
+// of the view when the walk starts, copied once into a temporary file and read back in order a
 // batch at a time through a view of its own, so that an export of any size holds one batch in
 // memory, reads the data file in one pass and leaves the browse's view as it is.
 class ViewRows : public SendToRows {

@@ -4,14 +4,6 @@
 
 namespace gig::platform {
 
-QStringView clipped(QStringView text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ')
-        --n;
-    return text.first(n);
-}
-
 qsizetype utf8Fit(QStringView text, qsizetype bytes)
 {
     qsizetype used = 0;
@@ -25,18 +17,6 @@ qsizetype utf8Fit(QStringView text, qsizetype bytes)
             ++i;
     }
     return text.size();
-}
-
-QString clip(QString text)
-{
-    text.truncate(clipped(text).size());
-    return text;
-}
-
-QString fitToWidth(QString text, int width)
-{
-    text.truncate(std::max(width, 0));
-    return text;
 }
 
 QChar lowerLatin1(QChar c)

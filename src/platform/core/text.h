@@ -3,17 +3,36 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace gig::platform {
 
 // Text helpers for blank-padded, fixed-width text. A blank is the space character; letter case
 // is folded for ASCII and Latin-1 letters only (other characters keep their case).
 
 // The text without trailing blanks. This and fitToWidth take their text by value: a text about
-// to go is cut in place rather than copied (every value read and every cell sent passes here).
-QString clip(QString text);
-QStringView clipped(QStringView text);
+// to go is cut in place rather than copied. Inline: every value read and every cell sent
+// passes here, and most need no cut.
+inline QStringView clipped(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return text.first(n);
+}
+inline QString clip(QString text)
+{
+    if (const qsizetype kept = clipped(text).size(); kept < text.size())
+        text.truncate(kept);
+    return text;
+}
 // The text as a STRING(width) field keeps it: at most `width` characters.
-QString fitToWidth(QString text, int width);
+inline QString fitToWidth(QString text, int width)
+{
+    if (text.size() > width)
+        text.truncate(std::max(width, 0));
+    return text;
+}
 // How much of the text (in UTF-16 units, never half a character) fits in `bytes` of UTF-8.
 qsizetype utf8Fit(QStringView text, qsizetype bytes);
 

@@ -146,11 +146,12 @@ std::vector<View::Term> View::fullOrder() const
     return terms;
 }
 
-QString View::termSql(const Term &term) const
+QString View::termSql(const Term &term, Columns columns) const
 {
+    // A copy names its columns by place: c0 the record's position, cN the Nth field's.
     if (term.field < 0)
-        return QStringLiteral("rowid");
-    QString sql = m_file.schema().column(term.field);
+        return columns == Columns::Copy ? QStringLiteral("c0") : QStringLiteral("rowid");
+    QString sql = columns == Columns::Copy ? QStringLiteral("c%1").arg(term.field + 1) : m_file.schema().column(term.field);
     if (term.caseBlind && m_file.table().fields[std::size_t(term.field)].isText())
         sql += QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation);
     return sql;
@@ -272,11 +273,11 @@ QStringList View::whereSql() const
     return where;
 }
 
-QString View::orderBySql(bool backward) const
+QString View::orderBySql(bool backward, Columns columns) const
 {
     QStringList orderBy;
     for (const Term &term : fullOrder())
-        orderBy << termSql(term) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
+        orderBy << termSql(term, columns) + (term.descending != backward ? QStringLiteral(" DESC") : QString());
     return orderBy.join(QStringLiteral(", "));
 }
 
@@ -448,47 +449,61 @@ Level View::fillSnapshot(bool records)
         m_snapshot = QStringLiteral("temp.") + name;
     }
     const detail::TableSchema &schema = m_file.schema();
-    // A copy holds the columns as a page read has them (rowid first), untyped so that each value
-    // keeps its stored type; the engine sorts them after one pass over the file.
-    QStringList copied;
-    for (int column = 0; records && column <= int(m_file.table().fields.size()); ++column)
-        copied << QStringLiteral("c%1").arg(column);
-    const QString kept = records ? copied.join(QStringLiteral(", ")) : QStringLiteral("record");
     const QStringList where = whereSql();
-    const QString fill = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5%6 ORDER BY %7")
-                             .arg(m_snapshot, kept, records ? schema.selectColumns() : QStringLiteral("rowid"),
-                                  schema.tableName(), records ? QStringLiteral(" NOT INDEXED") : QString(),
-                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                  orderBySql(false));
-    // The places follow the order the records are inserted in.
-    const int created = db.exec(QStringLiteral("CREATE TABLE %1 (place INTEGER PRIMARY KEY, %2)").arg(m_snapshot, kept));
+    const QString whereText = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QString create;
+    QString fill;
+    QString read;
+    if (records) {
+        // A copy holds the columns as a page read has them (rowid first), untyped so that each
+        // value keeps its stored type. The file is copied as it stands, in one pass, and the
+        // engine sorts the copy as it reads it back: no read of the file stays open meanwhile.
+        QStringList copied;
+        for (int column = 0; column <= int(m_file.table().fields.size()); ++column)
+            copied << QStringLiteral("c%1").arg(column);
+        const QString kept = copied.join(QStringLiteral(", "));
+        create = QStringLiteral("CREATE TABLE %1 (%2)").arg(m_snapshot, kept);
+        fill = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 NOT INDEXED%5")
+                   .arg(m_snapshot, kept, schema.selectColumns(), schema.tableName(), whereText);
+        read = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(kept, m_snapshot, orderBySql(false, Columns::Copy));
+    } else {
+        // The places follow the order the records are inserted in.
+        create = QStringLiteral("CREATE TABLE %1 (place INTEGER PRIMARY KEY, record)").arg(m_snapshot);
+        fill = QStringLiteral("INSERT INTO %1 (record) SELECT rowid FROM %2%3 ORDER BY %4")
+                   .arg(m_snapshot, schema.tableName(), whereText, orderBySql(false));
+        read = QStringLiteral("SELECT %1, walk.place FROM %2 AS walk JOIN %3 AS t ON t.rowid = walk.record "
+                              "WHERE walk.place > ?1 ORDER BY walk.place LIMIT ?2")
+                   .arg(schema.selectColumns(QStringLiteral("t")), m_snapshot, schema.tableName());
+    }
+    const int created = db.exec(create);
     detail::SqliteStatement insert(db.handle(), fill);
     int filled = SQLITE_ERROR;
     if (created == SQLITE_OK && insert.isPrepared()) {
         m_sqlFilter.bind(insert.handle(), 1);
         filled = insert.step();
     }
-    if (filled == SQLITE_DONE) {
-        m_snapshotRead = std::make_unique<detail::SqliteStatement>(
-            db.handle(),
-            records ? QStringLiteral("SELECT %1, place FROM %2 WHERE place > ?1 ORDER BY place LIMIT ?2").arg(kept, m_snapshot)
-                    : QStringLiteral("SELECT %1, walk.place FROM %2 AS walk JOIN %3 AS t ON t.rowid = walk.record "
-                                     "WHERE walk.place > ?1 ORDER BY walk.place LIMIT ?2")
-                          .arg(schema.selectColumns(QStringLiteral("t")), m_snapshot, schema.tableName()));
+    insert.reset();
+    if (filled == SQLITE_DONE)
+        m_snapshotRead = std::make_unique<detail::SqliteStatement>(db.handle(), read);
+    bool ready = filled == SQLITE_DONE && m_snapshotRead->isPrepared();
+    if (ready && records) {
+        // The first step sorts the copy: a sort that fails (no room for it) keeps places instead.
+        const int first = m_snapshotRead->step();
+        m_snapshotAhead = first == SQLITE_ROW;
+        ready = first == SQLITE_ROW || first == SQLITE_DONE;
     }
-    if (filled != SQLITE_DONE || !m_snapshotRead->isPrepared()) {
+    if (!ready) {
         m_error = db.errorText();
-        insert.reset();
         dropSnapshot();
         return Level::Notify;
     }
-    insert.reset();
     return Level::Ok;
 }
 
 void View::dropSnapshot()
 {
     m_snapshotRead.reset();
+    m_snapshotAhead = false;
     if (m_file.isOpen() && !m_snapshot.isEmpty()) {
         detail::SqliteDatabase &db = m_file.database();
         // Inside a transaction no database can be detached: the copy is dropped instead, and its
@@ -501,41 +516,56 @@ void View::dropSnapshot()
     m_snapshotPlace = 0;
 }
 
-std::vector<ViewRow> View::nextSnapshotRows()
+void View::nextSnapshotRows(std::vector<ViewRow> &rows)
 {
-    std::vector<ViewRow> rows;
+    rows.clear();
     if (!m_snapshotRead || !m_file.isOpen())
-        return rows;
+        return;
     rows.reserve(Batch);
     detail::SqliteStatement &read = *m_snapshotRead;
-    const int placeColumn = int(m_file.table().fields.size()) + 1;
-    // The records a filter lets through may be few: batches are read until one holds some.
-    for (int fetched = Batch; rows.empty() && fetched == Batch;) {
-        read.bindInteger(1, m_snapshotPlace);
-        read.bindInteger(2, Batch);
-        fetched = 0;
-        int rc;
-        while ((rc = read.step()) == SQLITE_ROW) {
-            ++fetched;
-            m_snapshotPlace = read.integer(placeColumn);
-            Record record(m_file.table());
-            qint64 position = 0;
-            m_file.readRow(read, record, position);
-            if (passes(record)) {
-                ViewPosition where = positionOf(record, position);
-                rows.push_back(ViewRow{std::move(record), std::move(where)});
+    const auto take = [&] {
+        Record record(m_file.table());
+        qint64 position = 0;
+        m_file.readRow(read, record, position);
+        if (passes(record)) {
+            ViewPosition where = positionOf(record, position);
+            rows.push_back(ViewRow{std::move(record), std::move(where)});
+        }
+    };
+    int rc = SQLITE_ROW;
+    if (!m_scratch.isEmpty()) {
+        // A copy is read in one run; only the copy is held between batches.
+        while (int(rows.size()) < Batch) {
+            rc = m_snapshotAhead ? SQLITE_ROW : read.step();
+            m_snapshotAhead = false;
+            if (rc != SQLITE_ROW)
+                break;
+            take();
+        }
+    } else {
+        const int placeColumn = int(m_file.table().fields.size()) + 1;
+        // The records a filter lets through may be few: batches are read until one holds some.
+        for (int fetched = Batch; rows.empty() && fetched == Batch;) {
+            read.bindInteger(1, m_snapshotPlace);
+            read.bindInteger(2, Batch);
+            fetched = 0;
+            while ((rc = read.step()) == SQLITE_ROW) {
+                ++fetched;
+                m_snapshotPlace = read.integer(placeColumn);
+                take();
             }
+            if (rc != SQLITE_DONE)
+                break;
+            // No read is left open between batches.
+            read.reset();
         }
-        if (rc != SQLITE_DONE) {
-            m_error = m_file.database().errorText();
-            // The walk ends here: next() answers its end from now on.
-            m_snapshotRead.reset();
-            break;
-        }
-        // No read is left open between batches.
-        read.reset();
     }
-    return rows;
+    if (rc != SQLITE_ROW && (rc != SQLITE_DONE || !m_scratch.isEmpty())) {
+        if (rc != SQLITE_DONE)
+            m_error = m_file.database().errorText();
+        // The walk ends here: next() answers its end from now on.
+        m_snapshotRead.reset();
+    }
 }
 
 void View::resetStored(qint64 after)
@@ -558,7 +588,8 @@ Level View::step(bool backward)
         if (backward)
             return Level::Notify;
         if (m_ahead.empty()) {
-            std::vector<ViewRow> rows = nextSnapshotRows();
+            std::vector<ViewRow> rows;
+            nextSnapshotRows(rows);
             m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             m_aheadBackward = false;
         }

@@ -103,16 +103,18 @@ public:
     // it. Level::Notify, with errorText(), when the order could not be worked out.
     //
     // With Snapshot::Records the walk keeps whole records instead, as they are when it starts
-    // (one deleted meanwhile is still met): the one statement then reads the file from end to end
-    // and sorts, rather than looking each record up in key order, which costs a read of the disk
-    // per record once the file outgrows the cache. For a run over a large file read once (an
-    // export); the copy stands in a temporary file meanwhile. When no copy can be made, the walk
-    // keeps places as above.
+    // (one deleted meanwhile is still met): one statement copies the file from end to end, and
+    // the copy is sorted as it is read back in one run, rather than each record being looked up
+    // in key order, which costs a read of the disk per record once the file outgrows the cache.
+    // The file is held only while it is copied. For a run over a large file read once (an
+    // export); the copy stands in a temporary file meanwhile. When no copy can be made or
+    // sorted, the walk keeps places as above.
     enum class Snapshot { Places, Records };
     Level resetSnapshot(Snapshot kept = Snapshot::Places);
-    // During a snapshot walk, the next batch of records in order without loading the file's
-    // buffer; empty after the last (and when a read failed: errorText() then says why).
-    std::vector<ViewRow> nextSnapshotRows();
+    // During a snapshot walk, the next batch of records in order into `rows` (which keeps its
+    // room from batch to batch) without loading the file's buffer; empty after the last (and
+    // when a read failed: errorText() then says why).
+    void nextSnapshotRows(std::vector<ViewRow> &rows);
     Level next();
     Level previous();
 
@@ -136,14 +138,16 @@ private:
     // After the order or the filter changed: the texts in force are found again, and all are let
     // go once many orders and filters have had theirs.
     void trimPageSql();
-    QString termSql(const Term &term) const;
+    // A term's column as the file has it, or as a walk's copy of the records has it.
+    enum class Columns { File, Copy };
+    QString termSql(const Term &term, Columns columns = Columns::File) const;
     // Parameters are numbered from `first`.
     QString boundSql(const Bound &bound, bool backward, int first) const;
     void bindBound(detail::SqliteStatement &statement, const Bound &bound, int first) const;
     bool passes(const Record &record) const;
     // The conditions every read of the view adds: the filter's SQL part, the key's presence.
     QStringList whereSql() const;
-    QString orderBySql(bool backward) const;
+    QString orderBySql(bool backward, Columns columns = Columns::File) const;
     // Fills the snapshot with places or with records; on failure it leaves none, errorText()
     // saying why.
     Level fillSnapshot(bool records);
@@ -181,10 +185,12 @@ private:
     bool m_readStored = false; // a read for it is running
     // A snapshot walk: its table (empty when none), the database of its own that holds a copy
     // of the records (empty when it keeps places in the temporary store), the statement that
-    // reads a batch after a place in it, and the place of the last record read.
+    // reads it (a copy in one run, sorted as it goes; places a batch after a place at a time),
+    // whether that run stands on a record not yet handed out, and the place of the last record read.
     QString m_snapshot;
     QString m_scratch;
     std::unique_ptr<detail::SqliteStatement> m_snapshotRead;
+    bool m_snapshotAhead = false;
     qint64 m_snapshotPlace = 0;
 };
 

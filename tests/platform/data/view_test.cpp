@@ -329,7 +329,8 @@ TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
     }
     for (const std::unique_ptr<View> &each : walks) {
         QStringList titles;
-        for (std::vector<ViewRow> rows = each->nextSnapshotRows(); !rows.empty(); rows = each->nextSnapshotRows())
+        std::vector<ViewRow> rows;
+        for (each->nextSnapshotRows(rows); !rows.empty(); each->nextSnapshotRows(rows))
             titles << column(rows, "Tun:Title");
         ASSERT_EQ(titles.size(), expected.size());
         EXPECT_EQ(titles.first() + titles.last(), QStringLiteral("t099t000"));
