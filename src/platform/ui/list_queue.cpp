@@ -2,10 +2,11 @@
 
 namespace gig::platform {
 
-Value QueueRow::field(int number) const
+const Value &QueueRow::field(int number) const
 {
+    static const Value none;
     if (number < 1 || std::size_t(number) > fields.size())
-        return {};
+        return none;
     return fields[std::size_t(number - 1)];
 }
 

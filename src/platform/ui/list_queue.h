@@ -16,8 +16,8 @@ struct QueueRow {
     quint8 mark = 0;
     ViewPosition position;
 
-    // Field n, from 1; an empty Value past the end.
-    Value field(int number) const;
+    // Field n, from 1; an empty Value past the end. Not a copy: every cell shown or sent reads one.
+    const Value &field(int number) const;
     // The four colours that follow a coloured column's data field (text, background, selected
     // text, selected background; -1 is the list's default).
     void setColours(int dataField, qint32 text, qint32 background, qint32 selectedText,
