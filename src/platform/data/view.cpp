@@ -491,6 +491,9 @@ Level View::fillSnapshot(bool records)
         const int first = m_snapshotRead->step();
         m_snapshotAhead = first == SQLITE_ROW;
         ready = first == SQLITE_ROW || first == SQLITE_DONE;
+        // Nothing to walk: a step after the end would sort the copy again.
+        if (first == SQLITE_DONE)
+            m_snapshotRead.reset();
     }
     if (!ready) {
         m_error = db.errorText();

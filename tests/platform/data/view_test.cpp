@@ -289,6 +289,7 @@ TEST_F(ViewTest, ASnapshotWalkReadsTheWholeViewInOrderOnce)
 // order and with the same values (a sealed field revealed, a decimal as stored), but as they
 // were when it began: one changed or deleted meanwhile shows as it was, one added is not met.
 // With no database left to attach for the copy, it keeps places and still walks every record.
+// A filter is kept as the places' walk keeps it.
 TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
 {
     QStringList expected;
@@ -336,6 +337,14 @@ TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
         EXPECT_EQ(titles.first() + titles.last(), QStringLiteral("t099t000"));
     }
     walks.clear();
+
+    // A filter only the row read can tell (a sealed field) lets a record through from each of
+    // two batches; one that lets none through ends the walk at once.
+    ASSERT_EQ(view.setFilter("Tun:Secret = 's83' OR Tun:Secret = 's3'"), Level::Ok);
+    EXPECT_EQ(walk(View::Snapshot::Records), (QStringList{expected[16], expected[96]}));
+    ASSERT_EQ(view.setFilter("Tun:Title = 'none'"), Level::Ok);
+    EXPECT_EQ(walk(View::Snapshot::Records), QStringList());
+    ASSERT_EQ(view.setFilter({}), Level::Ok);
 
     test::RawFile other(QStringLiteral("TUNES.db"));
     EXPECT_EQ(walk(View::Snapshot::Records,
