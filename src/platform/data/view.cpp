@@ -19,6 +19,18 @@ constexpr int Batch = 64;
 // Orders and filters whose page texts are kept before they are all let go.
 constexpr std::size_t kPageSqlKept = 32;
 
+// " WHERE " and the conditions joined, or nothing when there are none.
+QString whereClause(const QStringList &conditions)
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+// A copy of the records names its columns by place: c0 the record's position, cN the Nth field's.
+QString copyColumn(int column)
+{
+    return QStringLiteral("c%1").arg(column);
+}
+
 } // namespace
 
 View::View(FileManager &file)
@@ -148,10 +160,9 @@ std::vector<View::Term> View::fullOrder() const
 
 QString View::termSql(const Term &term, Columns columns) const
 {
-    // A copy names its columns by place: c0 the record's position, cN the Nth field's.
     if (term.field < 0)
-        return columns == Columns::Copy ? QStringLiteral("c0") : QStringLiteral("rowid");
-    QString sql = columns == Columns::Copy ? QStringLiteral("c%1").arg(term.field + 1) : m_file.schema().column(term.field);
+        return columns == Columns::Copy ? copyColumn(0) : QStringLiteral("rowid");
+    QString sql = columns == Columns::Copy ? copyColumn(term.field + 1) : m_file.schema().column(term.field);
     if (term.caseBlind && m_file.table().fields[std::size_t(term.field)].isText())
         sql += QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation);
     return sql;
@@ -256,9 +267,7 @@ const QString &View::pageSql(const Bound *bound, bool backward, int first)
     if (!boundText.isEmpty())
         where << boundText;
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
-                            .arg(schema.selectColumns(), schema.tableName(),
-                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                 orderBySql(backward))
+                            .arg(schema.selectColumns(), schema.tableName(), whereClause(where), orderBySql(backward))
                             .arg(first);
     return texts.emplace(key, sql).first->second;
 }
@@ -353,10 +362,7 @@ qint64 View::count()
             total += qint64(page.size());
         return total;
     }
-    const QStringList where = whereSql();
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                            .arg(m_file.schema().tableName(),
-                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_file.schema().tableName(), whereClause(whereSql()));
     detail::SqliteStatement *statement = m_file.database().statement(sql);
     if (!statement) {
         m_error = m_file.database().errorText();
@@ -449,8 +455,7 @@ Level View::fillSnapshot(bool records)
         m_snapshot = QStringLiteral("temp.") + name;
     }
     const detail::TableSchema &schema = m_file.schema();
-    const QStringList where = whereSql();
-    const QString whereText = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    const QString whereText = whereClause(whereSql());
     QString create;
     QString fill;
     QString read;
@@ -460,7 +465,7 @@ Level View::fillSnapshot(bool records)
         // engine sorts the copy as it reads it back: no read of the file stays open meanwhile.
         QStringList copied;
         for (int column = 0; column <= int(m_file.table().fields.size()); ++column)
-            copied << QStringLiteral("c%1").arg(column);
+            copied << copyColumn(column);
         const QString kept = copied.join(QStringLiteral(", "));
         create = QStringLiteral("CREATE TABLE %1 (%2)").arg(m_snapshot, kept);
         fill = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 NOT INDEXED%5")
@@ -563,12 +568,13 @@ void View::nextSnapshotRows(std::vector<ViewRow> &rows)
             read.reset();
         }
     }
-    if (rc != SQLITE_ROW && (rc != SQLITE_DONE || !m_scratch.isEmpty())) {
-        if (rc != SQLITE_DONE)
-            m_error = m_file.database().errorText();
-        // The walk ends here: next() answers its end from now on.
+    const bool failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    if (failed)
+        m_error = m_file.database().errorText();
+    // A read that failed, or the end of a copy's one run, ends the walk: next() answers its end
+    // from now on. Places are read again after their last batch, which finds none.
+    if (failed || (rc == SQLITE_DONE && !m_scratch.isEmpty()))
         m_snapshotRead.reset();
-    }
 }
 
 void View::resetStored(qint64 after)
