@@ -6,6 +6,8 @@
 #include "platform/report/report_structure.h"
 #include "platform/report/row_record_source.h"
 #include "platform/report/text_generator.h"
+#include "platform/core/date.h"
+#include "platform/core/decimal.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -87,6 +89,45 @@ TEST(SampleReportsTest, LongestTitlesPrintWholeAndTheTextKeepsALinePerSongAndPag
         EXPECT_TRUE(textPages.first().contains(QLatin1String(heading))) << heading;
     EXPECT_TRUE(textPages[99].contains(QRegularExpression(QStringLiteral("Page +100 +of +%1\\b").arg(pages.pages.size()))))
         << textPages[99].toStdString();
+}
+
+// A report laid out where its face is installed, printed where a wider one stands in for it
+// (here: every font of the run at twice its size): the text output still holds every heading
+// and value whole, each year of each date among them.
+TEST(SampleReportsTest, TheTextOutputKeepsEveryCharacterWhereTheFontsAreWiderThanTheLayouts)
+{
+    std::vector<std::vector<platform::Value>> rows;
+    for (int i = 1; i <= 40; ++i) {
+        rows.push_back({platform::Value(platform::dateSerial(2024, 1 + i % 12, 1 + i % 28)),
+                        platform::Value(QStringLiteral("The Longest Venue Name Of Them All %1").arg(i, 5, 10, QLatin1Char('0'))),
+                        platform::Value(QStringLiteral("Definite")),
+                        platform::Value(platform::Decimal::fromScaled(-123456 * i, 2))});
+    }
+    platform::RowRecordSource source(
+        QStringList{QStringLiteral("gig:Date"), QStringLiteral("gig:Venue"), QStringLiteral("gig:Status"), QStringLiteral("gig:NetRevenue")},
+        rows);
+    const platform::ReportStructure report = sampleReport(*findReportType(u"GigdateRpts"));
+    platform::ReportRenderer renderer(report, &source);
+    platform::PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    for (platform::ReportFont &font : pages.fonts)
+        font.pointSize *= 2;
+
+    platform::TextGenerator text;
+    text.setUp();
+    const QString written = text.render(pages);
+    int texts = 0;
+    for (std::size_t page = 0; page < pages.pages.size(); ++page) {
+        for (const platform::PageItem &item : pages.page(page).items) {
+            const auto *shown = std::get_if<platform::PageText>(&item);
+            if (!shown || shown->text.isEmpty())
+                continue;
+            ++texts;
+            EXPECT_TRUE(written.contains(shown->text)) << shown->text.toStdString();
+        }
+    }
+    EXPECT_GT(texts, 160);
 }
 
 } // namespace

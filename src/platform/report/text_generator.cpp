@@ -38,11 +38,6 @@ private:
     std::map<int, int> m_rows;
 };
 
-int columnOf(int x, int width)
-{
-    return std::max(0, (x + width / 2) / width);
-}
-
 // Rows of characters, widened as they are written.
 class Grid {
 public:
@@ -76,6 +71,44 @@ int lightness(qint32 ref)
 
 } // namespace
 
+// Where each x of the pages stands on the character grid. An x first takes the column nearest
+// it at the generator's column width; then every text is given at least as many columns as it
+// has characters, and what stands right of a text moves right as far as it needed. A layout made
+// with narrower fonts than these (a report designed where its face is installed, printed where
+// another stands in) thus keeps every character, and the columns stay as far apart as on paper.
+class TextGenerator::Columns {
+public:
+    // A text from `left` to `right` of `length` characters.
+    void hold(int left, int right, int length)
+    {
+        int &longest = m_texts[{right, left}];
+        longest = std::max(longest, length);
+    }
+    // Works out the shifts, from the left, once every text is held.
+    void settle(int width)
+    {
+        m_width = width;
+        for (const auto &[span, length] : m_texts) {
+            const int shift = column(span.second) + length - near(span.first);
+            if (shift > shiftAt(span.first))
+                m_shifts[span.first] = shift;
+        }
+    }
+    int column(int x) const { return near(x) + shiftAt(x); }
+
+private:
+    int near(int x) const { return std::max(0, (x + m_width / 2) / m_width); }
+    int shiftAt(int x) const
+    {
+        const auto after = m_shifts.upper_bound(x);
+        return after == m_shifts.begin() ? 0 : std::prev(after)->second;
+    }
+
+    int m_width = 1;
+    std::map<std::pair<int, int>, int> m_texts; // the most characters by right and left edge
+    std::map<int, int> m_shifts;                // from each x on, columns moved right
+};
+
 void TextGenerator::setDefaults()
 {
     outputFileName.clear();
@@ -95,26 +128,33 @@ void TextGenerator::setDefaults()
     omitGraph = false;
 }
 
-int TextGenerator::columnWidthFor(const PageDocument &pages) const
+TextGenerator::Columns TextGenerator::columnsFor(const PageDocument &pages) const
 {
-    if (columnWidth > 0)
-        return columnWidth;
+    Columns columns;
     std::vector<qint64> uses(pages.fonts.size());
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
         for (const PageItem &item : pages.page(i).items) {
-            if (const auto *text = std::get_if<PageText>(&item); text && !text->text.isEmpty()
-                && text->font >= 0 && text->font < int(uses.size()))
+            const auto *text = std::get_if<PageText>(&item);
+            if (!text || text->text.isEmpty())
+                continue;
+            columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), int(text->text.size()));
+            if (text->font >= 0 && text->font < int(uses.size()))
                 ++uses[std::size_t(text->font)];
         }
     }
-    const auto most = std::max_element(uses.begin(), uses.end());
-    const ReportFont font = most == uses.end() ? ReportFont() : pages.fonts[std::size_t(most - uses.begin())];
-    return std::max(1, reportCharacterWidth(font));
+    int width = columnWidth;
+    if (width <= 0) {
+        const auto most = std::max_element(uses.begin(), uses.end());
+        const ReportFont font = most == uses.end() ? ReportFont() : pages.fonts[std::size_t(most - uses.begin())];
+        width = std::max(1, reportCharacterWidth(font));
+    }
+    columns.settle(width);
+    return columns;
 }
 
-QString TextGenerator::renderPage(const Page &page, int columnWidth) const
+QString TextGenerator::renderPage(const Page &page, const Columns &columns) const
 {
-    const auto column = [columnWidth](int x) { return columnOf(x, columnWidth); };
+    const auto column = [&columns](int x) { return columns.column(x); };
     std::vector<int> ys;
     for (const PageItem &item : page.items) {
         if (const auto *text = std::get_if<PageText>(&item)) {
@@ -135,13 +175,12 @@ QString TextGenerator::renderPage(const Page &page, int columnWidth) const
         if (const auto *text = std::get_if<PageText>(&item)) {
             const int width = std::max(1, column(text->rect.left() + text->rect.width())
                                               - column(text->rect.left()));
-            const QString shown = text->text.left(width);
             int col = column(text->rect.left());
             if (text->align == ReportAlign::Right)
-                col += width - shown.size();
+                col += width - text->text.size();
             else if (text->align == ReportAlign::Center)
-                col += (width - shown.size()) / 2;
-            grid.put(rows.row(text->rect.top()), col, shown);
+                col += (width - text->text.size()) / 2;
+            grid.put(rows.row(text->rect.top()), col, text->text);
         } else if (omitGraph) {
             continue;
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
@@ -201,12 +240,12 @@ QString TextGenerator::renderPage(const Page &page, int columnWidth) const
 
 QString TextGenerator::render(const PageDocument &pages, bool *stopped)
 {
-    const int width = columnWidthFor(pages);
+    const Columns columns = columnsFor(pages);
     QString result(initialMargin, QLatin1Char('\n'));
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
         if (i > 0)
             result += QLatin1Char('\f');
-        result += renderPage(pages.page(i), width);
+        result += renderPage(pages.page(i), columns);
         if (stopped && !pageDone(int(i) + 1, int(pages.pages.size()))) {
             *stopped = true;
             break;
@@ -219,7 +258,7 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
 {
     std::vector<std::pair<QString, QString>> files;
     if (pagesAsDifferentFile) {
-        const int width = columnWidthFor(pages);
+        const Columns columns = columnsFor(pages);
         const QFileInfo info(fileName);
         for (std::size_t i = 0; i < pages.pages.size(); ++i) {
             files.emplace_back(info.dir().filePath(QStringLiteral("%1_%2.%3")
@@ -227,7 +266,7 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
                                                        .arg(i + 1)
                                                        .arg(info.suffix())),
                                QString(initialMargin, QLatin1Char('\n'))
-                                   + renderPage(pages.page(i), width));
+                                   + renderPage(pages.page(i), columns));
             if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
                 *errorText = QStringLiteral("The output was stopped.");
                 return false;

@@ -8,11 +8,12 @@ namespace gig::platform {
 
 // Writes the pages as plain UTF-8 text on a character grid. A column is one character of the
 // font most of the texts use (reportCharacterWidth), so that a box that holds its text on paper
-// holds it here too. Each distinct top of a page's items starts a line below the one before,
-// one line further for every whole line height (a sixth of an inch) between them: a band is one
-// line, and blank space on the page stays blank lines. Texts are cut to their width; lines and
-// boxes are drawn with the characters below, a box's fill with the shade of its colour. Pages
-// are separated by a form feed.
+// holds it here too; a text is never cut: where its box has fewer columns than it has
+// characters, what stands right of it moves right (see Columns). Each distinct top of a page's
+// items starts a line below the one before, one line further for every whole line height (a
+// sixth of an inch) between them: a band is one line, and blank space on the page stays blank
+// lines. Lines and boxes are drawn with the characters below, a box's fill with the shade of its
+// colour. Pages are separated by a form feed.
 class TextGenerator : public OutputGenerator {
 public:
     static constexpr int LineHeight = 1000 / 6;
@@ -44,8 +45,9 @@ protected:
     bool write(const PageDocument &pages, const QString &fileName, QString *errorText) override;
 
 private:
-    int columnWidthFor(const PageDocument &pages) const;
-    QString renderPage(const Page &page, int columnWidth) const;
+    class Columns;
+    Columns columnsFor(const PageDocument &pages) const;
+    QString renderPage(const Page &page, const Columns &columns) const;
 };
 
 } // namespace gig::platform

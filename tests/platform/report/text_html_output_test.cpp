@@ -50,7 +50,7 @@ TEST(TextOutput, DrawsBoxesLinesAndAlignedTextOnACharacterGrid)
     page.items.push_back(PageBox{QRect(0, 0, 800, 500), 10, 0, 0xA0A0A0}); // mid grey
     page.items.push_back(PageText{QRect(100, 167, 600, 167), QStringLiteral("abc"), 0, ReportAlign::Right, -1});
     page.items.push_back(PageLine{QPoint(0, 667), QPoint(500, 667), 10, 0});
-    page.items.push_back(PageText{QRect(0, 834, 300, 167), QStringLiteral("toolong"), 0, ReportAlign::Left, -1});
+    page.items.push_back(PageText{QRect(0, 834, 300, 167), QStringLiteral("xyz"), 0, ReportAlign::Left, -1});
     pages.pages.push_back(page);
     pages.pages.push_back(page);
     TextGenerator text;
@@ -61,8 +61,36 @@ TEST(TextOutput, DrawsBoxesLinesAndAlignedTextOnACharacterGrid)
                                             "|▒▒▒▒▒▒|\n"
                                             "\\------/\n"
                                             "-----\n"
-                                            "too\n");
+                                            "xyz\n");
     EXPECT_EQ(text.render(pages), expected + QLatin1Char('\f') + expected);
+}
+
+// Boxes laid out for narrower characters than the text output's (a report made where its face
+// is installed, printed where another stands in): every text keeps all its characters, a column
+// of values stays aligned under its heading, columns stay a blank apart as on paper, and a rule
+// under them reaches as far as they now do.
+TEST(TextOutput, ATextNarrowerOnPaperThanInCharactersKeepsEveryCharacter)
+{
+    PageDocument pages;
+    pages.fonts.push_back(ReportFont());
+    Page page;
+    const auto row = [&page](int y, const char *date, const char *amount, const char *venue) {
+        page.items.push_back(PageText{QRect(0, y, 500, 200), QLatin1String(date), 0, ReportAlign::Left, -1});
+        page.items.push_back(PageText{QRect(600, y, 500, 200), QLatin1String(amount), 0, ReportAlign::Right, -1});
+        page.items.push_back(PageText{QRect(1200, y, 500, 200), QLatin1String(venue), 0, ReportAlign::Left, -1});
+    };
+    row(0, "Date", "Profit or Loss", "Venue");
+    row(200, "12/4/2024", "1,234.50", "The Blue Note Jazz Club");
+    row(400, "1/1/2025", "-5.00", "Pub");
+    page.items.push_back(PageLine{QPoint(0, 600), QPoint(1700, 600), 10, 0});
+    pages.pages.push_back(page);
+    TextGenerator text;
+    text.setUp();
+    text.columnWidth = 100; // five columns to a box that holds up to twenty-three characters
+    EXPECT_EQ(text.render(pages), QStringLiteral("Date      Profit or Loss Venue\n"
+                                                 "12/4/2024       1,234.50 The Blue Note Jazz Club\n"
+                                                 "1/1/2025           -5.00 Pub\n"
+                                                 "------------------------------------------------\n"));
 }
 
 // Rows printed a band apart are lines one after the other, never a blank line between some of
