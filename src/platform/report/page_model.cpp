@@ -40,6 +40,9 @@ public:
             out << quint32(page.pageCounts.size());
             for (const PageCountText &text : page.pageCounts)
                 out << quint64(text.item) << text.picture;
+            out << quint32(page.bandStarts.size());
+            for (const std::size_t start : page.bandStarts)
+                out << quint64(start);
         }
         bytes = qCompress(bytes, 1);
         const qint64 at = m_file.size();
@@ -48,6 +51,7 @@ public:
         // Their room too: the page holds no more than where it lies.
         page.items = std::vector<PageItem>();
         page.pageCounts = std::vector<PageCountText>();
+        page.bandStarts = std::vector<std::size_t>();
         page.storedAt = at;
         page.storedBytes = bytes.size();
         return true;
@@ -76,6 +80,12 @@ public:
             quint64 item = 0;
             in >> item >> text.picture;
             text.item = std::size_t(item);
+        }
+        page.bandStarts.resize(in.status() == QDataStream::Ok ? std::min<std::size_t>(readCount(in), std::size_t(bytes.size())) : 0);
+        for (std::size_t &start : page.bandStarts) {
+            quint64 item = 0;
+            in >> item;
+            start = std::size_t(item);
         }
         fillPageCounts(page, pageCounts, pageCount);
         return page;

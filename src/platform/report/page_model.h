@@ -70,6 +70,9 @@ struct Page {
     // Texts of the page that show the number of pages, until they are filled in (a stored page
     // keeps them with its items, and has them filled in as it is read back).
     std::vector<PageCountText> pageCounts;
+    // Where each band placed on the page starts among its items, in the order placed; items
+    // ahead of the first (all of them on a page made without bands) count as one band.
+    std::vector<std::size_t> bandStarts;
 
     bool isStored() const { return storedBytes > 0; }
 };

@@ -185,6 +185,7 @@ PageDocument ReportRenderer::finish()
 void ReportRenderer::place(const ReportBand &band, int top)
 {
     const QPoint origin(m_report.page.marginLeft, top);
+    m_page.bandStarts.push_back(m_page.items.size());
     for (const ReportControl &control : band.controls)
         placeControl(band, control, origin);
 }

@@ -38,6 +38,43 @@ private:
     std::map<int, int> m_rows;
 };
 
+// The top of the line each text of `page` stands on, by item (other items keep their own). A
+// band's texts stand on one line while each stands beside the ones before it: its middle above
+// the lowest bottom among them. So a box placed a little lower than its neighbours shares their
+// line, and a band's second line of boxes stays a line of its own.
+std::vector<int> textLineTops(const Page &page)
+{
+    std::vector<int> tops(page.items.size());
+    std::vector<std::size_t> texts;
+    std::size_t start = 0;
+    for (std::size_t band = 0; band <= page.bandStarts.size(); ++band) {
+        const std::size_t end = band < page.bandStarts.size() ? std::min(page.bandStarts[band], page.items.size())
+                                                              : page.items.size();
+        texts.clear();
+        for (std::size_t i = start; i < end; ++i) {
+            if (const auto *text = std::get_if<PageText>(&page.items[i])) {
+                tops[i] = text->rect.top();
+                texts.push_back(i);
+            }
+        }
+        std::stable_sort(texts.begin(), texts.end(), [&tops](std::size_t a, std::size_t b) { return tops[a] < tops[b]; });
+        int lineTop = 0;
+        int lineBottom = 0;
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            const QRect &rect = std::get<PageText>(page.items[texts[n]]).rect;
+            if (n == 0 || rect.top() + rect.height() / 2 >= lineBottom) {
+                lineTop = rect.top();
+                lineBottom = rect.top() + rect.height();
+            } else {
+                lineBottom = std::max(lineBottom, rect.top() + rect.height());
+            }
+            tops[texts[n]] = lineTop;
+        }
+        start = std::max(start, end);
+    }
+    return tops;
+}
+
 // Rows of characters, widened as they are written.
 class Grid {
 public:
@@ -155,10 +192,12 @@ TextGenerator::Columns TextGenerator::columnsFor(const PageDocument &pages) cons
 QString TextGenerator::renderPage(const Page &page, const Columns &columns) const
 {
     const auto column = [&columns](int x) { return columns.column(x); };
+    const std::vector<int> lineTops = textLineTops(page);
     std::vector<int> ys;
-    for (const PageItem &item : page.items) {
-        if (const auto *text = std::get_if<PageText>(&item)) {
-            ys.push_back(text->rect.top());
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+        const PageItem &item = page.items[i];
+        if (std::holds_alternative<PageText>(item)) {
+            ys.push_back(lineTops[i]);
         } else if (omitGraph) {
             continue;
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
@@ -171,7 +210,8 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
     }
     const RowMap rows(ys);
     Grid grid(rows.count());
-    for (const PageItem &item : page.items) {
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+        const PageItem &item = page.items[i];
         if (const auto *text = std::get_if<PageText>(&item)) {
             const int width = std::max(1, column(text->rect.left() + text->rect.width())
                                               - column(text->rect.left()));
@@ -180,7 +220,7 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
                 col += width - text->text.size();
             else if (text->align == ReportAlign::Center)
                 col += (width - text->text.size()) / 2;
-            grid.put(rows.row(text->rect.top()), col, text->text);
+            grid.put(rows.row(lineTops[i]), col, text->text);
         } else if (omitGraph) {
             continue;
         } else if (const auto *line = std::get_if<PageLine>(&item)) {

@@ -11,9 +11,10 @@ namespace gig::platform {
 // holds it here too; a text is never cut: where its box has fewer columns than it has
 // characters, what stands right of it moves right (see Columns). Each distinct top of a page's
 // items starts a line below the one before, one line further for every whole line height (a
-// sixth of an inch) between them: a band is one line, and blank space on the page stays blank
-// lines. Lines and boxes are drawn with the characters below, a box's fill with the shade of its
-// colour. Pages are separated by a form feed.
+// sixth of an inch) between them; the texts of a band that stand beside each other, one a little
+// lower than the other, take the top of the highest. So a band is one line, and blank space on
+// the page stays blank lines. Lines and boxes are drawn with the characters below, a box's fill
+// with the shade of its colour. Pages are separated by a form feed.
 class TextGenerator : public OutputGenerator {
 public:
     static constexpr int LineHeight = 1000 / 6;

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace gig::platform;
 using namespace gig::platform::test;
 
@@ -125,6 +127,66 @@ TEST(TextOutput, EachBandIsALineAndABoxThatHoldsItsPictureOnPaperHoldsItHere)
     for (const QString &line : lines.mid(0, 6))
         titles << line.section(u'|', 0, 0).trimmed();
     EXPECT_EQ(titles, (QStringList{"Angie", "Layla", "Tulsa Time", "Wonderwall", "Yesterday", longest}));
+}
+
+// The boxes of one band that stand beside each other print on one line, the lower one a little
+// lower than its neighbour too (a sideways drag that slipped); a band's second line of boxes,
+// and the next band, however close, print on lines of their own, on pages held in memory and on
+// pages read back from store alike.
+TEST(TextOutput, TheBoxesOfABandThatStandBesideEachOtherShareALine)
+{
+    const struct {
+        const char *what;
+        int bandHeight;
+        int secondTop; // of the second box; the first stands at 0, both are 220 high
+        int records;
+        QStringList lines; // for each record, "%1" its number
+    } cases[] = {
+        {"level", 220, 0, 2, {"a%1 b%1"}},
+        {"ten lower", 220, 10, 2, {"a%1 b%1"}},
+        {"ten higher", 220, -10, 2, {"a%1 b%1"}},
+        {"a line below, touching the first", 440, 210, 2, {"a%1", "b%1"}},
+        {"boxes taller than their band", 100, 10, 2, {"a%1 b%1"}},
+        {"over more pages than are held in memory", 100, 10, int(PageDocument::ResidentPages + 2) * 100, {"a%1 b%1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<Value>> rows;
+        QStringList expected;
+        for (int i = 1; i <= c.records; ++i) {
+            rows.push_back({Value(QStringLiteral("a%1").arg(i)), Value(QStringLiteral("b%1").arg(i))});
+            for (const QString &line : c.lines)
+                expected << line.arg(i);
+        }
+        RowRecordSource source(QStringList{QStringLiteral("A"), QStringLiteral("B")}, rows);
+        ReportStructure report;
+        report.pageHeader.height = 0;
+        report.pageFooter.height = 0;
+        report.detail.height = c.bandHeight;
+        ReportControl a = textControl(ReportControlKind::Field, QStringLiteral("A"), 0, 1000);
+        ReportControl b = textControl(ReportControlKind::Field, QStringLiteral("B"), 1100, 1000);
+        a.rect.setHeight(220);
+        b.rect = QRect(1100, c.secondTop, 1000, 220);
+        report.detail.controls = {a, b};
+        ReportRenderer renderer(report, &source);
+        PageDocument pages;
+        QString error;
+        ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+        TextGenerator text;
+        text.setUp();
+        text.columnWidth = 100;
+        QStringList lines;
+        for (const QString &line : text.render(pages).split(u'\n')) {
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+        }
+        // The first line that differs, rather than thousands of them.
+        const auto differs = std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differs.first == lines.end() && differs.second == expected.end())
+            << "line " << (differs.first - lines.begin()) << " reads \""
+            << (differs.first == lines.end() ? QString() : *differs.first).toStdString() << "\", expected \""
+            << (differs.second == expected.end() ? QString() : *differs.second).toStdString() << '"';
+    }
 }
 
 TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
