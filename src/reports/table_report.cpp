@@ -3,6 +3,7 @@
 #include "platform/data/file_manager.h"
 #include "platform/errors/error_manager.h"
 #include "platform/expr/expression.h"
+#include "platform/report/report_structure.h"
 
 namespace gig::system {
 
@@ -48,7 +49,7 @@ bool TableReport::open(QString *errorText)
         }
     }
     if (m_view->setFilter(m_applied) != platform::Level::Ok) {
-        *errorText = m_view->errorText();
+        *errorText = platform::reportPartFault(QStringLiteral("filter"), m_applied, m_view->errorText());
         return false;
     }
     m_expected = m_file.recordCount();

@@ -22,8 +22,8 @@ namespace gig::system {
 // A filter that starts with "=" is an expression whose value is the filter: it is evaluated
 // once, when the data opens, over the names the report procedure bound (so a prompt in it asks
 // once). When that fails the user is told why and the filter lets no record through. An order or
-// filter the view does not take stops the run with its error text: nothing is printed. When no
-// record passes, the user is told so, under the report's name.
+// filter the view does not take stops the run with its error text, which names it: nothing is
+// printed. When no record passes, the user is told so, under the report's name.
 class TableReport : public platform::RecordSource {
 public:
     explicit TableReport(platform::FileManager &file);

@@ -298,7 +298,9 @@ TEST_F(ReportProcedureTest, AFilterOrOrderThatDoesNotCompileStopsTheRun)
         int thread = startRun();
         ASSERT_TRUE(ended(thread));
         ASSERT_EQ(m_messages->shown().size(), 1);
-        EXPECT_TRUE(m_messages->shown().first().text.startsWith(QStringLiteral("Song List\n\n")));
+        EXPECT_TRUE(m_messages->shown().first().text.startsWith(
+            QStringLiteral("Song List\n\nThe filter \"Son:Genre = = 'Rock'\" does not compile: ")))
+            << m_messages->shown().first().text.toStdString();
 
         platform::ReportStructure report = sampleReport(*findReportType(u"SongListRpt"));
         report.order = QStringLiteral("+Son:NoSuchField");

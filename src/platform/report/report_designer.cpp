@@ -61,6 +61,20 @@ enum Command { SaveCommand = 9101, SaveAsCommand, CloseCommand };
 constexpr int FieldLevel = 5;
 constexpr int FieldLevelRole = Qt::UserRole + 2;
 
+// The report's texts that are checked as they are typed, each with its entry in the header and
+// what it is called in a message.
+struct CheckedPart {
+    const char *label;
+    const char *name;
+    const char *part;
+    QString ReportStructure::*member;
+    QString (ReportDesigner::*check)(const QString &) const;
+};
+const CheckedPart CheckedParts[] = {
+    {"&Filter", "?FILTER", "filter", &ReportStructure::filter, &ReportDesigner::checkFilter},
+    {"&Order", "?ORDER", "order", &ReportStructure::order, &ReportDesigner::checkOrder},
+};
+
 int snapped(double pixels)
 {
     return int(std::lround(pixels / Scale / Snap)) * Snap;
@@ -785,14 +799,7 @@ void ReportDesigner::rebuildHeader()
     form->addRow(QStringLiteral("&Name"), name);
 
     // The filter and the order: an entry and what its check says beside it.
-    const struct {
-        const char *label;
-        const char *name;
-        QString ReportStructure::*member;
-        QString (ReportDesigner::*check)(const QString &) const;
-    } checkedRows[] = {{"&Filter", "?FILTER", &ReportStructure::filter, &ReportDesigner::checkFilter},
-                       {"&Order", "?ORDER", &ReportStructure::order, &ReportDesigner::checkOrder}};
-    for (const auto &row : checkedRows) {
+    for (const CheckedPart &row : CheckedParts) {
         auto *status = new QLabel(m_header);
         QLineEdit *edit = checkedEdit(m_report.*row.member, row.name, status, row.check);
         edit->setParent(m_header);
@@ -999,11 +1006,13 @@ bool ReportDesigner::save()
 {
     if (m_fileName.trimmed().isEmpty())
         return saveAs();
-    return saveTo(m_fileName);
+    return confirmFaults() && saveTo(m_fileName);
 }
 
 bool ReportDesigner::saveAs()
 {
+    if (!confirmFaults())
+        return false;
     QFileDialog dialog(this, QStringLiteral("Save Report As"), m_folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Reports (*%1)").arg(ReportFile::Extension));
@@ -1046,6 +1055,24 @@ bool ReportDesigner::saveTo(const QString &fileName)
     m_saved = m_report;
     m_savedOnce = true;
     updateTitle();
+    return true;
+}
+
+bool ReportDesigner::confirmFaults()
+{
+    for (const CheckedPart &row : CheckedParts) {
+        const QString &text = m_report.*row.member;
+        const QString fault = (this->*row.check)(text);
+        if (fault.isEmpty())
+            continue;
+        QMessageBox ask(QMessageBox::Warning, QStringLiteral("Report Designer"),
+                        reportPartFault(QLatin1String(row.part), text, fault)
+                            + QStringLiteral("\n\nThe report cannot run until this is mended. Save it anyway?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.setDefaultButton(QMessageBox::No);
+        if (!m_thread || ThreadManager::instance().waitModal(&ask) != QMessageBox::Yes)
+            return false;
+    }
     return true;
 }
 

@@ -98,6 +98,9 @@ private:
     void updateTitle();
     void fillFieldList(const QString &fieldDictionary);
     bool saveTo(const QString &fileName);
+    // Names each fault of the filter and the order and asks whether to save all the same; true
+    // when there is none or the user says yes.
+    bool confirmFaults();
     void warn(const QString &text);
     // Work that opens windows of its own runs on the designer's logical thread, never inside a
     // Qt event handler: the handler posts it.

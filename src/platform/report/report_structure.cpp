@@ -89,6 +89,14 @@ std::vector<const ReportBand *> ReportStructure::bands() const
     return result;
 }
 
+QString reportPartFault(const QString &part, const QString &text, const QString &fault)
+{
+    QString result = QStringLiteral("The %1 \"%2\" does not compile: %3").arg(part, text, fault);
+    if (!result.endsWith(QLatin1Char('.')))
+        result += QLatin1Char('.');
+    return result;
+}
+
 QString bandTitle(const ReportStructure &report, const ReportBand *band)
 {
     for (const ReportGroup &group : report.groups) {

@@ -120,6 +120,11 @@ struct ReportStructure {
     friend bool operator==(const ReportStructure &, const ReportStructure &) = default;
 };
 
+// How a report's filter or order that cannot be used is named to people: `part` ("filter" or
+// "order"), its text and the fault found in it, as in 'The filter "Alb:Nope = 1 +" does not
+// compile: Unexpected end of the expression.'
+QString reportPartFault(const QString &part, const QString &text, const QString &fault);
+
 // A band's name for people: "Page header", "Group footer Genre".
 QString bandTitle(const ReportStructure &report, const ReportBand *band);
 

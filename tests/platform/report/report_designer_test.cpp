@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -222,5 +223,68 @@ TEST(ReportDesigner, TitlesStaySavableAndSaveAsKeepsReportsApartInTheReportFolde
         child<QAction>(designer, "?CLOSE")->trigger();
         ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
         EXPECT_TRUE(*saved);
+    });
+}
+
+// A filter or an order that does not compile is named at Save, with the fault the designer shows
+// beside it; the user chooses: No keeps the file as it was, Yes saves the report as it stands.
+TEST(ReportDesigner, SavingAFilterOrOrderThatDoesNotCompileNamesItAndAsks)
+{
+    const struct {
+        const char *entry;
+        const char *text;
+        const char *named;
+    } cases[] = {
+        {"?FILTER", "Son:Genre = 1 +", "The filter \"Son:Genre = 1 +\" does not compile: "},
+        {"?ORDER", "+Son:Nope", "The order \"+Son:Nope\" does not compile: Unknown field \"Son:Nope\"."},
+    };
+    threads().runMainThread([&cases] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.entry);
+            QDir().mkdir(QStringLiteral("REPORTS"));
+            const NameScope names = songNames();
+            ReportStructure report;
+            report.type = QStringLiteral("SongListRpt");
+            report.name = QStringLiteral("Songs");
+            QString fileName = QStringLiteral("REPORTS/songs.json");
+            ASSERT_TRUE(ReportFile::save(fileName, report, nullptr));
+            const QByteArray before = [] {
+                QFile file(QStringLiteral("REPORTS/songs.json"));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }();
+            std::optional<bool> saved;
+            threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
+                            QStringLiteral("SongListRpt"), 50000);
+            ReportDesigner *designer = awaitDesigner();
+            ASSERT_TRUE(designer);
+            auto *entry = child<QLineEdit>(designer, c.entry);
+            typeInto(entry, QLatin1String(c.text));
+            const QString fault = child<QLabel>(designer, (QLatin1String(c.entry) + QStringLiteral(":STATUS")).toLatin1().constData())->text();
+
+            for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+                child<QAction>(designer, "?SAVE")->trigger();
+                QMessageBox *asked = awaitShown<QMessageBox>();
+                ASSERT_TRUE(asked);
+                EXPECT_TRUE(asked->text().startsWith(QLatin1String(c.named))) << asked->text().toStdString();
+                EXPECT_TRUE(asked->text().contains(fault)) << asked->text().toStdString();
+                EXPECT_EQ(asked->defaultButton(), asked->button(QMessageBox::No));
+                asked->button(answer)->click();
+                if (answer == QMessageBox::No) {
+                    settle();
+                    EXPECT_TRUE(designer->isModified());
+                    QFile file(QStringLiteral("REPORTS/songs.json"));
+                    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(file.readAll(), before);
+                }
+            }
+            ASSERT_TRUE(yieldUntil([&] { return !designer->isModified(); }));
+            ReportStructure loaded;
+            ASSERT_TRUE(ReportFile::load(QStringLiteral("REPORTS/songs.json"), &loaded, nullptr));
+            EXPECT_EQ(loaded, designer->report());
+
+            child<QAction>(designer, "?CLOSE")->trigger();
+            ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
+            QFile::remove(QStringLiteral("REPORTS/songs.json"));
+        }
     });
 }
