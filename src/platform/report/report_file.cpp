@@ -483,9 +483,13 @@ QString ReportFile::checkSave(const QString &path, const ReportStructure &report
         return QStringLiteral("The file name is too long.");
     if (!hasReportExtension(info.fileName()))
         return QStringLiteral("A report file name ends with \"%1\".").arg(Extension);
+    // What load() would make of the file: larger than it reads, or refused by fromJson().
+    const QByteArray json = toJson(report);
     ReportStructure readBack;
     QString fault;
-    if (!fromJson(toJson(report), &readBack, &fault))
+    if (json.size() > MaxFileBytes)
+        fault = readFault(FileRead::TooLarge, {});
+    if (!fault.isEmpty() || !fromJson(json, &readBack, &fault))
         return QStringLiteral("The report could not be read back as it would be saved (%1).").arg(fault);
     if (info.exists()) {
         ReportStructure existing;

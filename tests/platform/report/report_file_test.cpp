@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace gig::platform;
@@ -289,6 +290,38 @@ TEST(ReportFile, LimitsAreKeptToTheirEdge)
     EXPECT_TRUE(ReportFile::save(QStringLiteral("a.json"), sampleReport(), &error)) << error.toStdString();
     EXPECT_FALSE(ReportFile::save(QStringLiteral(".json"), sampleReport(), &error));
     EXPECT_FALSE(QFile::exists(QStringLiteral(".json")));
+}
+
+// A report is saved only as large as reading takes one: up to the largest file read it is saved
+// and reads back; a character more, within every other limit, is refused with the reason, and
+// the file saved before stays as it was.
+TEST(ReportFile, AReportLargerThanAFileThatIsReadIsNotSavedAndTheOlderFileStays)
+{
+    ReportStructure report = sampleReport();
+    ReportControl filler;
+    filler.text = QString(2000, u'x');
+    report.summary.controls.assign(380, filler);
+    qint64 gap = ReportFile::MaxFileBytes - ReportFile::toJson(report).size();
+    ASSERT_GE(gap, 0);
+    for (ReportControl &control : report.summary.controls) {
+        const qint64 more = std::min<qint64>(gap, ReportFile::MaxControlTextLength - control.text.size());
+        control.text += QString(more, u'x');
+        gap -= more;
+    }
+    ASSERT_EQ(ReportFile::toJson(report).size(), ReportFile::MaxFileBytes);
+    QString error;
+    ASSERT_TRUE(ReportFile::save(QStringLiteral("big.json"), report, &error)) << error.toStdString();
+    ReportStructure loaded;
+    ASSERT_TRUE(ReportFile::load(QStringLiteral("big.json"), &loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded, report);
+
+    const QByteArray saved = readAll(QStringLiteral("big.json"));
+    report.detail.controls[0].text += u'x';
+    EXPECT_FALSE(ReportFile::save(QStringLiteral("big.json"), report, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("too large"))) << error.toStdString();
+    EXPECT_EQ(readAll(QStringLiteral("big.json")), saved);
+    EXPECT_FALSE(ReportFile::save(QStringLiteral("other.json"), report, &error));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("other.json")));
 }
 
 // Files made to take the program's memory or time are refused with the reason, and neither
