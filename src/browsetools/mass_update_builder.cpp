@@ -4,6 +4,8 @@
 #include "browsetools/mass_update_class.h"
 #include "browsetools/mass_update_look.h"
 #include "common/styled_window.h"
+#include "platform/core/text.h"
+#include "platform/ui/input_limit.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_manager.h"
@@ -94,8 +96,8 @@ public:
         layOut();
 
         const MassUpdateRow &row = m_update.rows()[std::size_t(m_row)];
-        entry(Control::Expression)->setMaxLength(kMaxExpression);
-        entry(Control::Condition)->setMaxLength(kMaxExpression);
+        platform::limitInput(entry(Control::Expression), kMaxExpression);
+        platform::limitInput(entry(Control::Condition), kMaxExpression);
         entry(Control::Expression)->setText(row.expression);
         entry(Control::Condition)->setText(row.condition);
         m_target = entry(Control::Expression);
@@ -275,7 +277,7 @@ private:
         const int start = target->hasSelectedText() ? target->selectionStart() : target->cursorPosition();
         const int length = target->hasSelectedText() ? int(target->selectedText().size()) : 0;
         text.replace(start, length, QStringLiteral(" %1 ").arg(piece));
-        target->setText(text.left(kMaxExpression));
+        target->setText(platform::fitToWidth(text, kMaxExpression));
         target->end(false);
         target->setFocus();
     }

@@ -322,7 +322,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
                     refusal = QStringLiteral("%1: %2").arg(compiled[i].label, result.errorText);
                     break;
                 }
-                values[i] = result.value.isString() ? platform::Value(result.value.toString().left(kMaxText))
+                values[i] = result.value.isString() ? platform::Value(platform::fitToWidth(result.value.toString(), kMaxText))
                                                     : std::move(result.value);
                 changed = true;
             }
@@ -426,7 +426,7 @@ QString MassUpdateClass::translate(const QString &english) const
 QString MassUpdateClass::replaceText(const QString &text, const QString &find, const QString &replace)
 {
     if (find.isEmpty())
-        return text.left(kMaxText);
+        return platform::fitToWidth(text, kMaxText);
     QString out;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
@@ -436,7 +436,7 @@ QString MassUpdateClass::replaceText(const QString &text, const QString &find, c
         from = at + find.size();
     }
     out += QStringView(text).mid(from);
-    return out.left(kMaxText);
+    return platform::fitToWidth(std::move(out), kMaxText);
 }
 
 } // namespace gig::system

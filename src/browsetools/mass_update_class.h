@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/text.h"
 #include "platform/data/record.h"
 #include "platform/expr/eval_result.h"
 
@@ -115,7 +116,7 @@ public:
     void setButtonImage(const QString &image) { m_btnImage = image; }
     // Records per transaction; 0 is taken as 1, and 1 writes each record on its own.
     void setRecordsPerTransaction(int recs) { m_recs = recs; }
-    void setIcon(const QString &icon) { m_icon = icon.left(125); }
+    void setIcon(const QString &icon) { m_icon = platform::fitToWidth(icon, 125); }
     void setTrueIcon(const QString &icon) { m_trueIcon = icon; }
     void setFalseIcon(const QString &icon) { m_falseIcon = icon; }
     // A field the grid never offers (case-blind label), named once the view is attached: a label

@@ -9,6 +9,7 @@
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/browse_manager.h"
 #include "platform/ui/control_event.h"
+#include "platform/ui/input_limit.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
@@ -239,7 +240,7 @@ private:
             setButtons->addWidget(control(c));
         second->addLayout(setButtons);
         m_saved->setParent(saveTab);
-        entry(Control::NewName)->setMaxLength(kMaxName);
+        platform::limitInput(entry(Control::NewName), kMaxName);
         // The window opens at its layout's size: room for the grid's columns and a dozen rows.
         m_grid->setMinimumSize(kGridWidth, kGridHeight);
     }
@@ -250,7 +251,7 @@ private:
     {
         QLineEdit *field = edit();
         field->setParent(m_grid->viewport());
-        field->setMaxLength(255);
+        platform::limitInput(field, 255);
         field->hide();
         QAction *drop = field->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
         drop->setObjectName(QStringLiteral("?EDITFIELD:DROP"));

@@ -1,6 +1,7 @@
 #include "browsetools/quick_filter_input.h"
 
 #include "platform/core/picture.h"
+#include "platform/ui/input_limit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ QLineEdit *entry(const char *use, QWidget *parent)
 {
     auto *line = new QLineEdit(parent);
     line->setObjectName(QString::fromLatin1(use));
-    line->setMaxLength(kMaxTyped);
+    platform::limitInput(line, kMaxTyped);
     return line;
 }
 

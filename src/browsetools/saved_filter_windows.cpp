@@ -2,6 +2,7 @@
 
 #include "browsetools/saved_filter_files.h"
 #include "platform/errors/error_manager.h"
+#include "platform/ui/input_limit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -62,7 +63,7 @@ SaveFilterWindow::SaveFilterWindow(QWidget *parent)
     prompt->setObjectName(QStringLiteral("?PROMPT1"));
     prompt->setBuddy(m_name);
     m_name->setObjectName(QStringLiteral("?LOC:NAME"));
-    m_name->setMaxLength(kMaxName);
+    platform::limitInput(m_name, kMaxName);
     QPushButton *saveButton = button("?BSAVE", "&Save", this);
     QPushButton *cancel = button("?BCANCEL", "&Cancel", this);
     saveButton->setDefault(true);

@@ -44,7 +44,7 @@ bool BrowseSendTo::takeAccepted(int control)
     LocSendTo loc;
     loc.version = 2;
     loc.listControl = browse.list() ? m_window.controlOf(browse.list()) : 0;
-    loc.header = platform::clip(m_window.window()->windowTitle()).left(512);
+    loc.header = platform::fitToWidth(platform::clip(m_window.window()->windowTitle()), 512);
     loc.options = 0;
     ViewRows rows(browse.view(), [&browse](platform::QueueRow &row, const platform::Record &record) {
         browse.setQueueRecord(row, record);

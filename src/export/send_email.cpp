@@ -1,6 +1,7 @@
 #include "export/send_email.h"
 
 #include "common/styled_window.h"
+#include "platform/core/text.h"
 #include "platform/errors/error_manager.h"
 #include "platform/net/net_email_send.h"
 #include "platform/ui/window_event.h"
@@ -35,11 +36,6 @@ const platform::WindowDecl &windowDecl()
         },
     };
     return decl;
-}
-
-QString cut(const QString &text, int size)
-{
-    return text.left(size);
 }
 
 bool isHtmlFile(const QString &name)
@@ -129,7 +125,7 @@ public:
 private:
     void send()
     {
-        const QString attachments = cut(m_arguments.attachments, 1024).trimmed();
+        const QString attachments = platform::fitToWidth(m_arguments.attachments, 1024).trimmed();
         QString html;
         QString attach = attachments;
         if (isHtmlFile(attachments)) {
@@ -137,20 +133,20 @@ private:
             if (file.open(QIODevice::ReadOnly))
                 html = QString::fromUtf8(file.readAll());
             else
-                html = cut(QStringLiteral("<html><head></head><body>Warning. Could not load: ") + attachments
+                html = platform::fitToWidth(QStringLiteral("<html><head></head><body>Warning. Could not load: ") + attachments
                                + QStringLiteral("</body></html>"),
                            512);
             attach.clear();
         }
-        m_mail.server = cut(m_arguments.server, 80).trimmed();
+        m_mail.server = platform::fitToWidth(m_arguments.server, 80).trimmed();
         m_mail.port = m_arguments.port;
-        m_mail.from = cut(m_arguments.sender, 252).trimmed();
-        m_mail.toList = cut(m_arguments.to, 1024).trimmed();
-        m_mail.ccList = cut(m_arguments.cc, 1024).trimmed();
+        m_mail.from = platform::fitToWidth(m_arguments.sender, 252).trimmed();
+        m_mail.toList = platform::fitToWidth(m_arguments.to, 1024).trimmed();
+        m_mail.ccList = platform::fitToWidth(m_arguments.cc, 1024).trimmed();
         m_mail.bccList.clear();
-        m_mail.subject = cut(m_arguments.subject, 252).trimmed();
+        m_mail.subject = platform::fitToWidth(m_arguments.subject, 252).trimmed();
         m_mail.attachmentList = attach;
-        m_mail.messageText = cut(m_arguments.text, 16384);
+        m_mail.messageText = platform::fitToWidth(m_arguments.text, 16384);
         m_mail.messageHtml = html;
         m_mail.sendMail();
     }

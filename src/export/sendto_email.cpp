@@ -3,7 +3,9 @@
 #include "export/send_email.h"
 #include "export/sendto_settings.h"
 #include "export/sendto_settings_window.h"
+#include "platform/core/text.h"
 #include "platform/errors/error_manager.h"
+#include "platform/ui/input_limit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,7 +109,7 @@ private:
         if (m_settings.number(f.emailPort) == 0)
             m_settings.set(f.emailPort, DefaultPort);
         entry(Control::Server)->setText(m_settings.text(f.emailServer));
-        entry(Control::Server)->setMaxLength(80);
+        platform::limitInput(entry(Control::Server), 80);
         control<QSpinBox>(Control::Port)->setRange(0, 65535);
         control<QSpinBox>(Control::Port)->setValue(int(m_settings.number(f.emailPort)));
         entry(Control::From)->setText(m_settings.text(f.emailFrom));
@@ -116,7 +118,7 @@ private:
         entry(Control::FileList)->setText(m_message.fileList);
         control<QPlainTextEdit>(Control::Text)->setPlainText(m_message.text);
         for (const int c : {Control::From, Control::To, Control::Subject, Control::FileList})
-            entry(c)->setMaxLength(255);
+            platform::limitInput(entry(c), 255);
     }
 
     void store() override
@@ -129,7 +131,7 @@ private:
         m_message.to = entry(Control::To)->text();
         m_message.subject = entry(Control::Subject)->text();
         m_message.fileList = entry(Control::FileList)->text();
-        m_message.text = control<QPlainTextEdit>(Control::Text)->toPlainText().left(16384);
+        m_message.text = platform::fitToWidth(control<QPlainTextEdit>(Control::Text)->toPlainText(), 16384);
     }
 
     QLineEdit *entry(int number) const { return control<QLineEdit>(number); }

@@ -40,7 +40,7 @@ void SendToExcel::init(SendToRows &rows, const ListBoxProperties &list, const Se
         m_dateColumn[std::size_t(column)] = clm[column].picture.contains(u"@d", Qt::CaseInsensitive);
     if (options)
         header = options->header;
-    startColumn = platform::upper(clip(options ? options->startColumn.left(2) : QString()));
+    startColumn = platform::upper(clip(options ? platform::fitToWidth(options->startColumn, 2) : QString()));
     if (platform::isNumeric(startColumn)) {
         startColumn = excel.columnName(startColumn.toInt());
     } else {

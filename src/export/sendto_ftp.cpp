@@ -4,6 +4,7 @@
 #include "export/sendto_settings.h"
 #include "export/sendto_settings_window.h"
 #include "platform/errors/error_manager.h"
+#include "platform/ui/input_limit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ private:
         const auto fields = textFields(f);
         for (int i = 0; i < 4; ++i) {
             auto *entry = control<QLineEdit>(Control::Server + 2 * i);
-            entry->setMaxLength(255);
+            platform::limitInput(entry, 255);
             entry->setText(m_settings.text(fields[std::size_t(i)]));
         }
         control<QLineEdit>(Control::Password)->setEchoMode(QLineEdit::Password);

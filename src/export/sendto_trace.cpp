@@ -1,4 +1,5 @@
 #include "export/sendto_trace.h"
+#include "platform/core/text.h"
 
 #include <QCoreApplication>
 
@@ -34,7 +35,7 @@ bool sendToSwitch(const QString &name)
 
 void sendToTrace(const QString &text)
 {
-    const QString line = (QStringLiteral("[SendTo] ") + text).left(1023);
+    const QString line = platform::fitToWidth(QStringLiteral("[SendTo] ") + text, 1023);
     if (traceSink()) {
         traceSink()(line);
         return;

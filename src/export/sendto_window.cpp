@@ -11,6 +11,7 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/input_limit.h"
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
@@ -209,8 +210,8 @@ public:
             if (radio.value != FormatPdf && radio.value != FormatXml)
                 control(radio.control)->setEnabled(writerBuilt(radio.value));
         }
-        control<QLineEdit>(Control::Delimiter)->setMaxLength(1);
-        control<QLineEdit>(Control::StartColumn)->setMaxLength(2);
+        platform::limitInput(control(Control::Delimiter), 1);
+        platform::limitInput(control(Control::StartColumn), 2);
         for (const int entry : {Control::Email, Control::FileName, Control::Printer}) {
             QObject::connect(control<QLineEdit>(entry), &QLineEdit::textEdited, window(),
                              [this, entry] { post(kTyped, entry); });
@@ -628,7 +629,7 @@ QString sendToDefaultFileName(const QString &remembered, const QString &header, 
         if (!folder.endsWith(u'/'))
             folder += u'/';
     }
-    QString base = platform::clip(header).isEmpty() ? QStringLiteral("SendToOutput") : header.left(255);
+    QString base = platform::clip(header).isEmpty() ? QStringLiteral("SendToOutput") : platform::fitToWidth(header, 255);
     for (QChar &c : base) {
         const char16_t u = c.unicode();
         const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||

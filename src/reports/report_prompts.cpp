@@ -10,6 +10,7 @@
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/handover.h"
 #include "platform/ui/dialog_units.h"
+#include "platform/ui/input_limit.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_manager.h"
@@ -108,7 +109,8 @@ public:
         openWindow();
         alertEndSession();
         entry()->setText(m_picture.format(m_value));
-        entry()->setMaxLength(m_picture.kind() == platform::Picture::Kind::String ? kUserWidth : 32767);
+        if (m_picture.kind() == platform::Picture::Kind::String)
+            platform::limitInput(entry(), kUserWidth);
         layOut();
         applyStyle();
         restorePosition();

@@ -313,6 +313,17 @@ TEST_F(SendToOffice, ExcelKeepsATextsLeadingApostropheInTheFileAndOnTheClipboard
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
+// A title longer than its column is cut before a character that would not fit whole, so the
+// cell holds no stand-in for half of one.
+TEST_F(SendToOffice, ExcelCellOfATitleCutToItsColumnKeepsWholeCharacters)
+{
+    const QString guitar = QString::fromUtf8("\U0001F3B8");
+    SendToExcel excel;
+    runExport(excel, {songRow(u'a' + guitar.repeated(45), 0, 0, QString())}, QStringLiteral("cut.xlsx"));
+    const QString cell = cellXml(packagePart(QStringLiteral("cut.xlsx"), kFirstSheet), u"A3"_qs);
+    EXPECT_TRUE(cell.contains(QStringLiteral(">a") + guitar.repeated(19) + u'<')) << cell.toStdString();
+}
+
 TEST_F(SendToOffice, ExcelHeadingsStandTwoRowsUnderTheTitle)
 {
     SendToExcel excel;

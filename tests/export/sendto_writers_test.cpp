@@ -99,6 +99,27 @@ TEST_F(CsvTest, ClipboardTakesTheTextAndNoFileIsWritten)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
+// A value longer than its column's picture is cut to the width before a character that would
+// not fit whole: neither half of one nor a stand-in for it goes to the file or the clipboard.
+TEST_F(CsvTest, AValueCutToItsColumnsWidthKeepsWholeCharacters)
+{
+    const QString guitar = QString::fromUtf8("\U0001F3B8");
+    const platform::ListQueue queue = queueOf({{u'a' + guitar.repeated(45), "", 0}});
+    const QString line = QStringLiteral("\"a") + guitar.repeated(19) + QStringLiteral("\",,\"$0.00\"\r\n");
+    for (const bool toClipboard : {false, true}) {
+        QueueRows rows(queue);
+        SendToCSV csv;
+        csv.noColumnHeadings = true;
+        SendToOptions options;
+        options.delimiter = QStringLiteral(",");
+        options.toClipboard = toClipboard;
+        exportAll(csv, rows, listBox(kSongs), QStringLiteral("cut.csv"), options);
+        EXPECT_EQ(toClipboard ? QGuiApplication::clipboard()->text() : QString::fromUtf8(contents(QStringLiteral("cut.csv"))),
+                  line)
+            << toClipboard;
+    }
+}
+
 TEST_F(CsvTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
 {
     const platform::ListQueue queue = songs();

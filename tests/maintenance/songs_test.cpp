@@ -4,6 +4,8 @@
 #include "platform/core/date.h"
 #include "platform/ui/list_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -138,6 +140,28 @@ TEST_F(SongsTest, SongFormFillsFromItsDropListsAndPrintsNewSongs)
         EXPECT_EQ(text(songs[0], "Son:Print"), QStringLiteral("Yes"));
         EXPECT_EQ(colours(browse, 0, 0).text, kBlue);
         EXPECT_TRUE(titles().isEmpty());
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
+// A title pasted longer than its field is cut before a character that would not fit whole: the
+// song is stored, and listed, with the letters that fit and no stand-in for half a character.
+TEST_F(SongsTest, TitlePastedPastItsWidthKeepsWholeCharacters)
+{
+    run([&] {
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        QWidget *form = openForm(browse, "?INSERT:3", kAdded);
+        ASSERT_TRUE(form);
+        const QString letters(39, u'x');
+        QGuiApplication::clipboard()->setText(letters + QString::fromUtf8("\U0001F3B8"));
+        child<QLineEdit>(form, "?SON:TITLE")->paste();
+        EXPECT_EQ(shown(form, "?SON:TITLE"), letters);
+        click(form, "?OK");
+        ASSERT_TRUE(closed(kAdded));
+        const std::vector<platform::Record> songs = stored(Table::Songlist, u"Son:SongSort");
+        ASSERT_EQ(songs.size(), 1u);
+        EXPECT_EQ(text(songs[0], "Son:Title"), letters);
+        EXPECT_EQ(cell(browse, 0, 0), letters);
         EXPECT_TRUE(closeBrowse(browse));
     });
 }

@@ -243,7 +243,7 @@ Value Picture::deformat(QStringView text) const
     case Kind::Plain:
         return text.toString();
     case Kind::String:
-        return m_width > 0 ? text.left(m_width).toString() : text.toString();
+        return (m_width > 0 ? fitToWidth(text, m_width) : text).toString();
     case Kind::Number: {
         QString cleaned;
         cleaned.reserve(text.size());

@@ -4,6 +4,24 @@
 
 namespace gig::platform {
 
+qsizetype wholeCharCut(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return text.size();
+    at = std::max<qsizetype>(at, 0);
+    while (at > 0) {
+        const char16_t c = text[at].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode());
+        if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(text[at - 1].unicode()))
+            --at;
+        else if (QChar::isMark(pair ? QChar::surrogateToUcs4(c, text[at + 1].unicode()) : char32_t(c)))
+            --at;
+        else
+            break;
+    }
+    return at;
+}
+
 qsizetype utf8Fit(QStringView text, qsizetype bytes)
 {
     qsizetype used = 0;
@@ -12,7 +30,7 @@ qsizetype utf8Fit(QStringView text, qsizetype bytes)
         const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode());
         used += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
         if (used > bytes)
-            return i;
+            return wholeCharCut(text, i);
         if (pair)
             ++i;
     }

@@ -26,12 +26,20 @@ inline QString clip(QString text)
         text.truncate(kept);
     return text;
 }
-// The text as a STRING(width) field keeps it: at most `width` characters.
+// Where a cut of the text after `at` UTF-16 units falls so that no character is split: at `at`,
+// or before it when `at` is inside a surrogate pair or before the combining marks of a letter
+// (the letter goes with its marks). Every cut of a text to a width goes through here.
+qsizetype wholeCharCut(QStringView text, qsizetype at);
+// The text as a STRING(width) field keeps it: at most `width` characters, never half of one.
 inline QString fitToWidth(QString text, int width)
 {
     if (text.size() > width)
-        text.truncate(std::max(width, 0));
+        text.truncate(wholeCharCut(text, width));
     return text;
+}
+inline QStringView fitToWidth(QStringView text, int width)
+{
+    return text.first(wholeCharCut(text, width));
 }
 // How much of the text (in UTF-16 units, never half a character) fits in `bytes` of UTF-8.
 qsizetype utf8Fit(QStringView text, qsizetype bytes);

@@ -87,14 +87,14 @@ Value fnLeft(const Node &node, const Value *args)
 {
     const QString text = args[0].toString();
     const int width = node.args.size() > 1 ? lengthArg(args[1], u"LEFT") : int(text.size());
-    return Value(padded(withoutLeadingBlanks(text).left(width), 0, width));
+    return Value(padded(fitToWidth(withoutLeadingBlanks(text), width), 0, width));
 }
 
 Value fnRight(const Node &node, const Value *args)
 {
     const QString text = args[0].toString();
     const int width = node.args.size() > 1 ? lengthArg(args[1], u"RIGHT") : int(text.size());
-    const QStringView body = clipped(text).left(width);
+    const QStringView body = fitToWidth(clipped(text), width);
     return Value(padded(body, width - int(body.size()), width));
 }
 
@@ -102,7 +102,7 @@ Value fnCenter(const Node &node, const Value *args)
 {
     const QString text = args[0].toString();
     const int width = node.args.size() > 1 ? lengthArg(args[1], u"CENTER") : int(text.size());
-    const QStringView body = clipped(withoutLeadingBlanks(text)).left(width);
+    const QStringView body = fitToWidth(clipped(withoutLeadingBlanks(text)), width);
     return Value(padded(body, (width - int(body.size())) / 2, width));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/office/office_excel.h"
 
+#include "platform/core/text.h"
 #include "platform/office/put_in_place.h"
 #include "platform/office/typed_text.h"
 #include "platform/office/xlsx_template.h"
@@ -198,7 +199,7 @@ void OfficeExcel::typeInto(Cell &cell, const QString &text)
         // The text as typed is shared, not copied, when nothing was taken off it.
         cell.text = typed.text.size() == text.size() && typed.text.size() <= kMaxCellText
                         ? text
-                        : typed.text.left(kMaxCellText).toString();
+                        : fitToWidth(typed.text, kMaxCellText).toString();
         look = 0;
         break;
     case TypedText::Kind::Formula:

@@ -1,11 +1,13 @@
 #include "platform/report/report_designer.h"
 
+#include "platform/core/text.h"
 #include "platform/expr/bound_names.h"
 #include "platform/expr/expression.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_file.h"
 #include "platform/threads/modal_scope.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/input_limit.h"
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/win_alert.h"
 #include "platform/ui/window_event.h"
@@ -293,7 +295,7 @@ ReportDesigner::ReportDesigner(const ReportStructure &report, const QString &fil
     // A title longer than a saved report may have is shown cut, and the cut one is what a save
     // writes: the report opens changed.
     if (m_report.name.size() > ReportFile::MaxNameLength) {
-        m_report.name.truncate(ReportFile::MaxNameLength);
+        m_report.name = fitToWidth(std::move(m_report.name), ReportFile::MaxNameLength);
         m_history = {m_report};
     }
     auto *layout = new QVBoxLayout(this);
@@ -794,7 +796,7 @@ void ReportDesigner::rebuildHeader()
 
     auto *name = new QLineEdit(m_report.name, m_header);
     name->setObjectName(QStringLiteral("?REPORTNAME"));
-    name->setMaxLength(ReportFile::MaxNameLength);
+    limitInput(name, ReportFile::MaxNameLength);
     connect(name, &QLineEdit::editingFinished, this, applied([this, name] { m_report.name = name->text(); }));
     form->addRow(QStringLiteral("&Name"), name);
 
@@ -1037,7 +1039,7 @@ bool ReportDesigner::saveAs()
     // reports would otherwise read alike in the report manager.
     if (m_report.name == m_saved.name
         && (m_fileName.isEmpty() || QFileInfo(chosen).absoluteFilePath() != QFileInfo(m_fileName).absoluteFilePath())) {
-        m_report.name = QFileInfo(chosen).completeBaseName().left(ReportFile::MaxNameLength);
+        m_report.name = fitToWidth(QFileInfo(chosen).completeBaseName(), ReportFile::MaxNameLength);
         commit();
         rebuildHeader();
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/locator.h"
 
+#include "platform/core/text.h"
+
 namespace gig::platform {
 
 std::optional<QString> Locator::take(const QString &typed)
@@ -11,14 +13,15 @@ std::optional<QString> Locator::take(const QString &typed)
     case Kind::Step:
         if (backspace || typed.isEmpty())
             return std::nullopt;
-        return typed.left(1);
+        // The first character, both halves of a pair.
+        return typed.first(typed.size() > 1 && typed.front().isHighSurrogate() ? 2 : 1);
     case Kind::Incremental:
         if (backspace) {
             if (m_text.isEmpty())
                 return std::nullopt;
-            m_text.chop(1);
+            m_text.truncate(wholeCharCut(m_text, m_text.size() - 1));
         } else {
-            m_text = (m_text + typed).left(MaxText);
+            m_text = fitToWidth(m_text + typed, MaxText);
         }
         return m_text;
     }

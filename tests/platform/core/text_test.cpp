@@ -14,6 +14,37 @@ TEST(Text, ClipAndFixedWidth)
     EXPECT_EQ(fitToWidth(QStringLiteral("Yes"), 0), "");
 }
 
+// A cut to a width never leaves half a character: a surrogate pair goes whole or not at all,
+// and a letter goes with the marks that follow it.
+TEST(Text, ACutToAWidthKeepsWholeCharacters)
+{
+    const QString guitar = QString::fromUtf8("\U0001F3B8");
+    const QString title = QString(39, u'x') + guitar;
+    const QString cafe = QString::fromUtf8("Cafe\u0301");
+    const struct {
+        QString text;
+        int width;
+        QString kept;
+    } cases[] = {
+        {title, 40, QString(39, u'x')},
+        {title, 41, title},
+        {u'a' + guitar.repeated(45), 40, u'a' + guitar.repeated(19)},
+        {guitar.repeated(2), 3, guitar},
+        {cafe, 4, QStringLiteral("Caf")},
+        {cafe, 5, cafe},
+        {guitar + QChar(0xFE0F), 2, QString()}, // the emoji and its presentation selector
+        {title, -1, QString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(fitToWidth(c.text, c.width), c.kept) << c.text.toStdString() << " to " << c.width;
+        EXPECT_EQ(fitToWidth(QStringView(c.text), c.width), c.kept) << c.text.toStdString() << " to " << c.width;
+    }
+    // A cut to bytes of UTF-8 alike: "Cafe" takes 4, the mark 2 more.
+    EXPECT_EQ(utf8Fit(cafe, 5), 3);
+    EXPECT_EQ(utf8Fit(cafe, 6), 5);
+    EXPECT_EQ(utf8Fit(title, 42), 39);
+}
+
 TEST(Text, CaseFoldsAsciiAndLatin1Only)
 {
     EXPECT_EQ(upper(u"élan vital ÿ ß ÷ ω"), u"ÉLAN VITAL ÿ ß ÷ ω");

@@ -113,6 +113,9 @@ TEST(Expression, FunctionsGiveTheirResults)
         {"RIGHT('ab', 4) & '|'", "  ab|"},
         {"CENTER(' ab  ', 6) & '|'", "  ab  |"},
         {"CENTER('ab', 5) & '|'", " ab  |"},
+        {"LEFT('a\U0001F3B8', 2) & '|'", "a |"},         // a character goes whole or not at all
+        {"RIGHT('a\U0001F3B8b', 2) & '|'", " a|"},
+        {"CENTER('\U0001F3B8\U0001F3B8', 3) & '|'", "\U0001F3B8 |"},
         {"SUB('abcdef', 2, 3)", "bcd"},
         {"SUB('abcdef', -2, 2)", "ef"},
         {"SUB('abcdef', 5, 9)", "ef"},

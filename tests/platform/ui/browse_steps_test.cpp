@@ -40,5 +40,21 @@ TEST(Locator, IncrementalTextStopsAtThirtyNineCharacters)
     EXPECT_EQ(locator.take(QStringLiteral("\b")), typed.left(38)); // Backspace takes off the last one kept
 }
 
+// A locator's text holds whole characters: a step locator takes the first one typed, and the
+// incremental one neither keeps half of one at its limit nor takes half off with Backspace.
+TEST(Locator, KeepsWholeCharacters)
+{
+    const QString guitar = QString::fromUtf8("\U0001F3B8");
+    EXPECT_EQ(Locator(Locator::Kind::Step).take(guitar + u'x'), guitar);
+
+    Locator locator(Locator::Kind::Incremental);
+    const QString letters(Locator::MaxText - 1, u'x');
+    locator.take(letters);
+    EXPECT_EQ(locator.take(guitar), letters);
+    locator.take(QStringLiteral("\b"));
+    locator.take(guitar);
+    EXPECT_EQ(locator.take(QStringLiteral("\b")), QString(Locator::MaxText - 2, u'x'));
+}
+
 } // namespace
 } // namespace gig::platform
