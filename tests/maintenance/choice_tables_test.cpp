@@ -4,9 +4,14 @@
 #include "maintenance/pccho.h"
 #include "platform/threads/handover.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace gig::system::test {
 namespace {
@@ -173,6 +178,30 @@ TEST_F(ChoiceTablesTest, ViewedEditingApplicationTakesNotesButStoresNothing)
         ASSERT_TRUE(closed(QStringLiteral("View Record")));
         EXPECT_TRUE(closeBrowse(browse));
         EXPECT_EQ(text(stored(Table::EditAppCho, u"EDI:APPSORT")[0], "EDI:NOTES"), QStringLiteral("first notes"));
+    });
+}
+
+// A paste into the notes is cut to what the field holds before it goes in, so that a large one
+// answers at once; what is kept is stored.
+TEST_F(ChoiceTablesTest, NotesTakeAPasteCutToTheFieldBeforeItGoesIn)
+{
+    run([&] {
+        QWidget *browse = startBrowse(&EditAppCho, "EditAppCho", QStringLiteral("Editing Application Choices"));
+        ASSERT_TRUE(browse);
+        QWidget *form = openForm(browse, "?INSERT:3", kAdded);
+        ASSERT_TRUE(form);
+        enter(form, "?EDI:EDITINGAPP", QStringLiteral("Mixer"));
+        auto *notes = child<QPlainTextEdit>(form, "?EDI:NOTES");
+        int most = 0; // the most the box held, before any was taken out again
+        QObject::connect(notes->document(), &QTextDocument::contentsChange,
+                         [&] { most = std::max(most, notes->document()->characterCount() - 1); });
+        QGuiApplication::clipboard()->setText(QString(20000, u'n'));
+        notes->paste();
+        EXPECT_LE(most, 255);
+        click(form, "?OK");
+        ASSERT_TRUE(closed(kAdded));
+        EXPECT_TRUE(closeBrowse(browse));
+        EXPECT_EQ(text(stored(Table::EditAppCho, u"EDI:APPSORT")[0], "EDI:NOTES"), QString(255, u'n'));
     });
 }
 

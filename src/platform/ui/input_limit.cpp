@@ -1,11 +1,10 @@
 #include "platform/ui/input_limit.h"
 
 #include "platform/core/text.h"
+#include "platform/ui/text_box.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextCursor>
 #include <QValidator>
 
 #include <algorithm>
@@ -69,20 +68,8 @@ void limitInput(QWidget *widget, int maxChars)
         entry->setMaxLength(maxChars + 1);
         return;
     }
-    auto *box = qobject_cast<QPlainTextEdit *>(widget);
-    if (!box)
-        return;
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxChars] {
-        const QString text = box->toPlainText();
-        if (text.size() <= maxChars)
-            return;
-        QTextCursor cursor = box->textCursor();
-        const auto [from, to] = overflowOf(text, cursor.position(), maxChars);
-        cursor.setPosition(int(from));
-        cursor.setPosition(int(to), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        box->setTextCursor(cursor);
-    });
+    if (auto *box = qobject_cast<TextBox *>(widget))
+        box->setMaxChars(maxChars);
 }
 
 } // namespace gig::platform

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace gig::platform {
 
-// Lets an entry (QLineEdit) or a text box (QPlainTextEdit) hold at most `maxChars` characters: typing
+// Lets an entry (QLineEdit) or a text box (TextBox) hold at most `maxChars` characters: typing
 // or pasting beyond that is refused, as a fixed-width field cannot keep it, and a character is
 // taken whole or not at all. Other widgets are left alone.
 void limitInput(QWidget *widget, int maxChars);

@@ -3,6 +3,7 @@
 #include "platform/core/picture.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/list_format.h"
+#include "platform/ui/text_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,7 +147,7 @@ QWidget *makeControl(const ControlDecl &decl, const QString &text)
     }
     case ControlKind::Text: {
         // Tab leaves the box as it leaves every other control; Enter makes the new line.
-        auto *box = new QPlainTextEdit;
+        auto *box = new TextBox;
         box->setTabChangesFocus(true);
         return box;
     }

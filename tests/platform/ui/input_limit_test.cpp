@@ -1,13 +1,16 @@
 #include "platform/ui/input_limit.h"
+#include "platform/ui/text_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace gig::platform {
 namespace {
@@ -23,7 +26,7 @@ void paste(Widget &widget, const QString &text)
 
 TEST(InputLimit, TextBoxRefusesWhatIsTypedOrPastedBeyondTheLimit)
 {
-    QPlainTextEdit box;
+    TextBox box;
     limitInput(&box, 10);
     QTest::keyClicks(&box, QStringLiteral("0123456789abc"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("0123456789"));
@@ -35,6 +38,26 @@ TEST(InputLimit, TextBoxRefusesWhatIsTypedOrPastedBeyondTheLimit)
     box.setTextCursor(cursor);
     box.insertPlainText(QStringLiteral("abcdefgh"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("01abcde234"));
+}
+
+// A paste is cut to what fits before it goes in, at a whole character: the box never holds more
+// than its limit, so that however much is pasted, it answers at once.
+TEST(InputLimit, TextBoxCutsAPasteBeforeItGoesIn)
+{
+    TextBox box;
+    limitInput(&box, 255);
+    int most = 0; // the most the box held, before any was taken out again
+    QObject::connect(box.document(), &QTextDocument::contentsChange,
+                     [&] { most = std::max(most, box.document()->characterCount() - 1); });
+    paste(box, QString(4096, u'n'));
+    EXPECT_EQ(box.toPlainText(), QString(255, u'n'));
+    EXPECT_LE(most, 255);
+
+    box.clear();
+    most = 0;
+    paste(box, QString(254, u'x') + guitar);
+    EXPECT_EQ(box.toPlainText(), QString(254, u'x'));
+    EXPECT_LE(most, 255);
 }
 
 // An entry takes what is typed, pasted or set up to its limit, in whole characters: a surrogate
