@@ -146,31 +146,41 @@ public:
     // handling; OK's accept-all pass computes them once more just before the record is written.
     Level takeAccepted(int control) override
     {
+        if (!compute(control))
+            return Level::Notify;
+        return FormWindow::takeAccepted(control);
+    }
+
+protected:
+    void computeFields() override
+    {
+        for (const int control : {Control::EndingMileage, Control::Mileage, Control::NetRevenue}) {
+            if (!compute(control))
+                return;
+        }
+    }
+
+private:
+    // The value of a computed entry; false when its field cannot hold it.
+    bool compute(int control)
+    {
         const Computed &f = computed();
         switch (control) {
         case Control::EndingMileage:
-            if (!store(f.endingMileage, amount(f.beginningMileage) + amount(f.milesDriven)))
-                return Level::Notify;
-            break;
+            return store(f.endingMileage, amount(f.beginningMileage) + amount(f.milesDriven));
         case Control::Mileage:
-            if (!store(f.mileage, amount(f.milesDriven) * Decimal::fromScaled(5, 2)))
-                return Level::Notify;
-            break;
+            return store(f.mileage, amount(f.milesDriven) * Decimal::fromScaled(5, 2));
         case Control::NetRevenue: {
             // The commission is not a cost of the engagement.
             const Decimal costs = amount(f.rent) + amount(f.misc) + amount(f.mileage) + amount(f.lodging)
                                   + amount(f.meals);
-            if (!store(f.netRevenue, amount(f.revenue) - costs))
-                return Level::Notify;
-            break;
+            return store(f.netRevenue, amount(f.revenue) - costs);
         }
         default:
-            break;
+            return true;
         }
-        return FormWindow::takeAccepted(control);
     }
 
-private:
     Decimal amount(FieldId field) { return record().value(field).toDecimal(); }
 
     // A result that the field cannot hold is refused with the range message, instead of the

@@ -333,5 +333,38 @@ TEST_F(EngagementTest, ViewShowsTheRecordReadOnlyAndDeleteAsksFirst)
     });
 }
 
+// OK finding the engagement changed elsewhere shows it as stored with the user's own changes put
+// back in. The figures computed from others are worked out again from that record, so the net
+// revenue on screen is the one OK then writes.
+TEST_F(EngagementTest, AfterAChangeElsewhereTheFormShowsTheNetRevenueOkWrites)
+{
+    run([&] {
+        addGig(platform::dateSerial(2026, 3, 1), QStringLiteral("Zebra Club"), "600");
+        QWidget *browse = startBrowse();
+        ASSERT_TRUE(browse);
+        click(browse, "?CHANGE:3");
+        QWidget *form = awaitWindow(QStringLiteral("Record Will Be Changed"));
+        ASSERT_TRUE(form);
+        enter(form, "?GIG:MEALS", QStringLiteral("10"));
+
+        platform::FileManager &gigs = access(Table::Gigdates); // another window's rent
+        ASSERT_EQ(gigs.open(), Level::Ok);
+        ASSERT_EQ(gigs.first(), Level::Ok);
+        gigs.buffer().set(u"gig:Rent", Decimal::fromInteger(25));
+        ASSERT_EQ(gigs.update(), Level::Ok);
+        gigs.close();
+
+        click(form, "?OK");
+        ASSERT_EQ(titles(), QStringList({"Record Changed Elsewhere"}));
+        EXPECT_EQ(shown(form, "?GIG:RENT"), QStringLiteral("$25.00"));
+        EXPECT_EQ(shown(form, "?GIG:NETREVENUE"), QStringLiteral("$565.00")); // 600 - (25 + 10)
+        click(form, "?OK");
+        ASSERT_TRUE(yieldUntil([] { return !shownWindow(QStringLiteral("Record Will Be Changed")); }));
+        ASSERT_EQ(storedGigs().size(), 1u);
+        EXPECT_EQ(storedGigs()[0].value(u"gig:NetRevenue").toDecimal(), Decimal::fromInteger(565));
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
 } // namespace
 } // namespace gig::system

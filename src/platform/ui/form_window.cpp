@@ -476,6 +476,7 @@ void FormWindow::takeConflict()
         }
         record().set(field, mine.value(field));
     }
+    computeFields();
     m_saved = stored;
     display();
     QString consequence = QStringLiteral("Nothing was written. The form now shows the record as it is stored, with "

@@ -90,6 +90,10 @@ protected:
     // The window's title while the form runs: the action message of its mode. A form that adds
     // to it (the record's name, say) replaces this.
     virtual QString modeTitle() { return m_actionMessage; }
+    // Works the fields that the form computes from others out again from the record, as OK's
+    // accept-all pass would: run when the record as stored elsewhere is merged with the user's
+    // changes. A form without computed fields has nothing to do.
+    virtual void computeFields() {}
 
 private:
     Level prime();
