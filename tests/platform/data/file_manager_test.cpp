@@ -266,16 +266,20 @@ TEST_F(FileManagerTest, AWriteLeavesARecordChangedOrDeletedElsewhereSinceItWasRe
         OnConflict on;
         Conflict conflict;
         std::vector<int> shown;
+        QStringList stored; // title/artist
     };
     const char *changed = "UPDATE Tunes SET Artist = 'Them'";
     const char *deleted = "DELETE FROM Tunes";
     const Case cases[] = {
-        {changed, Op::Update, OnConflict::Report, Conflict::Changed, {49}},
-        {changed, Op::Delete, OnConflict::Answer, Conflict::Changed, {}},
-        {changed, Op::TryUpdate, OnConflict::Answer, Conflict::Changed, {}},
-        {deleted, Op::Update, OnConflict::Answer, Conflict::Deleted, {}},
-        {deleted, Op::Delete, OnConflict::Report, Conflict::Deleted, {50}},
-        {"UPDATE Tunes SET Artist = Artist", Op::Update, OnConflict::Report, Conflict::None, {}},
+        {changed, Op::Update, OnConflict::Report, Conflict::Changed, {49}, {"first/Them"}},
+        {changed, Op::Delete, OnConflict::Answer, Conflict::Changed, {}, {"first/Them"}},
+        {changed, Op::TryUpdate, OnConflict::Answer, Conflict::Changed, {}, {"first/Them"}},
+        // The table's last field, and a change of letter case alone, are changes all the same.
+        {"UPDATE Tunes SET Status = 'Sold'", Op::Update, OnConflict::Answer, Conflict::Changed, {}, {"first/Us"}},
+        {"UPDATE Tunes SET Artist = 'US'", Op::Update, OnConflict::Answer, Conflict::Changed, {}, {"first/US"}},
+        {deleted, Op::Update, OnConflict::Answer, Conflict::Deleted, {}, {}},
+        {deleted, Op::Delete, OnConflict::Report, Conflict::Deleted, {50}, {}},
+        {"UPDATE Tunes SET Artist = Artist", Op::Update, OnConflict::Report, Conflict::None, {}, {"mine/Us"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.elsewhere) + " then " + std::to_string(int(c.op)));
@@ -292,11 +296,7 @@ TEST_F(FileManagerTest, AWriteLeavesARecordChangedOrDeletedElsewhereSinceItWasRe
         EXPECT_EQ(m_file.lastConflict(), c.conflict);
         const std::vector<int> all = shownNumbers();
         EXPECT_EQ(std::vector<int>(all.begin() + std::ptrdiff_t(before), all.end()), c.shown);
-        const QStringList stored = RawFile("TUNES.db").column("SELECT Title || '/' || Artist FROM Tunes");
-        const QStringList expected = c.conflict == Conflict::Changed   ? QStringList({"first/Them"})
-                                     : c.conflict == Conflict::Deleted ? QStringList()
-                                                                       : QStringList({"mine/Us"});
-        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(RawFile("TUNES.db").column("SELECT Title || '/' || Artist FROM Tunes"), c.stored);
         if (c.op == Op::TryUpdate) {
             EXPECT_EQ(m_file.lastErrorText(), "This record of Tunes was changed in another window or program after it "
                                               "was read here.\nIt was left as it is now: read it again before changing it.");
