@@ -50,7 +50,11 @@ QString MassUpdateOutcome::summary() const
         text = errorText + u'\n';
     if (stopped)
         text += QStringLiteral("The update was stopped. ");
-    text += QStringLiteral("Records read: %1; changed and kept: %2; skipped: %3.").arg(read).arg(changed).arg(skipped);
+    text += QStringLiteral("Records read: %1; changed and kept: %2; skipped: %3; passed over: %4.")
+                .arg(read)
+                .arg(changed)
+                .arg(skipped)
+                .arg(passedOver);
     return text;
 }
 
@@ -265,6 +269,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
     qint64 batchStart = 0;
     qint64 readAtBatch = 0;
     qint64 skippedAtBatch = 0;
+    qint64 passedOverAtBatch = 0;
     qint64 &read = m_outcome.read;
     // Begins a batch after the record at `after`. The walk reads on from there inside the
     // batch's transaction: rows it read ahead before may have been changed since.
@@ -272,6 +277,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
         batchStart = after;
         readAtBatch = read;
         skippedAtBatch = m_outcome.skipped;
+        passedOverAtBatch = m_outcome.passedOver;
         view.resetStored(after);
         transaction.emplace(file, kLockWaitSeconds);
         if (transaction->status() == platform::Level::Ok)
@@ -311,11 +317,16 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
         furthest = std::max(furthest, read);
         QString refusal;
         bool changed = false;
-        const bool passedOver = refused.count(position) > 0;
+        bool undecided = false; // a condition gave neither 0 nor 1
+        const bool refusedBefore = refused.count(position) > 0;
         // Every value is computed before any is assigned, so each sees the record as read.
-        for (std::size_t i = 0; i < compiled.size() && !passedOver; ++i) {
-            changes[i] = !compiled[i].condition.isValid()
-                         || conditionAnswer(compiled[i].condition.evaluate()).value_or(false);
+        for (std::size_t i = 0; i < compiled.size() && !refusedBefore; ++i) {
+            changes[i] = true;
+            if (compiled[i].condition.isValid()) {
+                const std::optional<bool> answer = conditionAnswer(compiled[i].condition.evaluate());
+                undecided = undecided || !answer;
+                changes[i] = answer.value_or(false);
+            }
             if (changes[i]) {
                 platform::EvalResult result = compiled[i].expression.evaluate();
                 if (!result.ok()) {
@@ -342,7 +353,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
             if (refusal.isEmpty() && file.tryUpdate(written) != platform::Level::Ok)
                 refusal = file.lastErrorText();
         }
-        if (passedOver) {
+        if (refusedBefore) {
             ++m_outcome.skipped;
         } else if (!refusal.isEmpty()) {
             // The refused record wrote nothing. Nothing is held while the user is asked: the
@@ -363,12 +374,14 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
                 refused.insert(position);
                 read = readAtBatch;
                 m_outcome.skipped = skippedAtBatch;
+                m_outcome.passedOver = passedOverAtBatch;
                 going = begin(batchStart);
                 continue;
             }
             ++m_outcome.skipped;
-        } else if (changed) {
-            ++m_outcome.changed;
+        } else {
+            m_outcome.changed += changed ? 1 : 0;
+            m_outcome.passedOver += undecided ? 1 : 0;
         }
         if (going && read % recs == 0) {
             if (!commit())

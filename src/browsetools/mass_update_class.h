@@ -57,11 +57,16 @@ struct MassUpdateOutcome {
     qint64 read = 0;      // records read (the count the progress bar shows)
     qint64 changed = 0;   // records changed and kept in the file
     qint64 skipped = 0;   // records refused and skipped (the user chose to)
+    // Records on which a row's condition gave neither 0 nor 1: the row left them alone.
+    qint64 passedOver = 0;
     bool stopped = false; // the user stopped the run, or it could not go on
     QString errorText;    // why the run could not go on (a transaction that did not begin)
-    // For the user: "Records read: 12; changed and kept: 10; skipped: 1.", after "The update was
-    // stopped." when it was.
+    // For the user: "Records read: 12; changed and kept: 10; skipped: 1; passed over: 0.", after
+    // "The update was stopped." when it was.
     QString summary() const;
+    // True when the user is to be told: the run stopped, could not go on, or left records alone
+    // that the rows name.
+    bool worthTelling() const { return stopped || !errorText.isEmpty() || skipped > 0 || passedOver > 0; }
 };
 
 // What the user makes of a refused record: leave it and go on; the same for every further
@@ -164,7 +169,8 @@ public:
     // valid rows; `progress` may be null (a refused record then stops the run). Each record is
     // read inside the transaction that writes it, so what another window or program wrote
     // before is what the expressions see. A row applies to a record where its condition gives 1
-    // (not 0 or anything else). Answers 0 when at least one record was changed and kept, else
+    // (not 0 or anything else); a record where one gives neither 0 nor 1 counts as passed over.
+    // Answers 0 when at least one record was changed and kept, else
     // 5; lastOutcome() has the figures. The browse's order and filter are left as they were;
     // the caller refills the list.
     virtual int runUpdate(MassUpdateProgress *progress = nullptr);

@@ -109,7 +109,7 @@ void MassUpdateProgressWindow::finished(const MassUpdateOutcome &outcome)
         m_window->kill();
         m_window.reset();
     }
-    if (outcome.stopped || !outcome.errorText.isEmpty() || outcome.skipped > 0)
+    if (outcome.worthTelling())
         platform::appErrors().inform(m_update.translate(QStringLiteral("Mass update")), outcome.summary());
 }
 

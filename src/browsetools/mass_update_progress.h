@@ -8,8 +8,9 @@ namespace gig::system {
 
 // The progress window of a mass update: a bar from 0 to the records the browse shows, moved on
 // after each record read. A refused record asks the user to skip it, to skip it and every
-// further refused record, or to stop the run; a run that was stopped, could not go on or skipped
-// records tells the user how many records were read, changed and kept, and skipped.
+// further refused record, or to stop the run; a run that was stopped, could not go on, skipped
+// records or passed records over tells the user how many records were read, changed and kept,
+// skipped and passed over.
 class MassUpdateProgressWindow : public MassUpdateProgress {
 public:
     explicit MassUpdateProgressWindow(const MassUpdateClass &update);

@@ -177,7 +177,8 @@ TEST_F(MassUpdateTest, SwapsTheFilteredRowsOnlyUnderTheWholeFilter)
 // A condition is one when it gives 0 or 1 on the record the grid shows; one that gives anything
 // else (a number, a text) or does not evaluate makes its row invalid: its After is its Before,
 // and the row is never run.
-// A run applies a row to a record where its condition gives 1, and to no other.
+// A run applies a row to a record where its condition gives 1, and to no other; a record where
+// it gives neither 0 nor 1 is counted as passed over, and the summary says so.
 TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
 {
     run([] { addSongs({{"One", "A", "Yes", "1"}, {"Two", "B", "Yes", "D"}}); });
@@ -185,16 +186,18 @@ TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
         const char *condition;
         int icon;
         std::vector<const char *> selected;
+        qint64 passedOver;
     };
     const Case cases[] = {
-        {"1 > 2", 1, {}},
-        {"Son:Key = 'D'", 1, {"Two"}},
-        {"0", 1, {}},
-        {"5", 2, {}},
-        {"Son:Artist", 2, {}},
-        {"Son:Key", 1, {"One"}}, // 1 on the record shown, a text on the other
-        {"Son:NoSuchField = 1", 2, {}},
-        {"UPPER(", 2, {}},
+        {"1 > 2", 1, {}, 0},
+        {"Son:Key = 'D'", 1, {"Two"}, 0},
+        {"0", 1, {}, 0},
+        {"5", 2, {}, 0},
+        {"Son:Artist", 2, {}, 0},
+        {"Son:Key", 1, {"One"}, 1}, // 1 on the record shown, a text on the other
+        {"(Son:Key = 'D') * 2", 1, {}, 1}, // 0 on the record shown, 2 on the other
+        {"Son:NoSuchField = 1", 2, {}, 0},
+        {"UPPER(", 2, {}, 0},
     };
     for (const Case &c : cases) {
         const QString mark = QString::fromLatin1(c.condition);
@@ -206,6 +209,15 @@ TEST_F(MassUpdateTest, ConditionsSelectWhereTheyGiveOneAndOthersAreNeverRun)
             const system::MassUpdateRow &row = update.rows()[std::size_t(update.findRow(QStringLiteral("SON:NOTES")))];
             EXPECT_EQ(row.after, c.icon == 1 ? mark : row.before) << "an invalid row shows it changes nothing";
             update.runUpdate();
+            EXPECT_EQ(update.lastOutcome().passedOver, c.passedOver) << c.condition;
+            EXPECT_EQ(update.lastOutcome().worthTelling(), c.passedOver > 0) << c.condition;
+            if (c.icon == 1) {
+                EXPECT_EQ(update.lastOutcome().summary(),
+                          QStringLiteral("Records read: 2; changed and kept: %1; skipped: 0; passed over: %2.")
+                              .arg(c.selected.size())
+                              .arg(c.passedOver))
+                    << c.condition;
+            }
         });
         run([&] {
             QStringList selected;
@@ -244,9 +256,9 @@ TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
     const char *allButOne = "(INSTRING('1', Son:Title, 1, 1) = 0) * 100000";
     const Case cases[] = {
         {onlyFive, {Refusal::Stop}, 5, 1, 5, {1, 2, 3},
-         "The update was stopped. Records read: 5; changed and kept: 3; skipped: 0."},
-        {onlyFive, {Refusal::Skip}, 5, 1, 8, {1, 2, 3, 4, 6, 7, 8}, "Records read: 8; changed and kept: 7; skipped: 1."},
-        {allButOne, {Refusal::Skip, Refusal::SkipAll}, 2, 2, 8, {1}, "Records read: 8; changed and kept: 1; skipped: 7."},
+         "The update was stopped. Records read: 5; changed and kept: 3; skipped: 0; passed over: 0."},
+        {onlyFive, {Refusal::Skip}, 5, 1, 8, {1, 2, 3, 4, 6, 7, 8}, "Records read: 8; changed and kept: 7; skipped: 1; passed over: 0."},
+        {allButOne, {Refusal::Skip, Refusal::SkipAll}, 2, 2, 8, {1}, "Records read: 8; changed and kept: 1; skipped: 7; passed over: 0."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);

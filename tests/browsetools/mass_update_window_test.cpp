@@ -251,6 +251,32 @@ TEST_F(MassUpdateWindowTest, StoredSetsKeepCommasAndSemicolonsAndDeleteAndRowsCo
     });
 }
 
+// A condition that gives neither 0 nor 1 on a record leaves that record alone, and the user is
+// told how many records were passed over, also when the run changed none.
+TEST_F(MassUpdateWindowTest, RecordsAConditionCannotDecideAreCountedInTheSummary)
+{
+    run([&] {
+        openMassUpdate();
+        typeExpression("SON:GENRE", QStringLiteral("'Rock'"));
+        QWidget *builder = openBuilder("SON:GENRE", QStringLiteral("Assign expression to Genre/SON:GENRE"));
+        ASSERT_TRUE(builder);
+        // 0 on Alpha, the song the grid shows; 2 on Beta.
+        QTest::keyClicks(child<QLineEdit>(builder, "?CONDITION"), QStringLiteral("(SON:PRINT = 'No') * 2"));
+        QTest::mouseClick(child<QPushButton>(builder, "?OK"), Qt::LeftButton);
+        EXPECT_SOON_EQ(row("SON:GENRE")->text(ConditionColumn), QStringLiteral("(SON:PRINT = 'No') * 2"));
+        ASSERT_EQ(icon("SON:GENRE"), 1);
+        QMessageBox *confirm = pressApply();
+        ASSERT_TRUE(confirm);
+        QTest::mouseClick(confirm->button(QMessageBox::Yes), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        ASSERT_TRUE(yieldUntil([&] { return m_messages->shown().size() == 1; })) << "no summary";
+        EXPECT_EQ(m_messages->shown().last().text,
+                  QStringLiteral("Records read: 3; changed and kept: 0; skipped: 0; passed over: 1."));
+        EXPECT_EQ(column(GenreColumn), QStringList({"Pop", "Pop", "Jazz"}));
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
 // A refused record asks Skip, Skip all or Stop (the default): Skip all writes the rest, Stop
 // undoes the batch it stopped in, and the user is told what the run came to.
 TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept)
@@ -275,7 +301,7 @@ TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept
             if (QByteArray(answer) == "?SKIPALL") {
                 EXPECT_SOON_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
                 ASSERT_FALSE(m_messages->shown().isEmpty());
-                EXPECT_EQ(m_messages->shown().last().text, QStringLiteral("Records read: 3; changed and kept: 2; skipped: 1."));
+                EXPECT_EQ(m_messages->shown().last().text, QStringLiteral("Records read: 3; changed and kept: 2; skipped: 1; passed over: 0."));
                 QTest::mouseClick(child<QPushButton>(m_browse, "?MASSUPDATE"), Qt::LeftButton);
                 m_window = awaitWindow(QStringLiteral("Mass update"));
                 ASSERT_TRUE(m_window);
@@ -287,7 +313,7 @@ TEST_F(MassUpdateWindowTest, ARefusedRecordIsSkippedOrStopsTheRunWithWhatWasKept
         // Stopped at Beta: Alpha, written in the same batch of a thousand, is undone with it.
         ASSERT_FALSE(m_messages->shown().isEmpty());
         EXPECT_EQ(m_messages->shown().last().text,
-                  QStringLiteral("The update was stopped. Records read: 2; changed and kept: 0; skipped: 0."));
+                  QStringLiteral("The update was stopped. Records read: 2; changed and kept: 0; skipped: 0; passed over: 0."));
         EXPECT_SOON_EQ(column(NotesColumn), QStringList({"1", "", "1"}));
         EXPECT_TRUE(closeBrowse());
     });
