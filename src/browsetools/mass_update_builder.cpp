@@ -64,7 +64,6 @@ const platform::WindowDecl &builderDecl()
     return decl;
 }
 
-constexpr int kMaxExpression = 255;
 constexpr int kIconSize = 16;
 constexpr int kFontStep = 2;
 constexpr int kListHeight = 240;
@@ -96,8 +95,8 @@ public:
         layOut();
 
         const MassUpdateRow &row = m_update.rows()[std::size_t(m_row)];
-        platform::limitInput(entry(Control::Expression), kMaxExpression);
-        platform::limitInput(entry(Control::Condition), kMaxExpression);
+        platform::limitInput(entry(Control::Expression), MassUpdateClass::MaxText);
+        platform::limitInput(entry(Control::Condition), MassUpdateClass::MaxText);
         entry(Control::Expression)->setText(row.expression);
         entry(Control::Condition)->setText(row.condition);
         m_target = entry(Control::Expression);
@@ -277,7 +276,7 @@ private:
         const int start = target->hasSelectedText() ? target->selectionStart() : target->cursorPosition();
         const int length = target->hasSelectedText() ? int(target->selectedText().size()) : 0;
         text.replace(start, length, QStringLiteral(" %1 ").arg(piece));
-        target->setText(platform::fitToWidth(text, kMaxExpression));
+        target->setText(platform::fitToWidth(text, MassUpdateClass::MaxText));
         target->end(false);
         target->setFocus();
     }

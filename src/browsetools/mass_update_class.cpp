@@ -19,7 +19,6 @@ namespace gig::system {
 
 namespace {
 
-constexpr int kMaxText = 255;
 // How long a transaction waits for the locks of other programs.
 constexpr int kLockWaitSeconds = 5;
 
@@ -333,7 +332,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
                     refusal = QStringLiteral("%1: %2").arg(compiled[i].label, result.errorText);
                     break;
                 }
-                values[i] = result.value.isString() ? platform::Value(platform::fitToWidth(result.value.toString(), kMaxText))
+                values[i] = result.value.isString() ? platform::Value(platform::fitToWidth(result.value.toString(), MaxText))
                                                     : std::move(result.value);
                 changed = true;
             }
@@ -439,7 +438,7 @@ QString MassUpdateClass::translate(const QString &english) const
 QString MassUpdateClass::replaceText(const QString &text, const QString &find, const QString &replace)
 {
     if (find.isEmpty())
-        return platform::fitToWidth(text, kMaxText);
+        return platform::fitToWidth(text, MaxText);
     QString out;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
@@ -449,7 +448,7 @@ QString MassUpdateClass::replaceText(const QString &text, const QString &find, c
         from = at + find.size();
     }
     out += QStringView(text).mid(from);
-    return platform::fitToWidth(std::move(out), kMaxText);
+    return platform::fitToWidth(std::move(out), MaxText);
 }
 
 } // namespace gig::system

@@ -102,6 +102,12 @@ public:
 // record; while running, from the record being updated.
 class MassUpdateClass {
 public:
+    // The longest texts the grid and its stored sets hold: an expression, a condition or a value;
+    // a field's label; a set's name.
+    static constexpr int MaxText = 255;
+    static constexpr int MaxLabel = 40;
+    static constexpr int MaxSetName = 40;
+
     MassUpdateClass();
     virtual ~MassUpdateClass();
     MassUpdateClass(const MassUpdateClass &) = delete;
@@ -196,7 +202,7 @@ public:
     const std::vector<MassUpdateItem> &operators() const { return m_operators; }
     const std::vector<MassUpdateItem> &functions() const { return m_functions; }
 
-    // Every occurrence of `find`, compared case-blind, replaced; the result cut to 255 characters.
+    // Every occurrence of `find`, compared case-blind, replaced; the result cut to MaxText characters.
     static QString replaceText(const QString &text, const QString &find, const QString &replace);
 
     // ---- the windows (defined with them) ----

@@ -18,7 +18,6 @@ namespace gig::system {
 namespace {
 
 const QString kSaved = QStringLiteral("Saved");
-constexpr int kMaxName = 40;
 
 QString encoded(const QString &text)
 {
@@ -76,7 +75,8 @@ void dropEntriesPast(platform::IniDocument &ini, const QString &id, const QStrin
     });
 }
 
-// Each count is bounded by the entries the section holds, whatever number the file shows.
+// Each count is bounded by the entries the section holds, whatever number the file shows. A set
+// whose name is empty or longer than the program saves one is left out: it is not ours.
 std::vector<MassUpdateSet> readList(const platform::IniDocument &ini, const QString &id)
 {
     std::vector<MassUpdateSet> sets;
@@ -84,7 +84,7 @@ std::vector<MassUpdateSet> readList(const platform::IniDocument &ini, const QStr
     for (int i = 1; i <= count; ++i) {
         const QStringList parts = ini.get(id, rowKey(kSaved, i)).split(u',');
         const QString name = decoded(parts.value(0));
-        if (!name.isEmpty())
+        if (!name.isEmpty() && name.size() <= MassUpdateClass::MaxSetName)
             sets.push_back({name, parts.value(1).trimmed().toLongLong()});
     }
     return sets;
@@ -125,7 +125,10 @@ std::vector<MassUpdateSetRow> MassUpdateClass::readSet(const QString &name) cons
         if (!stored)
             continue;
         const QStringList parts = stored->split(u',');
-        rows.push_back({decoded(parts.value(0)), decoded(parts.value(1)), decoded(parts.value(2))});
+        MassUpdateSetRow row{decoded(parts.value(0)), decoded(parts.value(1)), decoded(parts.value(2))};
+        // A row holding more than the grid keeps is not one the program saved.
+        if (row.label.size() <= MaxLabel && row.expression.size() <= MaxText && row.condition.size() <= MaxText)
+            rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -136,8 +139,8 @@ bool MassUpdateClass::checkSetName(const QString &name, const std::vector<MassUp
     QString why;
     if (name.isEmpty())
         why = QStringLiteral("Type a name for the set.");
-    else if (name.size() > kMaxName)
-        why = QStringLiteral("A set's name is at most %1 characters.").arg(kMaxName);
+    else if (name.size() > MaxSetName)
+        why = QStringLiteral("A set's name is at most %1 characters.").arg(MaxSetName);
     else if (name.contains(u'=') || name.contains(u'\n') || name.contains(u'\r') || name.startsWith(u';')
              || name.startsWith(u'['))
         why = QStringLiteral("A set's name cannot hold \"=\" or a line break, nor begin with \";\" or \"[\".");

@@ -81,7 +81,6 @@ const platform::WindowDecl &gridDecl()
 enum GridColumn { FieldColumn, OperatorColumn, ExpressionColumn, IconColumn, BeforeColumn, AfterColumn,
                   ConditionColumn, LabelColumn, PictureColumn };
 
-constexpr int kMaxName = 40;
 constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 
@@ -240,7 +239,7 @@ private:
             setButtons->addWidget(control(c));
         second->addLayout(setButtons);
         m_saved->setParent(saveTab);
-        platform::limitInput(entry(Control::NewName), kMaxName);
+        platform::limitInput(entry(Control::NewName), MassUpdateClass::MaxSetName);
         // The window opens at its layout's size: room for the grid's columns and a dozen rows.
         m_grid->setMinimumSize(kGridWidth, kGridHeight);
     }
@@ -251,7 +250,7 @@ private:
     {
         QLineEdit *field = edit();
         field->setParent(m_grid->viewport());
-        platform::limitInput(field, 255);
+        platform::limitInput(field, MassUpdateClass::MaxText);
         field->hide();
         QAction *drop = field->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
         drop->setObjectName(QStringLiteral("?EDITFIELD:DROP"));

@@ -28,6 +28,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <utility>
+
 namespace gig::system {
 
 namespace {
@@ -35,6 +38,14 @@ namespace {
 using platform::ControlKind;
 
 const QString kSection = QStringLiteral("LastSendTo");
+
+// The longest texts the dialog's entries take, and so the longest it keeps in the settings file:
+// a longer value there is not the dialog's and reads as missing. A printer's name is as long as
+// the printer system allows (PrinterSystem::MaxNameLength).
+constexpr int kMaxPath = PATH_MAX; // a file name, a template
+constexpr int kMaxAddress = 255;   // the e-mail recipient
+constexpr int kMaxDelimiter = 1;
+constexpr int kMaxStartColumn = 2; // Excel's column letters
 
 struct Control {
     enum : int {
@@ -210,8 +221,13 @@ public:
             if (radio.value != FormatPdf && radio.value != FormatXml)
                 control(radio.control)->setEnabled(writerBuilt(radio.value));
         }
-        platform::limitInput(control(Control::Delimiter), 1);
-        platform::limitInput(control(Control::StartColumn), 2);
+        const std::pair<int, int> limits[] = {
+            {Control::Delimiter, kMaxDelimiter}, {Control::StartColumn, kMaxStartColumn},
+            {Control::FileName, kMaxPath},       {Control::Template, kMaxPath},
+            {Control::Email, kMaxAddress},       {Control::Printer, platform::PrinterSystem::MaxNameLength},
+        };
+        for (const auto &[entry, limit] : limits)
+            platform::limitInput(control(entry), limit);
         for (const int entry : {Control::Email, Control::FileName, Control::Printer}) {
             QObject::connect(control<QLineEdit>(entry), &QLineEdit::textEdited, window(),
                              [this, entry] { post(kTyped, entry); });
@@ -297,20 +313,21 @@ private:
         m_st.delimiter = QStringLiteral(",");
         m_st.sendToWhat = ini.getInt(kSection, QStringLiteral("SendToWhat"), m_st.sendToWhat);
         m_st.fileFormat = ini.getInt(kSection, QStringLiteral("FileFormat"), m_st.fileFormat);
-        m_st.fileName = ini.get(kSection, QStringLiteral("FileName"), m_st.fileName);
+        m_st.fileName = ini.text(kSection, QStringLiteral("FileName"), kMaxPath, m_st.fileName);
         m_st.preview = ini.getInt(kSection, QStringLiteral("Preview"), m_st.preview);
         if (greenBarOffered())
             m_st.suppressGreenBar = ini.getInt(kSection, QStringLiteral("SuppressGreenBar"), 0) != 0;
         else
             m_st.suppressGreenBar = true;
-        m_st.startColumn = ini.get(kSection, QStringLiteral("StartColumn"), m_st.startColumn);
+        m_st.startColumn = ini.text(kSection, QStringLiteral("StartColumn"), kMaxStartColumn, m_st.startColumn);
         m_st.startRow = ini.getInt(kSection, QStringLiteral("StartRow"), m_st.startRow);
-        m_st.templateFile = ini.get(kSection, QStringLiteral("ExcelTemplate"), m_st.templateFile);
-        m_st.email = ini.get(kSection, QStringLiteral("EmailAddress"), m_st.email);
-        m_st.printer = ini.get(kSection, QStringLiteral("Printer"), m_st.printer);
+        m_st.templateFile = ini.text(kSection, QStringLiteral("ExcelTemplate"), kMaxPath, m_st.templateFile);
+        m_st.email = ini.text(kSection, QStringLiteral("EmailAddress"), kMaxAddress, m_st.email);
+        m_st.printer =
+            ini.text(kSection, QStringLiteral("Printer"), platform::PrinterSystem::MaxNameLength, m_st.printer);
         m_st.pagesOption = ini.getInt(kSection, QStringLiteral("PagesWideType"), m_st.pagesOption);
         m_st.pagesWide = ini.getInt(kSection, QStringLiteral("PagesWide"), m_st.pagesWide);
-        m_st.delimiter = ini.get(kSection, QStringLiteral("Delimiter"), m_st.delimiter);
+        m_st.delimiter = ini.text(kSection, QStringLiteral("Delimiter"), kMaxDelimiter, m_st.delimiter);
         m_st.suppressColumnHeaders = ini.getInt(kSection, QStringLiteral("SuppressColumnHeaders"), 0) != 0;
     }
 

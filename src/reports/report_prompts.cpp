@@ -199,9 +199,11 @@ platform::Value ask(const PromptKind &kind, const QString &prompt, const platfor
     return window.value();
 }
 
+// An answer kept is no longer than the user's entry takes (a date is kept as its day number):
+// a longer one is not the program's and is not offered.
 QString remembered(const PromptKind &kind, const QString &prompt, const QString &defaultValue)
 {
-    return inventorySettings().get(sectionOf(kind), prompt, defaultValue);
+    return inventorySettings().text(sectionOf(kind), prompt, kUserWidth, defaultValue);
 }
 
 void remember(const PromptKind &kind, const QString &prompt, const QString &answer)

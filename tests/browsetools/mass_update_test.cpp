@@ -484,6 +484,29 @@ TEST_F(MassUpdateTest, CountsInTheFileAreBoundedByWhatItHolds)
     });
 }
 
+// A text in the file longer than the program saves there is not the program's and is dropped as
+// it is read: a set's name of 41 or five million characters leaves the list (the one of 40 stays),
+// and a set's row whose label, expression or condition is longer than the grid holds is left out.
+TEST_F(MassUpdateTest, TextsLongerThanTheProgramSavesAreDroppedAsRead)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    const QByteArray fits(40, 'n');
+    const QByteArray text(255, 'x');
+    writeIni("[BrowseSongList12]\nSaved=3\nSaved_1=" + QByteArray(5'000'000, 'h') + ",46000\nSaved_2=" + fits
+             + "n,46000\nSaved_3=" + fits + ",46000\n" + fits + "=5\n" + fits + "_1=SON:NOTES,'" + text + "',\n" + fits
+             + "_2=SON:ARTIST,'a',1 = 1 " + text + "\n" + fits + "_3=SON:GENRE,'" + text.left(253) + "',\n" + fits
+             + "_4=" + QByteArray(41, 'L') + ",'b',\n" + fits + "_5=SON:KEY,'C'," + text.left(250) + " = 1\n");
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        const std::vector<system::MassUpdateSet> sets = update.storedSets();
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_EQ(sets[0].name, QString::fromLatin1(fits));
+        QStringList labels;
+        for (const system::MassUpdateSetRow &row : update.readSet(QString::fromLatin1(fits)))
+            labels << row.label;
+        EXPECT_EQ(labels, QStringList({"SON:GENRE", "SON:KEY"}));
+    });
+}
+
 TEST_F(MassUpdateTest, LanguagesFallBackToDefault)
 {
     run([] { addSongs({{"One", "A"}}); });

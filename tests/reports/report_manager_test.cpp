@@ -279,6 +279,24 @@ TEST_F(ReportManagerTest, DeleteAsksFirstAndDropsTheStoredPrinterToo)
     });
 }
 
+// A printer's name in the printers' file is at most as long as the printer system allows; a
+// longer one (a million characters) names no printer: the report's row shows none.
+TEST_F(ReportManagerTest, AStoredPrinterLongerThanAPrintersNameIsNone)
+{
+    run([&] {
+        ensureSampleReports(QStringLiteral("REPORTS"));
+        const QString longest(platform::PrinterSystem::MaxNameLength, u'p');
+        platform::SettingsManager printers(QStringLiteral("REPORTS/printers.ini"));
+        printers.put(QStringLiteral("SongList.json"), QStringLiteral("Printer"), longest);
+        printers.put(sampleFileName(reportTypes()[3]), QStringLiteral("Printer"), QString(1'000'000, u'p'));
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        EXPECT_EQ(folder(manager, QStringLiteral("Song List Reports"))->child(0)->text(4), longest);
+        EXPECT_EQ(folder(manager, QStringLiteral("Album Reports"))->child(0)->text(4), QString());
+        EXPECT_TRUE(closeManager(manager));
+    });
+}
+
 // A printer kept for a report takes effect: the report prints on it with what was kept, with no
 // output choice and no print window; with the printer gone, the user is told and chooses again.
 TEST_F(ReportManagerTest, AReportPrintsOnThePrinterKeptForIt)

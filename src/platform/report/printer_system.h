@@ -19,6 +19,10 @@ namespace gig::platform {
 // points at is asked of the system in place, never of the QPrinter.)
 class PrinterSystem {
 public:
+    // The longest name the printer system gives a printer (CUPS's limit): a longer one names no
+    // printer of this computer.
+    static constexpr int MaxNameLength = 127;
+
     virtual ~PrinterSystem() = default;
 
     // The installed printers by name, without the PDF file; the default one, empty when none.

@@ -23,7 +23,7 @@ StoredPrinters::StoredPrinters(const QString &reportFolder)
 
 QString StoredPrinters::printerName(const QString &reportFileName) const
 {
-    return m_settings.get(reportFileName, PrinterKey);
+    return m_settings.text(reportFileName, PrinterKey, PrinterSystem::MaxNameLength);
 }
 
 bool StoredPrinters::store(const QString &reportFileName, const QPrinter &printer)

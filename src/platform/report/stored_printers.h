@@ -16,7 +16,8 @@ public:
 
     explicit StoredPrinters(const QString &reportFolder);
 
-    // The printer stored for the report file, empty when none.
+    // The printer stored for the report file, empty when none (or when what is stored is longer
+    // than a printer's name can be).
     QString printerName(const QString &reportFileName) const;
     // Stores the printer's name, paper, orientation, copies and colour mode for the report;
     // false when it could not be written.

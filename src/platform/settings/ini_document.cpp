@@ -148,6 +148,20 @@ QString IniDocument::get(const QString &section, const QString &key, const QStri
     return value(section, key).value_or(defaultValue);
 }
 
+std::optional<QString> IniDocument::text(const QString &section, const QString &key, qsizetype maxLength) const
+{
+    std::optional<QString> found = value(section, key);
+    if (found && found->size() > maxLength)
+        return std::nullopt;
+    return found;
+}
+
+QString IniDocument::text(const QString &section, const QString &key, qsizetype maxLength,
+                          const QString &defaultValue) const
+{
+    return text(section, key, maxLength).value_or(defaultValue);
+}
+
 int IniDocument::getInt(const QString &section, const QString &key, int defaultValue) const
 {
     bool ok = false;

@@ -33,6 +33,10 @@ public:
 
     std::optional<QString> value(const QString &section, const QString &key) const;
     QString get(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    // A text the program keeps there, which it never writes longer than `maxLength` characters:
+    // a longer value is someone else's and reads as missing, so that it never reaches a window.
+    std::optional<QString> text(const QString &section, const QString &key, qsizetype maxLength) const;
+    QString text(const QString &section, const QString &key, qsizetype maxLength, const QString &defaultValue) const;
     // A value that is not a whole number gives the default too.
     int getInt(const QString &section, const QString &key, int defaultValue) const;
     // A count of entries kept in the section, such as a list's length: never below 0 nor above

@@ -210,6 +210,12 @@ QString SettingsManager::get(const QString &section, const QString &key, const Q
     return content()->get(section, key, defaultValue);
 }
 
+QString SettingsManager::text(const QString &section, const QString &key, qsizetype maxLength,
+                              const QString &defaultValue) const
+{
+    return content()->text(section, key, maxLength, defaultValue);
+}
+
 int SettingsManager::getInt(const QString &section, const QString &key, int defaultValue) const
 {
     return content()->getInt(section, key, defaultValue);

@@ -43,6 +43,9 @@ public:
     bool edit(const std::function<bool(IniDocument &)> &change);
 
     QString get(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    // As IniDocument::text: a value longer than the program writes there reads as missing.
+    QString text(const QString &section, const QString &key, qsizetype maxLength,
+                 const QString &defaultValue = {}) const;
     int getInt(const QString &section, const QString &key, int defaultValue) const;
     QStringList keys(const QString &section) const;
     QStringList sections() const;

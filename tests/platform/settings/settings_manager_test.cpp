@@ -155,6 +155,23 @@ TEST(SettingsManager, ACountIsBoundedByTheEntriesOfItsSection)
     EXPECT_EQ(ini->getCount("Nowhere", "Huge"), 0);
 }
 
+// A text is read no longer than its reader says the program writes it: a longer value reads as
+// missing, whatever its length, and blanks around it do not count.
+TEST(SettingsManager, ATextLongerThanItsBoundReadsAsMissing)
+{
+    writeFile("Gigdates.INI", "[S]\nFour=abcd\nPadded=  abcd  \nFive=abcde\nHuge=" + QByteArray(5'000'000, 'h')
+                                  + "\nWide=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n");
+    SettingsManager settings("Gigdates.INI");
+    const std::pair<const char *, const char *> cases[] = {
+        {"Four", "abcd"}, {"Padded", "abcd"}, {"Five", "none"}, {"Huge", "none"}, {"Wide", "\u00e9\u00e9\u00e9\u00e9"},
+        {"Missing", "none"},
+    };
+    for (const auto &[key, expected] : cases)
+        EXPECT_EQ(settings.text("S", key, 4, "none"), QString::fromUtf8(expected)) << key;
+    EXPECT_EQ(settings.content()->text("S", "Five", 4), std::nullopt);
+    EXPECT_EQ(settings.content()->text("S", "Five", 5), std::optional<QString>("abcde"));
+}
+
 // An edit is one write of the whole file, or none: what it changed before it gave up is not
 // written, and a change that alters nothing writes nothing.
 TEST(SettingsManager, AnEditWritesAllItsChangesAtOnceOrNone)
