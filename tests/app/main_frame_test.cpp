@@ -27,6 +27,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -370,6 +371,40 @@ TEST(MainFrame, EndingTheSessionWhileAChildWaitsInAWindowOfItsOwnEndsTheProgramC
     });
     EXPECT_TRUE(signalled);
     EXPECT_TRUE(threads().threads().empty());
+    // The list is closed as its user would close it, and the browse then closes by itself,
+    // saving its place, rather than being cancelled when the frame stops waiting for it.
+    EXPECT_FALSE(platform::SettingsManager(QStringLiteral("Gigdates.INI"))
+                     .get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize"))
+                     .isEmpty());
+}
+
+// A termination signal reaches a window that waits above its browse on the browse's thread (the
+// mass update window, which takes no alert of its own): it closes with the session, then the
+// browse does, each as it closes by itself (saving its place), so the frame need not wait for
+// them and cancel their thread.
+TEST(MainFrame, ASignalClosesAWindowWaitingAboveABrowseAndTheBrowseByThemselves)
+{
+    driveProgram([&](MainFrame &frame) {
+        auto *area = frame.findChild<QMdiArea *>();
+        choose(frame, "?BROWSESONGLIST");
+        ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+        auto *update = area->subWindowList().first()->findChild<QPushButton *>(QStringLiteral("?MASSUPDATE"));
+        ASSERT_TRUE(update);
+        update->click();
+        ASSERT_TRUE(yieldUntil([] {
+            const QWidgetList all = QApplication::allWidgets();
+            return std::any_of(all.begin(), all.end(), [](const QWidget *w) {
+                return w->objectName() == QLatin1String("P1$MUWINDOW") && w->isVisible();
+            });
+        }));
+        ::raise(SIGTERM);
+    });
+    EXPECT_TRUE(threads().threads().empty());
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    for (const char *section : {"MassUpdateWindow", "BrowseSongList"}) {
+        EXPECT_FALSE(ini.get(QString::fromLatin1(section), QStringLiteral("Maximize")).isEmpty())
+            << section << " closed by itself";
+    }
 }
 
 // Tile and Cascade arrange the child windows inside the frame, whatever their sizes, and the

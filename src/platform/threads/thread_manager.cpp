@@ -203,6 +203,23 @@ int ThreadManager::waitModal(QWidget *window)
     return answer.payload.toInt();
 }
 
+void ThreadManager::closeAwaitedWindows(int threadNumber)
+{
+    const LogicalThread *owner = thread(threadNumber);
+    if (!owner)
+        return;
+    // Closing a window ends its modal scope: the windows are taken first.
+    QList<QPointer<QWidget>> awaited;
+    for (const LogicalThread::Modal &modal : owner->m_modals) {
+        if (modal.answerPending)
+            awaited << modal.window;
+    }
+    for (const QPointer<QWidget> &window : std::as_const(awaited)) {
+        if (window)
+            window->close();
+    }
+}
+
 LogicalThread &ThreadManager::runningThread() const
 {
     if (!m_running)

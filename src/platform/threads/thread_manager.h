@@ -93,6 +93,11 @@ public:
     // and waits until it is closed or destroyed; answers a dialog's result, else 0.
     int waitModal(QWidget *window);
 
+    // Closes every window that a waitModal() of the thread waits on, as its user would close it,
+    // so that the waits answer; for the program's end, when the thread's other windows close and
+    // can do so only once the waits above them are over. Called on the main stack too.
+    void closeAwaitedWindows(int threadNumber);
+
 private:
     friend class LogicalThread;
     friend class ModalScope;

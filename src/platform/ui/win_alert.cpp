@@ -67,13 +67,18 @@ void watchTerminationSignals(QObject *app)
         ::sigaction(signal, &action, nullptr);
 }
 
-// Every window that asked for the session's end closes on its own thread, asking nothing.
+// Every window that asked for the session's end closes on its own thread, asking nothing; a
+// dialog its thread waits on is closed first, as the user would close it (a window waiting above
+// it closes with the session as WindowManager::ask says).
 void closeAlertedWindows()
 {
-    for (const Alert &alert : session().alerts) {
+    const std::vector<Alert> alerts = session().alerts;
+    for (const Alert &alert : alerts) {
         LogicalThread *thread = ThreadManager::instance().thread(alert.threadNumber);
-        if (alert.window && thread)
-            thread->post({WindowEvent::EndSession, 0, {}, alert.window.data()});
+        if (!alert.window || !thread)
+            continue;
+        ThreadManager::instance().closeAwaitedWindows(alert.threadNumber);
+        thread->post({WindowEvent::EndSession, 0, {}, alert.window.data()});
     }
 }
 

@@ -219,11 +219,24 @@ void WindowManager::ask()
 {
     if (!m_windowOpened)
         return;
-    const QObject *self = m_window.get();
-    const QObject *outer = outerWindow();
+    QObject *self = m_window.get();
+    QObject *outer = outerWindow();
+    const auto ours = [self, outer](const ThreadEvent &e) { return e.sender.data() == self || e.sender.data() == outer; };
+    // The session's end for a window of this thread beneath this one: only this window's loop
+    // runs on the thread, so this window closes with the session first and hands the end on,
+    // once.
+    bool endHandedOn = false;
+    const auto endsBeneath = [&](const ThreadEvent &e) {
+        return !endHandedOn && e.code == WindowEvent::EndSession && e.sender && !ours(e);
+    };
     while (!m_closing) {
-        const ThreadEvent event = ThreadManager::instance().waitEvent(
-            [self, outer](const ThreadEvent &e) { return e.sender.data() == self || e.sender.data() == outer; });
+        ThreadEvent event = ThreadManager::instance().waitEvent(
+            [&](const ThreadEvent &e) { return ours(e) || endsBeneath(e); });
+        if (endsBeneath(event)) {
+            ThreadManager::instance().current()->post(event);
+            endHandedOn = true;
+            event.sender = outer;
+        }
         takeEvent(event);
         if (!m_closing)
             reset();
