@@ -88,9 +88,12 @@ public:
         QWidget *w = window();
         w->setObjectName(QStringLiteral("P8$BUILDWINDOW"));
         const auto tr = [this](const char *english) { return m_update.translate(QString::fromLatin1(english)); };
-        m_fields = makeToolList("?FIELDS", {tr("Header")}, w);
-        m_operators = makeToolList("?OPERATORS", {QString(), tr("Operation")}, w);
-        m_functions = makeToolList("?FUNCTIONS", {tr("Functions and vars")}, w);
+        // Each list is named after its prompt.
+        const auto promptText = [&](int prompt) { return tr(controlDecl(prompt)->text); };
+        m_fields = makeToolList("?FIELDS", promptText(Control::FieldsPrompt), {tr("Header")}, w);
+        m_operators = makeToolList("?OPERATORS", promptText(Control::OperatorsPrompt), {QString(), tr("Operation")}, w);
+        m_functions =
+            makeToolList("?FUNCTIONS", promptText(Control::FunctionsPrompt), {tr("Functions and vars")}, w);
         fillLists();
         layOut();
 

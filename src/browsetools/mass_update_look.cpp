@@ -65,10 +65,11 @@ void translateWindow(platform::WindowManager &window, const MassUpdateClass &upd
     }
 }
 
-QTreeWidget *makeToolList(const char *use, const QStringList &headers, QWidget *parent)
+QTreeWidget *makeToolList(const char *use, const QString &name, const QStringList &headers, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(use));
+    list->setAccessibleName(name);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);

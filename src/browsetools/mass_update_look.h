@@ -38,8 +38,9 @@ QIcon invalidIcon(const MassUpdateClass &update);
 // The three dots of a drop button that opens a further window.
 QIcon ellipsisIcon();
 
-// A list of the mass-update windows: plain rows under column headers, named by its use name.
-QTreeWidget *makeToolList(const char *use, const QStringList &headers, QWidget *parent);
+// A list of the mass-update windows: plain rows under column headers, named by its use name,
+// and by `name` for screen readers.
+QTreeWidget *makeToolList(const char *use, const QString &name, const QStringList &headers, QWidget *parent);
 
 // Hands a widget's events to a function; the function answers whether it took the event.
 class EventRelay : public QObject {

@@ -101,10 +101,13 @@ public:
         QWidget *w = window();
         w->setObjectName(QStringLiteral("P1$MUWINDOW"));
         const auto tr = [this](const char *english) { return m_update.translate(QString::fromLatin1(english)); };
-        m_grid = makeToolList("?LIST", {tr("Field"), tr("="), tr("Expression"), QString(), tr("Before"), tr("After"),
-                                    tr("Condition"), tr("Label"), tr("Picture")},
-                          w);
-        m_saved = makeToolList("?LISTSAVED", {tr("Stored expressions"), tr("Date")}, w);
+        // Each list is named after the tab that holds it.
+        const auto tabText = [&](int tab) { return tr(controlDecl(tab)->text); };
+        m_grid = makeToolList("?LIST", tabText(Control::Tab1),
+                              {tr("Field"), tr("="), tr("Expression"), QString(), tr("Before"), tr("After"),
+                               tr("Condition"), tr("Label"), tr("Picture")},
+                              w);
+        m_saved = makeToolList("?LISTSAVED", tabText(Control::TabSave), {tr("Stored expressions"), tr("Date")}, w);
         layOut();
         setUpEditField();
         connectLists();

@@ -314,6 +314,8 @@ private:
     {
         m_view = new QTreeWidget;
         m_view->setObjectName(QStringLiteral("?TREECONTROL"));
+        // The tree lists what the window manages: the window's title names it.
+        m_view->setAccessibleName(QString::fromLatin1(windowDecl().title));
         m_view->setColumnCount(int(kColumns.size()));
         m_view->setContextMenuPolicy(Qt::CustomContextMenu);
         m_view->header()->setSectionsClickable(true);

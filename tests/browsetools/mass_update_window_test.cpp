@@ -94,6 +94,9 @@ TEST_F(MassUpdateWindowTest, ARunUnderAConditionChangesOnlyItsRowsAndCancelChang
 {
     run([&] {
         openMassUpdate();
+        // A screen reader names each list after its tab.
+        expectNamedLists(m_window, {{QStringLiteral("?LIST"), QStringLiteral("Mass update")},
+                                    {QStringLiteral("?LISTSAVED"), QStringLiteral("Stored expressions")}});
         EXPECT_EQ(row("SON:ID"), nullptr);
         EXPECT_EQ(row("SON:SONGLISTID"), nullptr);
         typeExpression("SON:GENRE", QStringLiteral("'Rock'"));
@@ -107,6 +110,9 @@ TEST_F(MassUpdateWindowTest, ARunUnderAConditionChangesOnlyItsRowsAndCancelChang
         // The condition comes through the builder.
         QWidget *builder = openBuilder("SON:GENRE", QStringLiteral("Assign expression to Genre/SON:GENRE"));
         ASSERT_TRUE(builder);
+        expectNamedLists(builder, {{QStringLiteral("?FIELDS"), QStringLiteral("Fields")},
+                                   {QStringLiteral("?OPERATORS"), QStringLiteral("Operators")},
+                                   {QStringLiteral("?FUNCTIONS"), QStringLiteral("Functions and variables")}});
         auto *condition = child<QLineEdit>(builder, "?CONDITION");
         QTest::keyClicks(condition, QStringLiteral("SON:PRINT = 'Yes'"));
         EXPECT_SOON_EQ(child<QLabel>(builder, "?EVALUATECOND")->property("valid").toBool(), true);

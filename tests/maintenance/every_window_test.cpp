@@ -288,5 +288,17 @@ TEST_F(EveryWindowTest, ScreenReadersHearEachControlsOwnPrompt)
     forEveryWindow(expectNamedControls);
 }
 
+// A browse's list is named after what it lists, as its window's title says.
+TEST_F(EveryWindowTest, ScreenReadersHearWhatEachListLists)
+{
+    forEveryWindow([](QWidget *window) {
+        const bool browse = window->findChild<QWidget *>(u"?BROWSE:1"_s) != nullptr;
+        if (browse)
+            expectNamedLists(window, {{u"?BROWSE:1"_s, window->windowTitle()}});
+        else
+            expectNamedLists(window);
+    });
+}
+
 } // namespace
 } // namespace gig::system

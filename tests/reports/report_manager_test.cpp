@@ -111,6 +111,7 @@ TEST_F(ReportManagerTest, NewDataFolderShowsEveryTypeWithItsSampleAndWritesNothi
                                         "Copyright Reports", "Custom Song Reports", "Sales Reports"}));
         // The root is selected as the INI's default row 1: nothing to change or delete.
         EXPECT_EQ(view->currentItem(), root);
+        expectNamedLists(manager, {{QStringLiteral("?TREECONTROL"), kTitle}});
         EXPECT_FALSE(enabled(manager, "?RTREPORTCHANGEBUTTON"));
         EXPECT_FALSE(enabled(manager, "?RTREPORTDELETEBUTTON"));
         EXPECT_TRUE(closeManager(manager));

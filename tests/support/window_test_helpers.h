@@ -7,6 +7,7 @@
 #include "yield_until.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -73,6 +75,27 @@ inline void expectTextsWhole(QWidget *window)
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->text().isEmpty())
             expectWhole(label, label->minimumSizeHint().width());
+    }
+}
+
+// A screen reader names every list, tree and grid of the window (each a control of its own, named
+// by its use name; a drop list's popup is part of its drop list), and names those `expected`
+// gives by use name as it says.
+inline void expectNamedLists(QWidget *window, const std::map<QString, QString> &expected = {})
+{
+    std::map<QString, QString> named;
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (!view->objectName().startsWith(u'?'))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        EXPECT_FALSE(name.trimmed().isEmpty()) << view->objectName().toStdString() << " has no name";
+        named[view->objectName()] = name;
+    }
+    for (const auto &[use, name] : expected) {
+        const auto found = named.find(use);
+        ASSERT_NE(found, named.end()) << use.toStdString() << " is not a list of the window";
+        EXPECT_EQ(found->second, name) << use.toStdString();
     }
 }
 

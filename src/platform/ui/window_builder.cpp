@@ -288,6 +288,11 @@ BuiltWindow buildWindow(const WindowDecl &decl)
         grid.finish();
     for (const auto &[prompt, tab] : gridPrompts)
         labelBy(prompt, grids.at(tab).rightOf(prompt));
+    // A list no prompt names lists what its window shows: the window's title names it.
+    for (QWidget *list : lists) {
+        if (list->accessibleName().isEmpty())
+            list->setAccessibleName(latin1(decl.title));
+    }
     for (QWidget *w : sheets)
         layout->addWidget(w, lists.empty() ? 1 : 0);
     for (QWidget *w : lists)

@@ -14,7 +14,8 @@ struct BuiltWindow {
 };
 
 // Makes the widgets of a declared window, not shown. Each control gets its use name as object
-// name, its tip and its status-bar text; a prompt is the buddy of the control after it. Layout:
+// name, its tip and its status-bar text; a prompt is the buddy of the control after it and its
+// name for screen readers, and a list without one takes the window's title as its name. Layout:
 // sheets on top with each tab's controls in a grid, then the lists, then the window's other
 // controls, then its buttons in one row.
 BuiltWindow buildWindow(const WindowDecl &decl);
