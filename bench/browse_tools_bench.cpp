@@ -188,7 +188,7 @@ class TimedSongs : public system::ToolBrowseWindow {
 public:
     TimedSongs()
         : ToolBrowseWindow(QStringLiteral("BrowseSongList"), system::browseSongListWindow(),
-                           system::browseSongListSetup(), system::relate(system::Table::Songlist), QString(),
+                           system::browseSongListSetup(), system::relate(system::Table::Songlist), {},
                            &system::UpdateSonglist, system::browseSongListFilter())
     {
     }

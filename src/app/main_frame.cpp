@@ -33,7 +33,6 @@
 #include "platform/ui/window_position.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,7 +42,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
-#include <QUrl>
 
 #include <chrono>
 #include <cstddef>
@@ -314,7 +312,7 @@ bool MainFrame::takeAccepted(int index)
         arrangeIcons();
         break;
     case Action::Help:
-        QDesktopServices::openUrl(QUrl(helpAddress()));
+        platform::openHelp(helpAddress());
         break;
     }
     return true;

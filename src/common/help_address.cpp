@@ -9,25 +9,28 @@ namespace gig::system {
 
 namespace {
 
-QString baseAddress(const QString &key)
+const QString kSection = QStringLiteral("Help");
+
+// The base address under `key`, then `path`; the setting is named as the user finds it.
+platform::HelpAddress addressUnder(const QString &key, const QString &path)
 {
-    QString base = platform::appSettings().get(QStringLiteral("Help"), key,
-                                               QUrl::fromLocalFile(QCoreApplication::applicationDirPath()).toString());
+    platform::SettingsManager &settings = platform::appSettings();
+    QString base = settings.get(kSection, key, QUrl::fromLocalFile(QCoreApplication::applicationDirPath()).toString());
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return base;
+    return {base + path, QStringLiteral("[%1] %2 in %3").arg(kSection, key, settings.fileName())};
 }
 
 } // namespace
 
-QString helpAddress(const QString &page)
+platform::HelpAddress helpAddress(const QString &page)
 {
-    return baseAddress(QStringLiteral("BaseAddress")) + QStringLiteral("/documents/gigdatehelp/") + page;
+    return addressUnder(QStringLiteral("BaseAddress"), QStringLiteral("/documents/gigdatehelp/") + page);
 }
 
-QString quickStartAddress()
+platform::HelpAddress quickStartAddress()
 {
-    return baseAddress(QStringLiteral("QuickStartAddress")) + QStringLiteral("/gigdatehelp/quick-start.html");
+    return addressUnder(QStringLiteral("QuickStartAddress"), QStringLiteral("/gigdatehelp/quick-start.html"));
 }
 
 } // namespace gig::system

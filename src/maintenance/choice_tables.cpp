@@ -158,7 +158,7 @@ platform::BrowseSetup browseSetup(const ChoicePair &pair)
     return setup;
 }
 
-QString helpOf(const ChoicePair &pair)
+platform::HelpAddress helpOf(const ChoicePair &pair)
 {
     switch (pair.help) {
     case Help::Folder: return helpAddress();

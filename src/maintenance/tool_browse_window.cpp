@@ -52,8 +52,8 @@ constexpr int kSaveFilterKey = Ctrl + 'S';
 
 ToolBrowseWindow::ToolBrowseWindow(const QString &procedureName, const platform::WindowDecl &decl,
                                    const platform::BrowseSetup &setup, platform::RelationManager &primary,
-                                   const QString &helpAddress, UpdateProcedure update, const QuickFilterSetup &filter)
-    : UpdatingBrowseWindow(procedureName, decl, setup, primary, helpAddress, update),
+                                   const platform::HelpAddress &help, UpdateProcedure update, const QuickFilterSetup &filter)
+    : UpdatingBrowseWindow(procedureName, decl, setup, primary, help, update),
       m_filterSetup(filter),
       m_sortHeader(std::make_unique<BrowseSortHeader>())
 {

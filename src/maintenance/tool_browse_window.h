@@ -29,7 +29,7 @@ class ToolBrowseWindow : public UpdatingBrowseWindow {
 public:
     ToolBrowseWindow(const QString &procedureName, const platform::WindowDecl &decl,
                      const platform::BrowseSetup &setup, platform::RelationManager &primary,
-                     const QString &helpAddress, UpdateProcedure update, const QuickFilterSetup &filter = {});
+                     const platform::HelpAddress &help, UpdateProcedure update, const QuickFilterSetup &filter = {});
     ~ToolBrowseWindow() override;
 
     SortHeaderClass &sortHeader() { return *m_sortHeader; }

@@ -4,8 +4,8 @@ namespace gig::system {
 
 UpdatingBrowseWindow::UpdatingBrowseWindow(const QString &procedureName, const platform::WindowDecl &decl,
                                            const platform::BrowseSetup &setup, platform::RelationManager &primary,
-                                           const QString &helpAddress, UpdateProcedure update)
-    : StyledWindow(procedureName, decl, setup, primary, {&primary}, helpAddress), m_update(update), m_sendTo(*this)
+                                           const platform::HelpAddress &help, UpdateProcedure update)
+    : StyledWindow(procedureName, decl, setup, primary, {&primary}, help), m_update(update), m_sendTo(*this)
 {
 }
 

@@ -14,7 +14,7 @@ public:
 
     UpdatingBrowseWindow(const QString &procedureName, const platform::WindowDecl &decl,
                          const platform::BrowseSetup &setup, platform::RelationManager &primary,
-                         const QString &helpAddress, UpdateProcedure update);
+                         const platform::HelpAddress &help, UpdateProcedure update);
 
     platform::Level init() override;
     platform::Level takeEvent(const platform::ThreadEvent &event) override;

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +166,25 @@ TEST(MainFrame, ProcessingPcTwiceShowsTwoIndependentBoxesWhileTheFrameStaysUsabl
         for (QMessageBox *box : visible<QMessageBox>())
             box->button(QMessageBox::Ok)->click();
         EXPECT_TRUE(yieldUntil([] { return !threadNamed(QStringLiteral("PCCho")); }));
+    });
+}
+
+// Program Help whose address cannot be opened (here a folder that is not there, as the default
+// one is where no help was installed) tells the user the address and the setting that gives it.
+TEST(MainFrame, ProgramHelpThatCannotBeOpenedSaysTheAddressAndItsSetting)
+{
+    const QString base = QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("nowhere"))).toString();
+    platform::SettingsManager(QStringLiteral("Gigdates.INI")).put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), base);
+    withFrame([&](MainFrame &frame) {
+        choose(frame, "?PROGRAMHELP");
+        ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; })) << "no message about the help";
+        QMessageBox *box = visible<QMessageBox>().first();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Help Not Opened"));
+        EXPECT_EQ(box->text(), QStringLiteral("The help at %1/documents/gigdatehelp/ could not be opened.\n"
+                                              "Its address is set by [Help] BaseAddress in Gigdates.INI.")
+                                   .arg(base));
+        box->button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(yieldUntil([] { return visible<QMessageBox>().isEmpty(); }));
     });
 }
 

@@ -76,7 +76,7 @@ protected:
             [&filter] {
                 system::ToolBrowseWindow window(QStringLiteral("Browsegigdates"), system::browsegigdatesWindow(),
                                                 system::browsegigdatesSetup(), system::relate(system::Table::Gigdates),
-                                                QString(), &system::Updategigdates, system::browsegigdatesFilter());
+                                                {}, &system::Updategigdates, system::browsegigdatesFilter());
                 filter = window.quickFilter();
                 window.run();
             },

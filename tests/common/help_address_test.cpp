@@ -10,8 +10,9 @@ TEST(HelpAddress, BaseSettingThenTheHelpFolderAndPage)
 {
     gig::platform::SettingsManager &settings = gig::platform::appSettings();
     settings.init(QStringLiteral("Gigdates.INI"));
-    EXPECT_TRUE(helpAddress().startsWith(QStringLiteral("file:///")));
-    EXPECT_TRUE(helpAddress().endsWith(QStringLiteral("/documents/gigdatehelp/")));
+    EXPECT_TRUE(helpAddress().address.startsWith(QStringLiteral("file:///")));
+    EXPECT_TRUE(helpAddress().address.endsWith(QStringLiteral("/documents/gigdatehelp/")));
+    EXPECT_EQ(helpAddress().setting, QStringLiteral("[Help] BaseAddress in Gigdates.INI"));
 
     const struct {
         const char *base;
@@ -23,7 +24,7 @@ TEST(HelpAddress, BaseSettingThenTheHelpFolderAndPage)
     };
     for (const auto &c : cases) {
         settings.put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString::fromLatin1(c.base));
-        EXPECT_EQ(helpAddress(QString::fromLatin1(c.page)), QString::fromLatin1(c.address)) << c.base;
+        EXPECT_EQ(helpAddress(QString::fromLatin1(c.page)).address, QString::fromLatin1(c.address)) << c.base;
     }
 }
 
@@ -32,7 +33,9 @@ TEST(HelpAddress, QuickStartPageHasABaseOfItsOwn)
     gig::platform::SettingsManager &settings = gig::platform::appSettings();
     settings.init(QStringLiteral("Gigdates.INI"));
     settings.put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.example.org"));
-    EXPECT_TRUE(gig::system::quickStartAddress().startsWith(QStringLiteral("file:///")));
+    EXPECT_TRUE(gig::system::quickStartAddress().address.startsWith(QStringLiteral("file:///")));
+    EXPECT_EQ(gig::system::quickStartAddress().setting, QStringLiteral("[Help] QuickStartAddress in Gigdates.INI"));
     settings.put(QStringLiteral("Help"), QStringLiteral("QuickStartAddress"), QStringLiteral("https://start.example.org/"));
-    EXPECT_EQ(gig::system::quickStartAddress(), QStringLiteral("https://start.example.org/gigdatehelp/quick-start.html"));
+    EXPECT_EQ(gig::system::quickStartAddress().address,
+              QStringLiteral("https://start.example.org/gigdatehelp/quick-start.html"));
 }

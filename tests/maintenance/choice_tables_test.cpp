@@ -74,8 +74,8 @@ TEST_F(ChoiceTablesTest, EachPairListsAddsAndDeletesItsChoices)
             const QString help = child<QPushButton>(browse, "?HELP")->toolTip();
             switch (pair.help) {
             case Help::None: EXPECT_TRUE(help.isEmpty()) << pair.procedure; break;
-            case Help::Folder: EXPECT_EQ(help, helpAddress()) << pair.procedure; break;
-            case Help::QuickStart: EXPECT_EQ(help, quickStartAddress()) << pair.procedure; break;
+            case Help::Folder: EXPECT_EQ(help, helpAddress().address) << pair.procedure; break;
+            case Help::QuickStart: EXPECT_EQ(help, quickStartAddress().address) << pair.procedure; break;
             }
 
             QWidget *form = openForm(browse, "?INSERT:3", kAdded);

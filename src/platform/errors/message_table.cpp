@@ -62,6 +62,9 @@ constexpr std::array kMessages = {
     Entry{Message::ProtectedValueNotKept, Level::Notify, "Protection Key",
           "The %Field was not saved: the protection key %File %ErrorText. Everything else was saved.|Mend the key, "
           "or remove it so that a new one is made, then type the %Field again."},
+    // A help address the system cannot open (%Message: the setting that gives it).
+    Entry{Message::HelpNotOpened, Level::Notify, "Help Not Opened",
+          "The help at %File could not be opened.|Its address is set by %Message."},
 };
 
 constexpr bool eachMessageOnce()

@@ -33,6 +33,7 @@ enum class Message {
     ProtectionKeyMadeAnew = 61,
     ProtectedValueNotRead = 62,
     ProtectedValueNotKept = 63,
+    HelpNotOpened = 64,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.

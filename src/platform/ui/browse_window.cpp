@@ -15,12 +15,12 @@ namespace gig::platform {
 
 BrowseWindow::BrowseWindow(const QString &procedureName, const WindowDecl &decl, const BrowseSetup &setup,
                            RelationManager &primary, std::vector<RelationManager *> tables,
-                           const QString &helpAddress)
+                           const HelpAddress &help)
     : WindowManager(procedureName, decl),
       m_setup(setup),
       m_primary(primary),
       m_tables(std::move(tables)),
-      m_helpAddress(helpAddress),
+      m_helpAddress(help),
       m_view(primary.file())
 {
 }
@@ -45,7 +45,7 @@ Level BrowseWindow::init()
     openWindow();
     alertEndSession();
     applyStyle();
-    if (!m_helpAddress.isEmpty() && control(m_setup.help))
+    if (!m_helpAddress.address.isEmpty() && control(m_setup.help))
         m_help = std::make_unique<HelpLink>(control(m_setup.help), m_helpAddress);
     for (const LinkColumn &link : m_setup.links)
         m_browse->list()->setLinkColumn(link.column, link.colour);

@@ -42,11 +42,11 @@ struct BrowseSetup {
 // window: callProcedure(1) is the browse's to replace.
 class BrowseWindow : public WindowManager {
 public:
-    // `tables` are opened in the order given (the primary among them); `helpAddress` empty:
-    // the Help button has no link.
+    // `tables` are opened in the order given (the primary among them); no help address: the Help
+    // button has no link.
     BrowseWindow(const QString &procedureName, const WindowDecl &decl, const BrowseSetup &setup,
                  RelationManager &primary, std::vector<RelationManager *> tables,
-                 const QString &helpAddress = {});
+                 const HelpAddress &help = {});
     ~BrowseWindow() override;
 
     BrowseManager &browse() { return *m_browse; }
@@ -69,7 +69,7 @@ private:
     BrowseSetup m_setup;
     RelationManager &m_primary;
     std::vector<RelationManager *> m_tables;
-    QString m_helpAddress;
+    HelpAddress m_helpAddress;
     View m_view;
     std::unique_ptr<BrowseManager> m_browse;
     std::unique_ptr<HelpLink> m_help;

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -35,14 +36,14 @@ class RunningBrowse {
 public:
     // `form` runs as the browse's form; by default the real form.
     explicit RunningBrowse(int request = NoRequest, std::function<void(Tables &)> form = actsForm,
-                           const QString &helpAddress = {})
+                           const HelpAddress &help = {})
     {
         threads().start(
-            [this, request, form, helpAddress] {
+            [this, request, form, help] {
                 Tables tables;
                 m_tables = &tables;
                 pendingRequest() = std::uint8_t(request);
-                ActsBrowse browse(tables, [&tables, form] { form(tables); }, helpAddress);
+                ActsBrowse browse(tables, [&tables, form] { form(tables); }, help);
                 m_browse = &browse;
                 answer = browse.run();
                 chosen = tables.acts.buffer().value(u"Act:Name").toString();
@@ -431,21 +432,50 @@ TEST_F(BrowseTest, OpensInsideTheFramesAreaWhileItsFormsStayWindowsOfTheirOwn)
     });
 }
 
-TEST_F(BrowseTest, HelpOpensTheHelpAddress)
+// Help opens its address with the system's handler. One it cannot open (a local file that is
+// not there) is not handed on: the user is told the address and the setting that gives it.
+TEST_F(BrowseTest, HelpOpensTheHelpAddressOrSaysWhereItIsSet)
 {
     addNumberedActs(1);
+    QDir().mkpath(QStringLiteral("help"));
+    const QString setting = QStringLiteral("[Help] BaseAddress in Gigdates.INI");
+    const struct {
+        QString address;
+        bool opens;
+    } cases[] = {
+        {QStringLiteral("https://help.example/documents/gigdatehelp/browse.htm"), true},
+        {QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("help/"))).toString(), true},
+        {QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("nowhere/documents/gigdatehelp/"))).toString(),
+         false},
+    };
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    const QString address = QStringLiteral("https://help.example/documents/gigdatehelp/browse.htm");
+    for (const char *scheme : {"https", "file"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     threads().runMainThread([&] {
-        RunningBrowse browse(NoRequest, actsForm, address);
-        ASSERT_TRUE(browse.opened);
-        EXPECT_EQ(browse.control<QWidget>(Browse::Help)->cursor().shape(), Qt::PointingHandCursor);
-        browse.click(Browse::Help);
-        EXPECT_EQ(catcher.urls, QList<QUrl>({QUrl(address)}));
-        EXPECT_TRUE(browse.close());
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.address.toStdString());
+            catcher.urls.clear();
+            const qsizetype told = m_messages->shown().size();
+            RunningBrowse browse(NoRequest, actsForm, {c.address, setting});
+            ASSERT_TRUE(browse.opened);
+            EXPECT_EQ(browse.control<QWidget>(Browse::Help)->cursor().shape(), Qt::PointingHandCursor);
+            browse.click(Browse::Help);
+            settle();
+            if (c.opens) {
+                EXPECT_EQ(catcher.urls, QList<QUrl>({QUrl(c.address)}));
+                EXPECT_EQ(m_messages->shown().size(), told);
+            } else {
+                EXPECT_TRUE(catcher.urls.isEmpty());
+                ASSERT_EQ(m_messages->shown().size(), told + 1);
+                EXPECT_EQ(m_messages->shown().last().title, QStringLiteral("Help Not Opened"));
+                EXPECT_TRUE(m_messages->shown().last().text.contains(c.address));
+                EXPECT_TRUE(m_messages->shown().last().text.contains(setting));
+            }
+            EXPECT_TRUE(browse.close());
+        }
     });
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    for (const char *scheme : {"https", "file"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace

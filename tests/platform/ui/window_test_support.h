@@ -155,9 +155,9 @@ public:
 
 class ActsBrowse : public BrowseWindow {
 public:
-    ActsBrowse(Tables &tables, std::function<void()> form, const QString &helpAddress = {})
+    ActsBrowse(Tables &tables, std::function<void()> form, const HelpAddress &help = {})
         : BrowseWindow(QStringLiteral("BrowseActs"), browseDecl(), browseSetup(), tables.actsRelation,
-                       {&tables.actsRelation}, helpAddress),
+                       {&tables.actsRelation}, help),
           m_form(std::move(form))
     {
     }
