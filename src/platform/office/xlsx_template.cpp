@@ -190,6 +190,12 @@ bool XlsxTemplate::Merge::overlaps(const Merge &other) const
            && other.firstColumn <= lastColumn;
 }
 
+bool XlsxTemplate::Merge::hides(int row, int column) const
+{
+    return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn
+           && (row != firstRow || column != firstColumn);
+}
+
 bool XlsxTemplate::readPart(const QString &name, QByteArray &xml)
 {
     QString reason;
@@ -485,6 +491,8 @@ void XlsxTemplate::writeCell(int column, const SheetCell &cell, int look, const 
         return;
     }
     m_rowChanged = true;
+    if (cell.kind != SheetCell::Kind::Empty)
+        showCell(column);
     if (!mine) {
         const int base = m_templateRow && m_templateRow->style >= 0 ? m_templateRow->style : columnStyle(column);
         writeNewCell(column, cell, styleFor(base, look, lookData));
@@ -503,6 +511,14 @@ void XlsxTemplate::writeCell(int column, const SheetCell &cell, int look, const 
     const XmlScanner::Tag &tag = mine->tag;
     keepCell(*mine, startTag(tag, withoutAttributes(tag.attributes, {"s"}) + " s=\"" + number(style) + '"',
                              tag.kind == XmlScanner::Kind::Empty));
+}
+
+// A value written under a merged range, in any cell but its first, would not be seen: the range
+// goes, as a template's range does under one the writer merges over it.
+void XlsxTemplate::showCell(int column)
+{
+    if (std::erase_if(m_merges, [&](const Merge &m) { return m.hides(m_row, column); }) > 0)
+        m_mergesChanged = true;
 }
 
 void XlsxTemplate::keepCell(const TemplateCell &cell, const QByteArray &restyledTag)

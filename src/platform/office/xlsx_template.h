@@ -21,7 +21,8 @@ namespace gig::platform {
 //
 // Rows come in increasing order and are streamed to a work file, the template's rows merged in
 // as they come: a cell that is written takes the new value and keeps the template's formatting
-// under the new look; a cell that is not written stays as the template has it.
+// under the new look, and a merged range that would hide it goes; a cell that is not written
+// stays as the template has it.
 class XlsxTemplate {
 public:
     XlsxTemplate() = default;
@@ -95,6 +96,8 @@ private:
         int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
         QByteArray ref;
         bool overlaps(const Merge &other) const;
+        // Whether the cell lies under the range but is not its first, so that it is not seen.
+        bool hides(int row, int column) const;
     };
     // A list in the style sheet that grows (number formats, fonts, fills, cell formats).
     struct StyleList {
@@ -114,6 +117,7 @@ private:
     void readFormula(XmlScanner &scan, const XmlScanner::Tag &tag, int row, TemplateCell &cell);
     void readStyles();
     void writeRaw(const Span &span);
+    void showCell(int column);
     // A template cell not written, as it stands or under a new start tag.
     void keepCell(const TemplateCell &cell, const QByteArray &restyledTag = {});
     // The formula element a kept cell takes instead of its own (empty: none); no answer when

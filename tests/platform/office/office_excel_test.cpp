@@ -252,13 +252,13 @@ TEST(OfficeExcel, AFileFromAMacroTemplateIsWhatItsNameSays)
 
 namespace {
 
-// The two-sheet template with its first sheet's rows replaced.
-void makeTemplateWithRows(const QString &file, const QByteArray &rows)
+// The two-sheet template with its first sheet's rows (and merged ranges) replaced.
+void makeTemplateWithRows(const QString &file, const QByteArray &rows, const QByteArray &mergeCells = {})
 {
     gig::test::makeTwoSheetTemplate(QStringLiteral("base.xlsx"));
     const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                             "<dimension ref=\"A1:K4\"/><sheetData>" + rows + "</sheetData>"
+                             "<dimension ref=\"A1:K4\"/><sheetData>" + rows + "</sheetData>" + mergeCells +
                              "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
                              "</worksheet>";
     QString error;
@@ -318,6 +318,42 @@ TEST(OfficeExcel, FormulasFilledOverARangeStayWhenTheirFirstCellIsWrittenOver)
     EXPECT_NE(cellStyle(sheet, u"H3"_qs), 0);
     for (const char16_t *kept : {u"K2", u"K3"})
         EXPECT_EQ(cellXml(sheet, QString::fromUtf16(kept)), cellXml(before, QString::fromUtf16(kept)));
+}
+
+// A value written under a merged range of the template, in any cell but its first, would not be
+// seen: the range goes. Ranges over no written cell, or over only their first, stay.
+TEST(OfficeExcel, TemplateRangesMergedOverWrittenCellsGiveWay)
+{
+    QByteArray rows;
+    for (const char *row : {"1", "2", "3", "4"})
+        rows += QByteArray("<row r=\"") + row + "\"><c r=\"B" + row + "\" t=\"inlineStr\"><is><t>Song</t></is></c></row>";
+    const char *const gone[] = {"B1:C1", "B2:C2", "B3:C3", "B4:C4", "H1:H3"};
+    const char *const kept[] = {"E1:F4", "B6:C6"};
+    QByteArray merges = "<mergeCells count=\"7\">";
+    for (const char *ref : gone)
+        merges += QByteArray("<mergeCell ref=\"") + ref + "\"/>";
+    for (const char *ref : kept)
+        merges += QByteArray("<mergeCell ref=\"") + ref + "\"/>";
+    makeTemplateWithRows(QStringLiteral("merged.xlsx"), rows, merges + "</mergeCells>");
+
+    OfficeExcel excel;
+    ASSERT_EQ(excel.init(), 1);
+    ASSERT_EQ(excel.openWorkbook(QStringLiteral("merged.xlsx")), 1) << excel.errorText().toStdString();
+    for (int row = 1; row <= 4; ++row)
+        excel.writeToCell(QStringLiteral("C%1").arg(row), QStringLiteral("Fee %1").arg(row));
+    excel.writeToCell(u"H2", QStringLiteral("under a range down"));
+    excel.writeToCell(u"B6", QStringLiteral("in a range's first cell"));
+    excel.setCellBackgroundColor(u"E1", u"F4", 1); // formatting is no value
+    ASSERT_EQ(excel.saveAs(QStringLiteral("out.xlsx")), 1) << excel.errorText().toStdString();
+
+    const QByteArray sheet = packagePart(QStringLiteral("out.xlsx"), kFirstSheet);
+    for (const char *ref : gone)
+        EXPECT_FALSE(sheet.contains(QByteArray("<mergeCell ref=\"") + ref + "\"/>")) << ref;
+    for (const char *ref : kept)
+        EXPECT_TRUE(sheet.contains(QByteArray("<mergeCell ref=\"") + ref + "\"/>")) << ref;
+    EXPECT_TRUE(sheet.contains("<mergeCells count=\"2\">")) << sheet.toStdString();
+    EXPECT_TRUE(cellXml(sheet, u"C4"_qs).contains(u"<t>Fee 4</t>"));
+    EXPECT_TRUE(cellXml(sheet, u"B4"_qs).contains(u"<t>Song</t>"));
 }
 
 TEST(OfficeExcel, CopiesARangeAsTabSeparatedTextThatPastesEachCellWholeAndAsText)
