@@ -1,6 +1,7 @@
 #include "export/sendto_csv.h"
 
 #include "platform/core/file_error.h"
+#include "platform/core/shown_text.h"
 #include "platform/core/text.h"
 
 #include <QClipboard>
@@ -112,7 +113,9 @@ void SendToCSV::writeColumn(const QString &text, const QString &alignment, bool 
         m_detail += separator;
     } else {
         // Quoted, each '"' doubled, in one pass over the text into room for the longest result:
-        // this runs for every value.
+        // this runs for every value. Every character stays as typed but NUL, which ends the text
+        // for many readers of a file or of the clipboard, so that the value would stop there: it
+        // is written as its picture, as a page shows it.
         const qsizetype at = m_detail.size();
         m_detail.resize(at + 2 * text.size() + 2 + separator.size());
         QChar *const start = m_detail.data();
@@ -121,7 +124,7 @@ void SendToCSV::writeColumn(const QString &text, const QString &alignment, bool 
         for (const QChar c : text) {
             if (c == u'"')
                 *out++ = c;
-            *out++ = c;
+            *out++ = c.isNull() ? platform::controlPicture(c) : c;
         }
         *out++ = u'"';
         out = std::copy(separator.begin(), separator.end(), out);

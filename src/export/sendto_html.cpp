@@ -1,5 +1,6 @@
 #include "export/sendto_html.h"
 
+#include "platform/core/shown_text.h"
 #include "platform/core/text.h"
 
 namespace gig::system {
@@ -9,30 +10,10 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kHeadingRow = QStringLiteral("<tr class=\"columnheading\">\r\n");
 
-// Appends the text with the characters that are markup in HTML written as entities.
-void appendEscaped(QString &out, QStringView text)
-{
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QStringView entity;
-        switch (text[i].unicode()) {
-        case u'&': entity = u"&amp;"; break;
-        case u'<': entity = u"&lt;"; break;
-        case u'>': entity = u"&gt;"; break;
-        case u'"': entity = u"&quot;"; break;
-        default: continue;
-        }
-        out += text.sliced(plain, i - plain);
-        out += entity;
-        plain = i + 1;
-    }
-    out += text.sliced(plain);
-}
-
 QString escaped(QStringView text)
 {
     QString out;
-    appendEscaped(out, text);
+    platform::appendMarkupEscaped(out, text);
     return out;
 }
 
@@ -146,7 +127,7 @@ void SendToHTML::writeColumn(const QString &text, const QString &alignment, bool
         return;
     }
     m_detail += u'>';
-    appendEscaped(m_detail, text);
+    platform::appendMarkupEscaped(m_detail, text);
     m_detail += u"</td>\r\n";
     if (traceProcedures())
         trace(QStringLiteral("SendToHTML.WriteColumn. pColumn: %1 text: %2 header: %3 align: %4 span: %5")

@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -231,6 +232,46 @@ TEST_F(ExportTest, AFullDiskIsReportedWithTheFileAndTheReasonAndLeavesNoFile)
         EXPECT_FALSE(text.contains(u"Check that the directory exists") || text.contains(u"Unknown error")) << text.toStdString();
         EXPECT_FALSE(QFile::exists(file)) << c.file;
     }
+}
+
+// A value holding control characters arrives whole in every format, each in its own form: a
+// file of delimited text as typed but NUL, which would end the text for its readers; a workbook
+// in the sheet's escapes; a page and a document as pictures, as they allow no such character.
+TEST_F(ExportTest, ControlCharactersArriveWholeInEachFormatsOwnForm)
+{
+    const QString nul = QStringLiteral("NUL") + QChar(0) + QStringLiteral("byte");
+    const platform::ListQueue queue = queueOf({{nul, QStringLiteral("a\x01" "b\x1B" "c\x7F"), 0}});
+    const struct {
+        const char *file;
+        std::function<std::unique_ptr<SendToBase>()> make;
+        QString part; // of the package written; empty for a text file
+        QByteArray nul, others;
+        bool shownOnly; // no control is left but the tab and the line ends
+    } cases[] = {
+        {"c.csv", [] { return std::make_unique<SendToCSV>(); }, {}, "\"NUL\u2400byte\"", "\"a\x01" "b\x1B" "c\x7F\"", false},
+        {"c.htm", [] { return std::make_unique<SendToHTML>(); }, {}, "<td>NUL\u2400byte</td>",
+         "<td>a\u2401b\u241Bc\u2421</td>", true},
+        {"c.xlsx", [] { return std::make_unique<SendToExcel>(); }, QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<t>NUL_x0000_byte</t>", "<t>a_x0001_b_x001B_c\x7F</t>", false},
+        {"c.docx", [] { return std::make_unique<SendToWord>(); }, QStringLiteral("word/document.xml"),
+         ">NUL\u2400byte</w:t>", ">a\u2401b\u241Bc\u2421</w:t>", true},
+    };
+    for (const auto &c : cases) {
+        const QString file = QString::fromLatin1(c.file);
+        std::unique_ptr<SendToBase> exporter = c.make();
+        QueueRows rows(queue);
+        exportAll(*exporter, rows, listBox(kSongs), QDir::current().filePath(file));
+        const QByteArray written = c.part.isEmpty() ? contents(file) : gig::test::packagePart(file, c.part);
+        EXPECT_TRUE(written.contains(c.nul)) << c.file << ": " << written.toStdString();
+        EXPECT_TRUE(written.contains(c.others)) << c.file << ": " << written.toStdString();
+        if (!c.shownOnly)
+            continue;
+        const auto control = std::find_if(written.begin(), written.end(), [](char b) {
+            return (quint8(b) < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+        });
+        EXPECT_EQ(control, written.end()) << c.file << ": a control at " << (control - written.begin());
+    }
+    EXPECT_TRUE(m_messages->shown().isEmpty());
 }
 
 using HtmlTest = ExportTest;

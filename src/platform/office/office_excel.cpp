@@ -1,8 +1,10 @@
 #include "platform/office/office_excel.h"
 
+#include "platform/core/shown_text.h"
 #include "platform/core/text.h"
 #include "platform/office/put_in_place.h"
 #include "platform/office/typed_text.h"
+#include "platform/office/xml_scanner.h"
 #include "platform/office/xlsx_template.h"
 
 #include <QClipboard>
@@ -51,10 +53,12 @@ QString numberFormatFor(TypedText::Look look, int places)
 
 // A text cell as tab-separated text carries it: in double quotes (with its quotes doubled) when
 // it holds a line break, a tab or a quote, or begins as a formula would, so that a spreadsheet
-// pasting it takes it whole and as text.
-QString tabSeparatedField(const QString &text)
+// pasting it takes it whole and as text. A NUL, which would end the text for a program pasting
+// it, goes as its picture, as in a file of delimited text.
+QString tabSeparatedField(QString text)
 {
     static const QString kFormulaStarts = QStringLiteral("=+-@");
+    text.replace(QChar(0), controlPicture(QChar(0)));
     const bool quoted = (!text.isEmpty() && kFormulaStarts.contains(text.front())) || text.contains(u'\n')
                         || text.contains(u'\r') || text.contains(u'\t') || text.contains(u'"');
     if (!quoted)
@@ -506,7 +510,8 @@ void OfficeExcel::writeRow(int row, Row &cells)
             worksheet_write_number(m_sheet, r, c, cell.number, fmt);
             break;
         case Cell::Kind::Text:
-            worksheet_write_string(m_sheet, r, c, utf8(cell.text), fmt);
+            // The library escapes controls but stops at a NUL and takes "_x0041_" for "A".
+            worksheet_write_string(m_sheet, r, c, utf8(sheetEscaped(cell.text)), fmt);
             break;
         case Cell::Kind::Formula:
             worksheet_write_formula(m_sheet, r, c, utf8(cell.text), fmt);

@@ -1,5 +1,7 @@
 #include "platform/office/office_word.h"
 
+#include "platform/core/shown_text.h"
+
 #include "platform/office/put_in_place.h"
 #include "platform/office/zip_package.h"
 
@@ -29,21 +31,21 @@ void appendHex(QByteArray &out, qint32 colourRef)
     }
 }
 
-// Text as XML character data; characters XML cannot carry are dropped.
-void appendEscaped(QByteArray &out, const QString &text)
+// Text as XML character data. The line ends a text held are its paragraphs already; a control
+// XML cannot carry shows as its picture.
+void appendEscaped(QByteArray &out, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-            if (quint8(c) >= 0x20 || c == '\t')
-                out += c;
-        }
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        appendMarkupEscaped(kept, text.sliced(plain, i - plain));
+        plain = i + 1;
     }
+    appendMarkupEscaped(kept, text.sliced(plain));
+    out += kept.toUtf8();
 }
 
 void appendRunProperties(QByteArray &xml, const QString &name, double size, qint32 colour)
@@ -442,7 +444,7 @@ QString OfficeWord::html() const
         if (p.table == 0) {
             out += p.centred ? QStringLiteral("<p align=\"center\">") : QStringLiteral("<p>");
             for (const Run &run : p.runs)
-                out += run.text.toHtmlEscaped();
+                appendMarkupEscaped(out, run.text);
             out += QStringLiteral("</p>");
             continue;
         }
@@ -457,7 +459,9 @@ QString OfficeWord::html() const
                         appendHex(hex, c.fill);
                         return hex;
                     }()));
-                out += u'>' + c.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</td>");
+                QString shown;
+                appendMarkupEscaped(shown, c.text);
+                out += u'>' + shown.replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</td>");
             }
             out += QStringLiteral("</tr>");
         }

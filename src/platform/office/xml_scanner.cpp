@@ -193,6 +193,39 @@ QString xmlDecoded(QByteArrayView raw)
     return out;
 }
 
+QByteArray sheetEscape(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+        return "_x" + QByteArray::number(int(c), 16).toUpper().rightJustified(4, '0') + '_';
+    // Text that reads as an escape is itself escaped, so that it comes back as written.
+    const bool readsAsEscape = c == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && isHex(text[i + 2])
+                               && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5])
+                               && text[i + 6] == u'_';
+    return readsAsEscape ? QByteArray("_x005F_") : QByteArray();
+}
+
+QString sheetEscaped(const QString &text)
+{
+    QString out;
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'_')
+            continue;
+        const QByteArray escape = sheetEscape(text, i);
+        if (escape.isEmpty())
+            continue;
+        out += QStringView(text).sliced(plain, i - plain);
+        out += QString::fromLatin1(escape);
+        plain = i + 1;
+    }
+    if (plain == 0)
+        return text;
+    out += QStringView(text).sliced(plain);
+    return out;
+}
+
 void appendXmlEscaped(QByteArray &out, QStringView text)
 {
     qsizetype plain = 0;
@@ -210,21 +243,12 @@ void appendXmlEscaped(QByteArray &out, QStringView text)
         case u'"': entity = "&quot;"; break;
         default: break;
         }
-        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-        // Text that reads as an escape is itself escaped, so that it comes back as written.
-        const bool readsAsEscape = c == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && isHex(text[i + 2])
-                                   && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5])
-                                   && text[i + 6] == u'_';
-        if (!entity && !control && !readsAsEscape)
+        const QByteArray escape = entity || (c >= 0x20 && c != u'_') ? QByteArray() : sheetEscape(text, i);
+        if (!entity && escape.isEmpty())
             continue;
         flush(i);
         plain = i + 1;
-        if (entity)
-            out += entity;
-        else if (control)
-            out += "_x" + QByteArray::number(int(c), 16).toUpper().rightJustified(4, '0') + '_';
-        else
-            out += "_x005F_";
+        out += entity ? QByteArray(entity) : escape;
     }
     flush(text.size());
 }

@@ -57,8 +57,14 @@ QByteArray withoutAttributes(QByteArrayView attributes, std::initializer_list<QB
 
 // A raw value with its entities and character references read.
 QString xmlDecoded(QByteArrayView raw);
-// Text for element content or a double-quoted attribute value, as UTF-8. Characters XML cannot
-// carry are written as the spreadsheet format escapes them (_xHHHH_).
+// The spreadsheet format's escape (_xHHHH_) that stands for text[i], empty when the character
+// stands as it is: a control XML cannot carry, and the underscore of text that reads as an escape,
+// so that it comes back as written.
+QByteArray sheetEscape(QStringView text, qsizetype i);
+// The text with each such escape written in, for a writer that escapes XML itself.
+QString sheetEscaped(const QString &text);
+// Text for element content or a double-quoted attribute value, as UTF-8, its sheet escapes
+// written in.
 void appendXmlEscaped(QByteArray &out, QStringView text);
 
 } // namespace gig::platform

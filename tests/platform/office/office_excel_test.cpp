@@ -356,6 +356,39 @@ TEST(OfficeExcel, TemplateRangesMergedOverWrittenCellsGiveWay)
     EXPECT_TRUE(cellXml(sheet, u"B4"_qs).contains(u"<t>Song</t>"));
 }
 
+// Every character of a text comes back as written, in the sheet's own escapes; blanks at either
+// end stay. The same in a new workbook and in a template.
+TEST(OfficeExcel, TextsKeepEveryCharacterInTheSheetsOwnEscapes)
+{
+    const struct {
+        QString text;
+        const char *xml; // the cell's text element
+    } cases[] = {
+        {QStringLiteral("NUL") + QChar(0) + QStringLiteral("byte"), "<t>NUL_x0000_byte</t>"},
+        {QStringLiteral("a\x01" "b\x1B" "c"), "<t>a_x0001_b_x001B_c</t>"},
+        {QStringLiteral("_x0041_ is no A"), "<t>_x005F_x0041_ is no A</t>"},
+        {QStringLiteral("  Blue Moon"), "<t xml:space=\"preserve\">  Blue Moon</t>"},
+        {QStringLiteral("Misty "), "<t xml:space=\"preserve\">Misty </t>"},
+    };
+    gig::test::makeTwoSheetTemplate(QStringLiteral("template.xlsx"));
+    for (const bool fromTemplate : {false, true}) {
+        OfficeExcel excel;
+        ASSERT_EQ(excel.init(), 1);
+        ASSERT_EQ(fromTemplate ? excel.openWorkbook(QStringLiteral("template.xlsx")) : excel.newWorkbook(), 1);
+        int row = 5;
+        for (const auto &c : cases)
+            excel.writeToCell(QStringLiteral("A%1").arg(row++), c.text);
+        ASSERT_EQ(excel.saveAs(QStringLiteral("texts.xlsx")), 1) << excel.errorText().toStdString();
+        const QByteArray sheet = packagePart(QStringLiteral("texts.xlsx"), kFirstSheet);
+        row = 5;
+        for (const auto &c : cases) {
+            const QString cell = cellXml(sheet, QStringLiteral("A%1").arg(row++));
+            EXPECT_TRUE(cell.contains(QString::fromUtf8(c.xml))) << (fromTemplate ? "template: " : "new: ") << c.xml
+                                                                 << " in " << cell.toStdString();
+        }
+    }
+}
+
 TEST(OfficeExcel, CopiesARangeAsTabSeparatedTextThatPastesEachCellWholeAndAsText)
 {
     OfficeExcel excel;
@@ -370,9 +403,16 @@ TEST(OfficeExcel, CopiesARangeAsTabSeparatedTextThatPastesEachCellWholeAndAsText
     excel.writeToCell(u"C4", QStringLiteral("-42"));
     excel.writeToCell(u"B5", QStringLiteral("First line\nsecond \"line\""));
     excel.writeToCell(u"C5", QStringLiteral("'-5+2"));
-    ASSERT_EQ(excel.copy(u"B2", u"C5"), 1);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+    excel.writeToCell(u"B6", QStringLiteral("\"Live\" at the Roxy"));
+    excel.writeToCell(u"C6", QStringLiteral("@home"));
+    excel.writeToCell(u"B7", QStringLiteral("NUL") + QChar(0) + QStringLiteral("byte"));
+    excel.writeToCell(u"C7", QStringLiteral("+1 encore"));
+    ASSERT_EQ(excel.copy(u"B2", u"C7"), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               QStringLiteral("Title\tFee\n\"=SUM(A1)\"\t1,250.00\n'Round Midnight\t-42\n"
-                             "\"First line\nsecond \"\"line\"\"\"\t\"-5+2\"\n"));
+                             "\"First line\nsecond \"\"line\"\"\"\t\"-5+2\"\n"
+                             "\"\"\"Live\"\" at the Roxy\"\t\"@home\"\n"
+                             "NUL\u2400byte\t\"+1 encore\"\n")
+                  .toStdString());
     excel.closeWorkbook();
 }

@@ -1,0 +1,29 @@
+#include "platform/core/shown_text.h"
+
+namespace gig::platform {
+
+void appendMarkupEscaped(QString &out, QStringView text)
+{
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView entity;
+        QChar picture;
+        switch (text[i].unicode()) {
+        case u'&': entity = u"&amp;"; break;
+        case u'<': entity = u"&lt;"; break;
+        case u'>': entity = u"&gt;"; break;
+        case u'"': entity = u"&quot;"; break;
+        default:
+            if (!isUnshownControl(text[i]))
+                continue;
+            picture = controlPicture(text[i]);
+            entity = QStringView(&picture, 1);
+        }
+        out += text.sliced(plain, i - plain);
+        out += entity;
+        plain = i + 1;
+    }
+    out += text.sliced(plain);
+}
+
+} // namespace gig::platform
