@@ -162,6 +162,11 @@ private:
             return true;
         }
         if (after == u':') {
+            // Two sheets of a reference across sheets ("Q1:Q4!A1"): names, whatever they look like.
+            if (const qsizetype second = wordEnd(end + 1); second < m_in.size() && m_in[second] == u'!') {
+                copy(second);
+                return true;
+            }
             if (const auto moved = span(text, end))
                 return *moved;
         }
@@ -184,9 +189,6 @@ private:
     {
         const qsizetype end = wordEnd(colon + 1);
         const QStringView second = m_in.sliced(colon + 1, end - colon - 1);
-        // Two sheets of a reference across sheets ("Jan:Mar!A1").
-        if (end < m_in.size() && m_in[end] == u'!')
-            return std::nullopt;
         const bool rows = isDigits(QStringView(first).sliced(first.startsWith(u'$') ? 1 : 0));
         auto from = rows ? rowPart(first) : columnPart(first);
         auto to = rows ? rowPart(second) : columnPart(second);

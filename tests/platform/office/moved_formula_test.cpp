@@ -23,6 +23,9 @@ TEST(MovedFormula, MovesRelativePartsAndKeepsEverythingElse)
         {u"Fees*A1+_xlfn.CONCAT(A1)", 1, 0, u"Fees*A2+_xlfn.CONCAT(A2)"},
         {u"Notes!A1+'Gig List'!$B2+'It''s'!C3", 1, 1, u"Notes!B2+'Gig List'!$B3+'It''s'!D4"},
         {u"Jan:Mar!A1", 1, 0, u"Jan:Mar!A2"},
+        // Sheets named as a cell would be: names all the same.
+        {u"Q1!A1+FY2024!B2", 1, 1, u"Q1!B2+FY2024!C3"},
+        {u"SUM(Q1:Q4!A1)", 1, 0, u"SUM(Q1:Q4!A2)"},
         {u"[1]Sheet1!A1", 0, 1, u"[1]Sheet1!B1"},
         {u"SUM(A:A)+SUM($B:C)", 5, 1, u"SUM(B:B)+SUM($B:D)"},
         {u"SUM(1:1)+SUM(2:$4)", 2, 3, u"SUM(3:3)+SUM(4:$4)"},
