@@ -2,6 +2,7 @@
 #include "export/sendto_ftp.h"
 #include "platform/data/secret_box.h"
 
+#include "package_part.h"
 #include "transfer_fixture.h"
 
 #include <QComboBox>
@@ -344,6 +345,24 @@ TEST(FtpNamePattern, MatchesAsTheDownloadRowsWantIt)
     for (const auto &row : cases)
         EXPECT_EQ(ftpNameMatches(QString::fromLatin1(row.name), QString::fromLatin1(row.pattern)), row.matches)
             << row.name << " / " << row.pattern;
+}
+
+// The files a row's local name chooses: only "*" and "?" are wildcards, any case.
+TEST(FtpLocalFiles, OnlyStarsAndQuestionMarksAreWildcards)
+{
+    QDir().mkpath(QStringLiteral("out"));
+    for (const char *name : {"report[1]a.csv", "report1a.csv", "report[1].csv", "Report[2]b.CSV", "report[1]a.txt"})
+        ASSERT_TRUE(gig::test::writeFile(QStringLiteral("out/") + QString::fromLatin1(name), name));
+    const struct {
+        const char *pattern;
+        QStringList files;
+    } cases[] = {
+        {"report[1]*.csv", {QStringLiteral("report[1].csv"), QStringLiteral("report[1]a.csv")}},
+        {"report[2]?.csv", {QStringLiteral("Report[2]b.CSV")}},
+        {"report?a.csv", {QStringLiteral("report1a.csv")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ftpLocalFiles(QStringLiteral("out"), QString::fromLatin1(c.pattern)), c.files) << c.pattern;
 }
 
 } // namespace gig::system::test
