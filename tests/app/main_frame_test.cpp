@@ -75,14 +75,23 @@ const platform::LogicalThread *threadNamed(const QString &name)
 }
 
 // Runs the program's main routine as the main thread, while `drive` works the frame from a
-// thread of its own.
+// thread of its own; `drive` ends the program. One still running once `drive` is done (a step
+// failed and left a window or a question open, or the program no longer ends as it should) is
+// ended from outside, as a test failure, instead of being waited for.
 void driveProgram(const std::function<void(MainFrame &)> &drive)
 {
     threads().runMainThread([&] {
         threads().start(
             [&] {
-                ASSERT_TRUE(yieldUntil([] { return !visible<MainFrame>().isEmpty(); }));
-                drive(*visible<MainFrame>().first());
+                const auto ended = [] { return visible<MainFrame>().isEmpty(); };
+                if (yieldUntil([&] { return !ended(); }))
+                    drive(*visible<MainFrame>().first());
+                else
+                    ADD_FAILURE() << "the frame did not open";
+                if (::testing::Test::HasFatalFailure() || !yieldUntil(ended)) {
+                    ADD_FAILURE() << "the program was still running when the test was done with it: ended from outside";
+                    QCoreApplication::exit(1);
+                }
             },
             QStringLiteral("driver"), 25000);
         gig::system::RunProgram();
@@ -94,7 +103,8 @@ void withFrame(const std::function<void(MainFrame &)> &drive)
 {
     driveProgram([&](MainFrame &frame) {
         drive(frame);
-        choose(frame, "?EXIT");
+        if (!::testing::Test::HasFatalFailure())
+            choose(frame, "?EXIT");
     });
 }
 

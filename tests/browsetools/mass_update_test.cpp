@@ -1,6 +1,7 @@
 #include "browse_tools_fixture.h"
 
 #include "browsetools/mass_update_class.h"
+#include "deadline_watch.h"
 #include "mass_update_saver.h"
 #include "platform/data/transaction.h"
 #include "platform/data/view.h"
@@ -465,6 +466,8 @@ TEST_F(MassUpdateTest, CountsInTheFileAreBoundedByWhatItHolds)
     writeIni("[BrowseSongList12]\nSaved=2147483647\nSaved_1=Big,46000\nBig=2147483647\nBig_1=SON:NOTES,'x',\n"
              "Gone=2147483647\n");
     withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        // A count taken as the file states it would be read for a very long time.
+        const DeadlineWatch watch("reading and writing sets whose counts claim two thousand million entries");
         const std::vector<system::MassUpdateSet> sets = update.storedSets();
         ASSERT_EQ(sets.size(), 1u);
         EXPECT_EQ(sets[0].name, QStringLiteral("Big"));

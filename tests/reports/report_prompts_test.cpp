@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <optional>
 
@@ -30,10 +31,15 @@ protected:
     static void typeInto(QWidget *window, const char *entry, const QString &text)
     {
         auto *line = child<QLineEdit>(window, entry);
+        ASSERT_TRUE(line) << entry << " is not there to type into";
         line->selectAll();
         QTest::keyClicks(line, text);
     }
-    static QString entryText(QWidget *window, const char *entry) { return child<QLineEdit>(window, entry)->text(); }
+    static QString entryText(QWidget *window, const char *entry)
+    {
+        const auto *line = child<QLineEdit>(window, entry);
+        return line ? line->text() : QStringLiteral("(no %1)").arg(QString::fromLatin1(entry));
+    }
 };
 
 QString shortDate(qint64 serial)
@@ -87,8 +93,10 @@ TEST_F(ReportPromptsTest, ADateThatIsNoDateIsRefusedAndThePromptStaysOpen)
         inventorySettings().put(QStringLiteral("InputDate"), QStringLiteral("From date"), earlier);
         std::optional<platform::Value> result;
         start([] { return platform::Value(InputDate(QStringLiteral("From date"))); }, result);
-        QWidget *window = awaitWindow(kDateTitle);
+        // The prompt's window goes with the prompt: a prompt that closes leaves no window to test.
+        const QPointer<QWidget> window = awaitWindow(kDateTitle);
         ASSERT_TRUE(window);
+        const char *const stillOpen = "the prompt closed on a date that is no date";
         for (const char *typed : {"hello", "13/45/2025", "2/30/2025"}) {
             SCOPED_TRACE(typed);
             const qsizetype told = m_messages->shown().size();
@@ -98,12 +106,12 @@ TEST_F(ReportPromptsTest, ADateThatIsNoDateIsRefusedAndThePromptStaysOpen)
             ASSERT_EQ(m_messages->shown().size(), told + 1);
             EXPECT_EQ(m_messages->shown().last().title, QStringLiteral("Invalid Date"));
             EXPECT_TRUE(m_messages->shown().last().text.contains(QLatin1String("From date")));
-            EXPECT_TRUE(window->isVisible());
+            ASSERT_TRUE(window && window->isVisible()) << stillOpen;
             EXPECT_EQ(entryText(window, "?RETVALUE"), QString::fromLatin1(typed));
         }
         window->close();
         settle();
-        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(window && window->isVisible()) << stillOpen;
         EXPECT_FALSE(result.has_value());
         EXPECT_EQ(inventorySettings().get(QStringLiteral("InputDate"), QStringLiteral("From date")), earlier);
 

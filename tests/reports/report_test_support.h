@@ -16,7 +16,9 @@ inline bool awaitClosed(const QString &title)
 
 inline void click(QWidget *window, const char *useName)
 {
-    QTest::mouseClick(child<QPushButton>(window, useName), Qt::LeftButton);
+    QPushButton *button = child<QPushButton>(window, useName);
+    ASSERT_TRUE(button) << useName << " is not there to click";
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Each test starts from the report builder's own settings.

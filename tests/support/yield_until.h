@@ -5,6 +5,7 @@
 // fires, and a busy one few.
 
 #include "platform/threads/thread_manager.h"
+#include "wait_limit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,9 +16,6 @@
 #include <functional>
 
 namespace gig::test {
-
-// Generous for any machine, however busy; a fault still ends as a failure instead of a hang.
-constexpr std::chrono::seconds WaitLimit{30};
 
 // Yields the calling logical thread until `done` holds or the time is up; answers done().
 inline bool yieldUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = WaitLimit)
