@@ -1,4 +1,5 @@
 #include "data_test_support.h"
+#include "deadline_watch.h"
 
 #include "platform/core/text.h"
 #include "platform/data/view.h"
@@ -46,6 +47,30 @@ protected:
         }
         return all;
     }
+
+    // The records of a snapshot walk to its end, each as `describe` puts it once it is read into
+    // the buffer; `meanwhile` then runs with the number read so far. A walk cannot meet more
+    // records than the file held when it began: one that does would never end, and is stopped
+    // there as a failure, as is one whose read of a record never comes back.
+    QStringList walk(View &view, View::Snapshot kept, const std::function<QString(const Record &)> &describe,
+                     const std::function<void(int)> &meanwhile = {})
+    {
+        const gig::test::DeadlineWatch watch("a snapshot walk");
+        const qint64 held = View(m_file).count();
+        QStringList seen;
+        EXPECT_EQ(view.resetSnapshot(kept), Level::Ok) << view.errorText().toStdString();
+        while (view.next() == Level::Ok) {
+            if (seen.size() == held) {
+                ADD_FAILURE() << "the walk met more records than the file held (" << held << "): it does not end";
+                break;
+            }
+            seen << describe(m_file.buffer());
+            if (meanwhile)
+                meanwhile(int(seen.size()));
+        }
+        return seen;
+    }
+    static QString title(const Record &record) { return record.value(u"Tun:Title").toString(); }
 
     FileManager m_file{tunes(), m_errors};
 };
@@ -213,7 +238,7 @@ TEST_F(ViewTest, WalkingReadsIntoTheBufferWhereChangesApply)
     View view(m_file);
     view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
     int seen = 0;
-    for (view.reset(); view.next() == Level::Ok; ++seen) {
+    for (view.reset(); seen <= 70 && view.next() == Level::Ok; ++seen) {
         m_file.buffer().set(u"Tun:Price", Value(seen + 1)); // not part of the order
         ASSERT_EQ(m_file.update(), Level::Ok);
     }
@@ -238,36 +263,38 @@ TEST_F(ViewTest, WalkingReadsIntoTheBufferWhereChangesApply)
 // between batches for a writer to wait on.
 TEST_F(ViewTest, ASnapshotWalkReadsTheWholeViewInOrderOnce)
 {
+    const auto titleOf = [](int n) { return QStringLiteral("%1%2").arg(n % 2 ? "t" : "T").arg(n, 3, 10, QLatin1Char('0')); };
     QStringList expected;
+    QStringList late;
     for (int i = 0; i < 150; ++i) { // more than two batches
         const int n = (i * 37) % 150;
         m_file.buffer().clear();
-        m_file.buffer().set(u"Tun:Title", QStringLiteral("%1%2").arg(n % 2 ? "t" : "T").arg(n, 3, 10, QLatin1Char('0')));
-        m_file.buffer().set(u"Tun:Secret", n % 10 == 3 ? "k" : "x");
+        m_file.buffer().set(u"Tun:Title", titleOf(n));
+        m_file.buffer().set(u"Tun:Secret", n % 10 == 3 ? "k" : n >= 140 ? "late" : "x");
         ASSERT_EQ(m_file.insert(), Level::Ok);
     }
     for (int n = 3; n < 150; n += 10)
-        expected << QStringLiteral("%1%2").arg(n % 2 ? "t" : "T").arg(n, 3, 10, QLatin1Char('0'));
-    const auto walk = [this](View &view, const std::function<void(int)> &meanwhile = {}) {
-        QStringList titles;
-        EXPECT_EQ(view.resetSnapshot(), Level::Ok) << view.errorText().toStdString();
-        while (view.next() == Level::Ok) {
-            titles << m_file.buffer().value(u"Tun:Title").toString();
-            if (meanwhile)
-                meanwhile(int(titles.size()));
-        }
-        return titles;
-    };
+        expected << titleOf(n);
+    for (int n = 140; n < 150; ++n) {
+        if (n % 10 != 3)
+            late << titleOf(n);
+    }
     View view(m_file);
     ASSERT_EQ(view.setOrder("+UPPER(Tun:Title)"), Level::Ok);
-    // A filter the engine takes, and one only the row read can tell (a protected field).
+    // A filter on a protected field, which only the row read can tell, and one on the title.
     for (const char *filter : {"Tun:Secret = 'k'", "SUB(Tun:Title, 4, 1) = '3'"}) {
         ASSERT_EQ(view.setFilter(QString::fromLatin1(filter)), Level::Ok) << filter;
-        EXPECT_EQ(walk(view), expected) << filter;
+        EXPECT_EQ(walk(view, View::Snapshot::Places, title), expected) << filter;
     }
+    // Batches in which the row read lets nothing through do not end the walk: here the first
+    // two, whether the walk keeps places or copies the records.
+    ASSERT_EQ(view.setFilter("Tun:Secret = 'late'"), Level::Ok);
+    for (const View::Snapshot kept : {View::Snapshot::Places, View::Snapshot::Records})
+        EXPECT_EQ(walk(view, kept, title), late) << (kept == View::Snapshot::Places ? "places" : "records");
+    ASSERT_EQ(view.setFilter("SUB(Tun:Title, 4, 1) = '3'"), Level::Ok);
 
     test::RawFile other(QStringLiteral("TUNES.db"));
-    const QStringList seen = walk(view, [&](int read) {
+    const QStringList seen = walk(view, View::Snapshot::Places, title, [&](int read) {
         if (read != 1)
             return;
         // In a later batch than the first record's.
@@ -279,7 +306,7 @@ TEST_F(ViewTest, ASnapshotWalkReadsTheWholeViewInOrderOnce)
 
     ASSERT_EQ(view.setFilter({}), Level::Ok);
     ASSERT_EQ(view.setOrder("-Tun:Title"), Level::Ok);
-    const QStringList all = walk(view);
+    const QStringList all = walk(view, View::Snapshot::Places, title);
     ASSERT_EQ(all.size(), 150);
     EXPECT_EQ(all.first(), QStringLiteral("u003"));
     EXPECT_EQ(all.last(), QStringLiteral("T000"));
@@ -305,21 +332,21 @@ TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
         expected << QStringLiteral("t%1 s%2 %2.25").arg(n, 3, 10, QLatin1Char('0')).arg(n);
     View view(m_file);
     ASSERT_EQ(view.setOrder("-Tun:Title"), Level::Ok);
-    const auto walk = [&](View::Snapshot kept, const std::function<void()> &afterFirst = {}) {
-        QStringList seen;
-        EXPECT_EQ(view.resetSnapshot(kept), Level::Ok) << view.errorText().toStdString();
-        while (view.next() == Level::Ok) {
-            const Record &record = m_file.buffer();
-            seen << QStringList{record.value(u"Tun:Title").toString(), record.value(u"Tun:Secret").toString(),
-                                record.value(u"Tun:Price").toString()}
-                        .join(u' ');
-            if (seen.size() == 1 && afterFirst)
-                afterFirst();
-        }
-        return seen;
+    const auto walkOf = [&](View::Snapshot kept, const std::function<void()> &afterFirst = {}) {
+        return walk(
+            view, kept,
+            [](const Record &record) {
+                return QStringList{record.value(u"Tun:Title").toString(), record.value(u"Tun:Secret").toString(),
+                                   record.value(u"Tun:Price").toString()}
+                    .join(u' ');
+            },
+            [&](int read) {
+                if (read == 1 && afterFirst)
+                    afterFirst();
+            });
     };
-    EXPECT_EQ(walk(View::Snapshot::Places), expected);
-    EXPECT_EQ(walk(View::Snapshot::Records), expected);
+    EXPECT_EQ(walkOf(View::Snapshot::Places), expected);
+    EXPECT_EQ(walkOf(View::Snapshot::Records), expected);
 
     // More walks at once than a connection can attach databases (125 at the very most).
     std::vector<std::unique_ptr<View>> walks;
@@ -331,7 +358,7 @@ TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
     for (const std::unique_ptr<View> &each : walks) {
         QStringList titles;
         std::vector<ViewRow> rows;
-        for (each->nextSnapshotRows(rows); !rows.empty(); each->nextSnapshotRows(rows))
+        for (each->nextSnapshotRows(rows); !rows.empty() && titles.size() <= expected.size(); each->nextSnapshotRows(rows))
             titles << column(rows, "Tun:Title");
         ASSERT_EQ(titles.size(), expected.size());
         EXPECT_EQ(titles.first() + titles.last(), QStringLiteral("t099t000"));
@@ -341,19 +368,19 @@ TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
     // A filter only the row read can tell (a sealed field) lets a record through from each of
     // two batches; one that lets none through ends the walk at once.
     ASSERT_EQ(view.setFilter("Tun:Secret = 's83' OR Tun:Secret = 's3'"), Level::Ok);
-    EXPECT_EQ(walk(View::Snapshot::Records), (QStringList{expected[16], expected[96]}));
+    EXPECT_EQ(walkOf(View::Snapshot::Records), (QStringList{expected[16], expected[96]}));
     ASSERT_EQ(view.setFilter("Tun:Title = 'none'"), Level::Ok);
-    EXPECT_EQ(walk(View::Snapshot::Records), QStringList());
+    EXPECT_EQ(walkOf(View::Snapshot::Records), QStringList());
     ASSERT_EQ(view.setFilter({}), Level::Ok);
 
     test::RawFile other(QStringLiteral("TUNES.db"));
-    EXPECT_EQ(walk(View::Snapshot::Records,
-                   [&] {
-                       // Each in a later batch than the first record's.
-                       EXPECT_EQ(other.exec("UPDATE Tunes SET Title = 't010 new' WHERE Title = 't010'"), SQLITE_OK);
-                       EXPECT_EQ(other.exec("DELETE FROM Tunes WHERE Title = 't005'"), SQLITE_OK);
-                       EXPECT_EQ(other.exec("INSERT INTO Tunes (Title) VALUES ('t050a')"), SQLITE_OK);
-                   }),
+    EXPECT_EQ(walkOf(View::Snapshot::Records,
+                     [&] {
+                         // Each in a later batch than the first record's.
+                         EXPECT_EQ(other.exec("UPDATE Tunes SET Title = 't010 new' WHERE Title = 't010'"), SQLITE_OK);
+                         EXPECT_EQ(other.exec("DELETE FROM Tunes WHERE Title = 't005'"), SQLITE_OK);
+                         EXPECT_EQ(other.exec("INSERT INTO Tunes (Title) VALUES ('t050a')"), SQLITE_OK);
+                     }),
               expected);
 }
 
