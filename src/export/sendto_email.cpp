@@ -144,7 +144,7 @@ private:
 bool SendTo_Email(bool configure, const QString &fileName, const QString &header, const QString &recipient)
 {
     platform::appErrors().pushProcedure(QStringLiteral("SendTo_Email"));
-    SendToSettings settings;
+    SendToSettings settings(SendToSettings::Use::Email);
     Message message{recipient, header, fileName, QStringLiteral("Please find the attached file.")};
     const bool fileMayGo = runTransferTarget(
         settings, configure, settingsComplete,

@@ -139,7 +139,7 @@ bool runJob(const SendToSettings &settings, const QString &fileName)
 bool SendTo_FTP(bool configure, const QString &fileName)
 {
     platform::appErrors().pushProcedure(QStringLiteral("SendTo_FTP"));
-    SendToSettings settings;
+    SendToSettings settings(SendToSettings::Use::Ftp);
     const bool fileMayGo = runTransferTarget(
         settings, configure, settingsComplete,
         [&] {

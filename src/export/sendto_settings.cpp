@@ -27,7 +27,7 @@ SendToSettings::Fields resolveFields()
 
 } // namespace
 
-SendToSettings::SendToSettings()
+SendToSettings::SendToSettings(Use use)
     : m_fields(resolveFields())
 {
     platform::RelationManager &settings = relate(Table::SendToTempFile);
@@ -35,6 +35,7 @@ SendToSettings::SendToSettings()
         return;
     m_open = true;
     platform::FileManager &file = access(Table::SendToTempFile);
+    file.setKeepSealed(use == Use::Email);
     if (file.first() != platform::Level::Ok) {
         file.buffer().clear();
         file.insert();
@@ -43,8 +44,10 @@ SendToSettings::SendToSettings()
 
 SendToSettings::~SendToSettings()
 {
-    if (m_open)
-        relate(Table::SendToTempFile).close();
+    if (!m_open)
+        return;
+    relate(Table::SendToTempFile).close();
+    access(Table::SendToTempFile).setKeepSealed(false);
 }
 
 platform::Record &SendToSettings::record()

@@ -10,13 +10,17 @@ namespace gig::system {
 // object, read as the first record and inserted blank when the table is empty.
 class SendToSettings {
 public:
+    // Which target reads them. The e-mail target has no use for the FTP password: it leaves it
+    // sealed, so that what its protection key needs is said where the password is used.
+    enum class Use { Email, Ftp };
+
     // The record's fields, found once when the settings are made.
     struct Fields {
         platform::FieldId emailServer, emailPort, emailFrom;
         platform::FieldId ftpServer, ftpUser, ftpPassword, ftpDir, ftpPort, activeOrPassive;
     };
 
-    SendToSettings();
+    explicit SendToSettings(Use use);
     ~SendToSettings();
     SendToSettings(const SendToSettings &) = delete;
     SendToSettings &operator=(const SendToSettings &) = delete;

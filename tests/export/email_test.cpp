@@ -1,5 +1,8 @@
 #include "export/sendto_email.h"
+#include "export/sendto_ftp.h"
+#include "platform/data/secret_box.h"
 
+#include "scoped_home.h"
 #include "transfer_fixture.h"
 
 #include <QDir>
@@ -150,6 +153,42 @@ TEST_F(EmailTest, RefusalIsReportedWithTheServersAnswer)
     const QString text = m_messages->shown().front().text;
     EXPECT_TRUE(text.contains(QStringLiteral("Recipient address rejected: nobody here"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("The file is kept in: ") + QDir::currentPath())) << text.toStdString();
+}
+
+
+// The e-mail target has no use for the FTP password: a missing protection key is neither made
+// anew nor told about when mailing, settings window or not, nor is the kept password lost. It
+// is told where the password is used: by the FTP target.
+TEST_F(EmailTest, TheProtectionKeyIsToldAboutWhereTheFtpPasswordIsUsedOnly)
+{
+    const gig::test::ScopedHome home(QDir::current().absoluteFilePath(QStringLiteral("home")));
+    const QString key = platform::SecretBox::keyFilePath();
+    run([&] {
+        completeSettings();
+        storeSettings({{"SEN2TMP:FTP_SERVER", "127.0.0.1"}, {"SEN2TMP:FTP_PASSWORD", "secret"}});
+        ASSERT_TRUE(QFile::remove(key));
+        writeFile(QStringLiteral("Song List.csv"), "Title\r\n");
+        EXPECT_TRUE(sendTo(false, QStringLiteral("Song List.csv")));
+        EXPECT_TRUE(sendTo(true, QStringLiteral("Song List.csv"), [&] {
+            QWidget *window = awaitWindow(QStringLiteral(" SMTP Server Options "));
+            ASSERT_TRUE(window);
+            click(window, "?SEND");
+        }));
+        EXPECT_FALSE(QFile::exists(key));
+        EXPECT_TRUE(m_messages->shown().isEmpty()) << shownTexts().join(u" / ").toStdString();
+
+        bool finished = false;
+        start([] { SendTo_FTP(false, QStringLiteral("Song List.csv")); }, finished);
+        QWidget *window = awaitWindow(QStringLiteral(" FTP Server Options"));
+        ASSERT_TRUE(window); // the password kept cannot be read: it is asked for
+        click(window, "?CANCEL");
+        EXPECT_TRUE(finishes(finished));
+    });
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("The protection key %1 was missing").arg(key))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The FTP password kept with the old key cannot be read"))) << text.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return m_sink.messages().size() == 2; }));
 }
 
 } // namespace gig::system::test

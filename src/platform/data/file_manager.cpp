@@ -310,7 +310,7 @@ void FileManager::readRow(const detail::SqliteStatement &statement, Record &reco
         switch (field.type) {
         case FieldType::String:
         case FieldType::CString:
-            if (field.protectedAtRest) {
+            if (field.protectedAtRest && !m_keepSealed) {
                 SecretBox::KeyNotice notice;
                 record.set(i, SecretBox::reveal(statement.text(column), &notice));
                 noteKey(notice, i, false);
@@ -353,7 +353,7 @@ void FileManager::bindField(detail::SqliteStatement &statement, int index, int f
 
 void FileManager::bindStored(detail::SqliteStatement &statement, int index, int field, const Value &value) const
 {
-    if (!m_table.fields[std::size_t(field)].protectedAtRest) {
+    if (!m_table.fields[std::size_t(field)].protectedAtRest || m_keepSealed) {
         bindField(statement, index, field, value);
         return;
     }

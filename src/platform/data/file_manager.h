@@ -76,6 +76,10 @@ public:
     void setLockRecoverySeconds(int seconds) { m_lockRecovery = seconds; }
     // True once the thread has used the table (opened it at least once).
     bool isUsed() const { return m_used; }
+    // While set, protected fields are read into the buffer as the file keeps them (sealed) and
+    // written back as they are: for a user of the table that has no need of them, so that their
+    // key is neither looked after nor told about on its account.
+    void setKeepSealed(bool keep) { m_keepSealed = keep; }
 
     Level open();
     void close();
@@ -202,6 +206,7 @@ private:
     detail::SqliteDatabase m_db;
     bool m_create;
     int m_lockRecovery = 10;
+    bool m_keepSealed = false;
     bool m_used = false;
     bool m_readOnly = false;
     int m_openCount = 0;
