@@ -56,10 +56,9 @@ void SendToExcel::init(SendToRows &rows, const ListBoxProperties &list, const Se
     startRow = options ? options->startRow : 0;
     templateFile = options ? options->templateFile : QString();
     previewProgram.clear();
-    const int answer = excel.init();
-    if (answer != 1) {
+    if (excel.init() != 1) {
         comObjectInitFailed = true;
-        showError(QStringLiteral("Unable to Open Excel. Error: %1").arg(answer));
+        showError(QStringLiteral("Unable to Open Excel.|%1").arg(excel.errorText()));
         return;
     }
     widthFactor = 0.25;
@@ -83,7 +82,7 @@ void SendToExcel::open()
         return;
     }
     if (clip(templateFile).isEmpty())
-        showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(clip(fileName)).arg(answer).arg(excel.errorText()));
+        showError(QStringLiteral("Unable to create file (%1).|%2").arg(clip(fileName), excel.errorText()));
     else
         showError(QStringLiteral("Unable to open the template (%1).|%2|Choose another template in the Send To window, "
                                  "or clear its Template box.")
@@ -297,7 +296,7 @@ void SendToExcel::close()
             answer = excel.saveAs(name);
         }
         if (answer != 1)
-            showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(excel.errorText()));
+            showError(QStringLiteral("Unable to create file (%1).|%2").arg(name, excel.errorText()));
         const QString asked = clip(fileName);
         excelFileName = excel.getFileName();
         if (!excelFileName.isEmpty())

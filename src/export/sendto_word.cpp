@@ -24,10 +24,9 @@ void SendToWord::init(SendToRows &rows, const ListBoxProperties &list, const Sen
     if (traceProcedures())
         trace(QStringLiteral("SendToWord.Init"));
     previewProgram.clear();
-    const int answer = word.init();
-    if (answer != 1) {
+    if (word.init() != 1) {
         comObjectInitFailed = true;
-        showError(QStringLiteral("Unable to Open Word. Error: %1").arg(answer));
+        showError(QStringLiteral("Unable to Open Word."));
     }
 }
 
@@ -37,9 +36,8 @@ void SendToWord::open()
         trace(QStringLiteral("SendToWord.Open"));
     if (comObjectInitFailed)
         return;
-    const int answer = word.newDoc();
-    if (answer != 1) {
-        showError(QStringLiteral("Unable to create file (%1). Error: %2").arg(clip(fileName)).arg(answer));
+    if (word.newDoc() != 1) {
+        showError(QStringLiteral("Unable to create file (%1).").arg(clip(fileName)));
         return;
     }
     opened = true;
@@ -150,9 +148,8 @@ void SendToWord::close()
         QString name = clip(fileName);
         if (!name.contains(u'/') && !name.contains(u'\\'))
             name = QDir::current().filePath(name);
-        const int answer = word.saveAs(name);
-        if (answer != 1)
-            showError(QStringLiteral("Unable to create file (%1). Error: %2|%3").arg(name).arg(answer).arg(word.errorText()));
+        if (word.saveAs(name) != 1)
+            showError(QStringLiteral("Unable to create file (%1).|%2").arg(name, word.errorText()));
         wordFileName = word.getFileName();
         if (!wordFileName.isEmpty())
             fileName = wordFileName;

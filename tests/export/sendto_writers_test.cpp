@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "scoped_temp_folder.h"
 
 #include "export/sendto_csv.h"
 #include "export/sendto_excel.h"
@@ -199,6 +200,8 @@ private:
     void (*m_signal)(int) = nullptr;
 };
 
+// Every writer tells the user once, with the file and the system's reason (no error code
+// applies), and leaves no file.
 TEST_F(ExportTest, AFullDiskIsReportedWithTheFileAndTheReasonAndLeavesNoFile)
 {
     std::vector<std::vector<platform::Value>> many;
@@ -230,6 +233,7 @@ TEST_F(ExportTest, AFullDiskIsReportedWithTheFileAndTheReasonAndLeavesNoFile)
         EXPECT_TRUE(text.contains(file)) << text.toStdString();
         EXPECT_TRUE(text.contains(reason)) << text.toStdString();
         EXPECT_FALSE(text.contains(u"Check that the directory exists") || text.contains(u"Unknown error")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"Error:")) << "no error code applies: " << text.toStdString();
         EXPECT_FALSE(QFile::exists(file)) << c.file;
     }
 }
@@ -272,6 +276,26 @@ TEST_F(ExportTest, ControlCharactersArriveWholeInEachFormatsOwnForm)
         EXPECT_EQ(control, written.end()) << c.file << ": a control at " << (control - written.begin());
     }
     EXPECT_TRUE(m_messages->shown().isEmpty());
+}
+
+// An Excel writer that cannot make its folder for work files says why, with no error code (none
+// applies), and writes nothing.
+TEST_F(ExportTest, ExcelWithoutAFolderForWorkFilesSaysWhy)
+{
+    // A file where the temporary folder should be: no folder can be made in it, whoever runs.
+    const QString notAFolder = QDir::current().filePath(QStringLiteral("temp"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const gig::test::ScopedTempFolder temp(notAFolder);
+    const platform::ListQueue queue = songs();
+    QueueRows rows(queue);
+    SendToExcel excel;
+    exportAll(excel, rows, listBox(kSongs), QDir::current().filePath(QStringLiteral("songs.xlsx")));
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to Open Excel.\n"))) << text.toStdString();
+    EXPECT_GT(text.size(), qsizetype(sizeof("Unable to Open Excel.\n"))) << "the reason is given";
+    EXPECT_FALSE(text.contains(u"Error:")) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("songs.xlsx")));
 }
 
 using HtmlTest = ExportTest;
