@@ -160,7 +160,7 @@ void SendToCSV::kill()
         trace(QStringLiteral("SendToCSV.Kill"));
     if (m_file) {
         flush();
-        if (m_writeError.isEmpty() && !m_file->commit())
+        if (m_writeError.isEmpty() && !platform::commitWhole(*m_file))
             m_writeError = platform::writeFailureText(*m_file);
         if (m_writeError.isEmpty()) {
             if (debugOutput)

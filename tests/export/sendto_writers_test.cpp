@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "full_disk.h"
 #include "scoped_temp_folder.h"
 
 #include "export/sendto_csv.h"
@@ -11,11 +12,8 @@
 #include <QGuiApplication>
 #include <QStringDecoder>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -178,27 +176,7 @@ TEST_F(CsvTest, AValueOf70000CharactersKeepsEachLineWithin65535BytesWithItsLineE
     }
 }
 
-// While it lives, no file this process writes may grow past a few kilobytes: writing beyond fails
-// as on a full disk (the system's reason is "File too large" instead).
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16 * 1024, m_saved.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int) = nullptr;
-};
+using gig::test::FullDisk;
 
 // Every writer tells the user once, with the file and the system's reason (no error code
 // applies), and leaves no file.
@@ -276,6 +254,24 @@ TEST_F(ExportTest, ControlCharactersArriveWholeInEachFormatsOwnForm)
         EXPECT_EQ(control, written.end()) << c.file << ": a control at " << (control - written.begin());
     }
     EXPECT_TRUE(m_messages->shown().isEmpty());
+}
+
+// A file small enough to wait in the write buffer until it is saved: a disk that fills up then
+// still stops it, with the reason, and no short file is put in place.
+TEST_F(ExportTest, AFullDiskWhenTheLastBytesAreSavedLeavesNoShortFile)
+{
+    const platform::ListQueue queue = songs();
+    QueueRows rows(queue);
+    SendToCSV csv;
+    const QString file = QDir::current().filePath(QStringLiteral("small.csv"));
+    {
+        FullDisk full(16);
+        exportAll(csv, rows, listBox(kSongs), file);
+    }
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().front().text;
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 // An Excel writer that cannot make its folder for work files says why, with no error code (none

@@ -3,11 +3,18 @@
 #include <QString>
 
 class QFileDevice;
+class QSaveFile;
 
 namespace gig::platform {
 
 // Why a write to a file (or the commit of a saved file) just failed, in the system's words
 // ("No space left on device"): a file device names no reason for a failed write of its own.
 QString writeFailureText(const QFileDevice &file);
+
+// Puts a saved file in place, only when every byte written reached it: the last bytes, held in
+// the file's buffer, are written out first, since commit() alone would put the file in place
+// short when they cannot be (a full disk). False then, with the reason left for
+// writeFailureText(); the new file is discarded when the QSaveFile goes.
+bool commitWhole(QSaveFile &file);
 
 } // namespace gig::platform

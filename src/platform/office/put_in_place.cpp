@@ -33,7 +33,7 @@ QString putInPlace(const QString &written, const QString &target, QString &error
             return {};
         }
     }
-    if (!out.commit()) {
+    if (!commitWhole(out)) {
         error = writeFailureText(out);
         return {};
     }
