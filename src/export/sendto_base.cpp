@@ -57,6 +57,7 @@ void SendToBase::init(SendToRows &rows, const ListBoxProperties &list, const Sen
     m_records = rows.count();
     recIndex = 0;
     m_readFailed = false;
+    m_writeFailed = false;
     loadListBoxProperties();
     loadStyles();
     loadIcons();
@@ -377,6 +378,12 @@ void SendToBase::showError(const QString &text)
     message.title = QStringLiteral("Send To");
     message.text = QString(text).replace(u'|', u'\n');
     platform::appErrors().present(message);
+}
+
+void SendToBase::showWriteError(const QString &text)
+{
+    m_writeFailed = true;
+    showError(text);
 }
 
 int SendToBase::styleInForce(int column, bool &perCell) const

@@ -130,6 +130,9 @@ public:
     const platform::QueueRow &row() const { return m_row; }
     qint64 records() const { return m_records; }
     bool readFailed() const { return m_readFailed; }
+    // The output could not be written whole: the user has been told, and it is neither
+    // previewed nor sent on.
+    bool writeFailed() const { return m_writeFailed; }
     // A cell's text: its queue field through its column's picture, without trailing blanks.
     QString cellText(int column) const;
 
@@ -178,6 +181,8 @@ public:
 protected:
     // Exporters that the dialog creates for each export start with every member 0.
     void startBlank();
+    // Tells the user that the output could not be written (as showError) and marks it failed.
+    void showWriteError(const QString &text);
     // Tracing switches beyond /STDebug (see sendto_trace.h).
     bool traceSetDetail() const { return m_traceSetDetail; }
     bool traceProcedures() const { return m_traceProcedures; }
@@ -196,6 +201,7 @@ private:
     platform::QueueRow m_row;
     qint64 m_records = 0;
     bool m_readFailed = false;
+    bool m_writeFailed = false;
     bool m_traceProcedures = false;
     bool m_traceSetDetail = false;
     bool m_traceColors = false;

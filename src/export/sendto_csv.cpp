@@ -166,8 +166,8 @@ void SendToCSV::kill()
             if (debugOutput)
                 trace(QStringLiteral("SendToCSV.Kill: file closed: %1").arg(platform::clip(fileName)));
         } else {
-            showError(QStringLiteral("Unable to write file (%1).|%2.|Nothing was saved under that name.")
-                          .arg(platform::clip(fileName), m_writeError));
+            showWriteError(QStringLiteral("Unable to write file (%1).|%2.|Nothing was saved under that name.")
+                               .arg(platform::clip(fileName), m_writeError));
         }
         m_file.reset();
     } else if (writeToClipboard && !m_clipboard.isEmpty()) {

@@ -296,7 +296,7 @@ void SendToExcel::close()
             answer = excel.saveAs(name);
         }
         if (answer != 1)
-            showError(QStringLiteral("Unable to create file (%1).|%2").arg(name, excel.errorText()));
+            showWriteError(QStringLiteral("Unable to create file (%1).|%2").arg(name, excel.errorText()));
         const QString asked = clip(fileName);
         excelFileName = excel.getFileName();
         if (!excelFileName.isEmpty())

@@ -41,7 +41,9 @@ void SendToFile::kill()
     if (!sendToClass)
         return;
     sendToClass->kill();
-    sendToClass->run();
+    // A file that was not saved is not opened: an older one of that name may be there.
+    if (!sendToClass->writeFailed())
+        sendToClass->run();
 }
 
 namespace {
@@ -73,7 +75,7 @@ protected:
         return true;
     }
     void finish() override { m_driver.kill(); }
-    bool failed() const override { return m_exporter.readFailed(); }
+    bool failed() const override { return m_exporter.readFailed() || m_exporter.writeFailed(); }
 
 private:
     SendToBase &m_exporter;

@@ -5,7 +5,8 @@
 namespace gig::system {
 
 // Drives one exporter over its records: Init opens the output and writes the header rows, Next
-// fetches each record and shows progress, Kill ends the output and previews it.
+// fetches each record and shows progress, Kill ends the output and previews it (when it was
+// written whole).
 class SendToFile {
 public:
     virtual ~SendToFile() = default;
@@ -22,8 +23,9 @@ public:
 };
 
 // Runs an exporter over every record with the "Processing Records" progress window and its
-// Cancel button; leaves RequestCompleted or RequestCancelled in LastResponse. What was written
-// before a Cancel is still ended (closed, saved, previewed).
+// Cancel button; leaves RequestCompleted or RequestCancelled in LastResponse, cancelled too when
+// the records could not all be read or the output not written whole. What was written before a
+// Cancel is still ended (closed, saved, previewed).
 void SendTo_File(SendToBase &exporter, SendToRows &rows, const ListBoxProperties &list, int preview,
                  const QString &fileName, const SendToOptions &options);
 

@@ -69,7 +69,7 @@ void ProcessWindow::ask()
     platform::YieldPacer pacer;
     while (!m_cancelled) {
         if (!step()) {
-            setResponse(failed() ? platform::RequestCancelled : platform::RequestCompleted);
+            setResponse(platform::RequestCompleted);
             return;
         }
         pacer.tick();
@@ -80,6 +80,9 @@ platform::Level ProcessWindow::kill()
 {
     const platform::Level level = StyledWindow::kill();
     finish();
+    // Judged only now: a file that cannot be written whole is found when it is saved.
+    if (failed())
+        setResponse(platform::RequestCancelled);
     return level;
 }
 

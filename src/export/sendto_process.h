@@ -15,8 +15,8 @@ namespace gig::system {
 // Cancel. prepare() runs before the window opens (false: nothing to do, the window never
 // shows); step() handles one record and answers false at the end; finish() runs last, after a
 // Cancel too. The loop yields every few milliseconds so that the window repaints and Cancel is
-// heard. Response: completed at the end, cancelled otherwise (and when failed() says the run
-// could not do all its work, so that nothing is sent on).
+// heard. Response: completed at the end, cancelled otherwise, and cancelled too when failed()
+// says, after finish(), that the run could not do all its work, so that nothing is sent on.
 class ProcessWindow : public StyledWindow<platform::WindowManager> {
 public:
     ProcessWindow(const QString &procedureName, const char *title);

@@ -149,7 +149,7 @@ void SendToWord::close()
         if (!name.contains(u'/') && !name.contains(u'\\'))
             name = QDir::current().filePath(name);
         if (word.saveAs(name) != 1)
-            showError(QStringLiteral("Unable to create file (%1).|%2").arg(name, word.errorText()));
+            showWriteError(QStringLiteral("Unable to create file (%1).|%2").arg(name, word.errorText()));
         wordFileName = word.getFileName();
         if (!wordFileName.isEmpty())
             fileName = wordFileName;

@@ -10,7 +10,9 @@
 #include "platform/threads/handover.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
+#include "full_disk.h"
 #include "scoped_home.h"
+#include "scoped_temp_folder.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -230,6 +233,95 @@ TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadAreReportedAndTheExportIsNotC
     ASSERT_EQ(m_messages->shown().size(), 1);
     EXPECT_EQ(m_messages->shown().front().text,
               QStringLiteral("Unable to read all the records: 2 of 3 were read.\ndisk I/O error."));
+}
+
+// A file that cannot be written whole: the export does not end as completed, and the file is
+// not opened for a preview (an older one of that name may be there).
+TEST_F(SendToDialogTest, AFileThatCannotBeWrittenIsNeitherCompletedNorPreviewed)
+{
+    class WatchedCsv : public SendToCSV {
+    public:
+        void run() override { previewed = true; }
+        bool previewed = false;
+    };
+    platform::ListQueue queue;
+    for (int i = 0; i < 200; ++i)
+        queue.push_back(platform::QueueRow{{platform::Value(QStringLiteral("Song %1 ").arg(i) + QString(80, u's'))}, 0, {}});
+    QueueRows rows(queue);
+    ListBoxProperties list;
+    list.format = platform::ListFormat::parse(QStringLiteral("40L(2)~Title~@s120@"));
+    run([&] {
+        WatchedCsv csv;
+        {
+            gig::test::FullDisk full;
+            SendTo_File(csv, rows, list, 1, QDir::current().filePath(QStringLiteral("songs.csv")), SendToOptions{});
+        }
+        EXPECT_EQ(platform::lastResponse(), platform::RequestCancelled);
+        EXPECT_FALSE(csv.previewed);
+    });
+    ASSERT_EQ(m_messages->shown().size(), 1);
+    EXPECT_TRUE(m_messages->shown().front().text.startsWith(u"Unable to write file")) << shownTexts().join(u" / ").toStdString();
+}
+
+// An export that cannot be written whole ends Send To there: the user is told once, no e-mail
+// or FTP step starts, and the temporary folder the file was to travel from is gone. A workbook
+// finds it only when it is saved, after its last record.
+TEST_F(SendToDialogTest, AnExportThatCannotBeWrittenEndsTheSend)
+{
+    const QString temp = QDir::current().absoluteFilePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const gig::test::ScopedTempFolder tempHere(temp);
+    SendToTargets &targets = sendToTargets();
+    const auto restore = qScopeGuard([&targets, saved = targets] { targets = saved; });
+    // As a real target does with a file it cannot read: it keeps it, and says where.
+    QStringList sent;
+    targets.email = targets.ftp = [&sent](const SendToTransfer &transfer) {
+        sent << transfer.fileName;
+        return false;
+    };
+    const struct {
+        const char *target, *format;
+    } cases[] = {
+        {"?LOCST:SENDTOWHAT:EMAIL", "?LOCST:FILEFORMAT:CSV"},
+        {"?LOCST:SENDTOWHAT:EMAIL", "?LOCST:FILEFORMAT:EXCEL"},
+        {"?LOCST:SENDTOWHAT:FTP", "?LOCST:FILEFORMAT:CSV"},
+        {"?LOCST:SENDTOWHAT:FTP", "?LOCST:FILEFORMAT:EXCEL"},
+    };
+    run([&] {
+        // Enough for a file past the full disk's limit.
+        for (int i = 0; i < 120; ++i)
+            add(Table::Songlist, {{"Son:Title", QStringLiteral("Song %1 ").arg(i) + QString(30, u't')},
+                                  {"Son:Artist", QString(40, u'a')}, {"Son:Notes", QString(80, u'n')}});
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        for (const auto &c : cases) {
+            const std::string name = std::string(c.target) + ' ' + c.format;
+            const qsizetype before = m_messages->shown().size();
+            sent.clear();
+            QWidget *dialog = openDialog(browse);
+            ASSERT_TRUE(dialog) << name;
+            choose(dialog, c.target);
+            choose(dialog, c.format);
+            if (child<QWidget>(dialog, "?LOCST:EMAIL")->isVisible())
+                enter(dialog, "?LOCST:EMAIL", QStringLiteral("booker@example.org"));
+            {
+                gig::test::FullDisk full;
+                click(dialog, "?START");
+                ASSERT_TRUE(yieldUntil([&] {
+                    return m_messages->shown().size() > before && !shownWindow(QStringLiteral("Processing Records"));
+                })) << name << ": " << sent.join(u", ").toStdString();
+            }
+            // The browse takes the button again only once Send To has ended.
+            dialog = openDialog(browse);
+            ASSERT_TRUE(dialog) << name;
+            cancel(dialog);
+            EXPECT_EQ(m_messages->shown().size(), before + 1) << name << ": " << shownTexts().join(u" / ").toStdString();
+            EXPECT_TRUE(m_messages->shown().last().text.startsWith(u"Unable to")) << name;
+            EXPECT_TRUE(sent.isEmpty()) << name << ": " << sent.join(u", ").toStdString();
+            EXPECT_TRUE(QDir(temp).isEmpty()) << name << ": " << QDir(temp).entryList().join(u", ").toStdString();
+        }
+        EXPECT_TRUE(closeBrowse(browse));
+    });
 }
 
 // A new account may have no documents folder: the name first proposed lies in the home folder,
