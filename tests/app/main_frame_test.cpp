@@ -4,9 +4,11 @@
 #include "platform/core/date.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_file.h"
+#include "platform/report/rb_settings.h"
 #include "platform/settings/settings_manager.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
+#include "reports/report_procedures.h"
 #include "window_test_helpers.h"
 #include "yield_until.h"
 
@@ -435,6 +437,33 @@ TEST(MainFrame, ASignalClosesAWindowWaitingAboveABrowseAndTheBrowseByThemselves)
         EXPECT_FALSE(ini.get(QString::fromLatin1(section), QStringLiteral("Maximize")).isEmpty())
             << section << " closed by itself";
     }
+}
+
+// A termination signal closes a dialog that a thread waits on, also on a thread with no window
+// that asks for the session's end (a report run's output choice): it is closed as its user would
+// close it, at once, rather than left open until the frame stops waiting.
+TEST(MainFrame, ASignalClosesTheDialogsThreadsWaitOn)
+{
+    bool closedAtOnce = false;
+    const bool savedDevMode = platform::rbSettings().useSavedDevMode;
+    platform::rbSettings().useSavedDevMode = false; // the run asks for its output
+    driveProgram([&](MainFrame &) {
+        threads().start([] { gig::system::SongListRpt(); }, QStringLiteral("SongListRpt"), 25000);
+        const auto choice = [] {
+            const QWidgetList all = QApplication::allWidgets();
+            return std::any_of(all.begin(), all.end(), [](const QWidget *w) {
+                return w->objectName() == QLatin1String("PluginChoiceWindow") && w->isVisible();
+            });
+        };
+        const bool shown = yieldUntil(choice);
+        ::raise(SIGTERM);
+        ASSERT_TRUE(shown);
+        // The frame ends the program once no window is left; this thread is cancelled then.
+        closedAtOnce = yieldUntil([&] { return !choice(); });
+    });
+    platform::rbSettings().useSavedDevMode = savedDevMode;
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(threads().threads().empty());
 }
 
 // Tile and Cascade arrange the child windows inside the frame, whatever their sizes, and the

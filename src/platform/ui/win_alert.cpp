@@ -67,18 +67,19 @@ void watchTerminationSignals(QObject *app)
         ::sigaction(signal, &action, nullptr);
 }
 
-// Every window that asked for the session's end closes on its own thread, asking nothing; a
-// dialog its thread waits on is closed first, as the user would close it (a window waiting above
-// it closes with the session as WindowManager::ask says).
+// Every window that asked for the session's end closes on its own thread, asking nothing. Every
+// dialog a thread waits on is closed first, as its user would close it, whether or not its thread
+// asked: the program is ending, and a window beneath a dialog can close only once its wait is
+// over (a window waiting above an alerted one closes with it, as WindowManager::ask says).
 void closeAlertedWindows()
 {
-    const std::vector<Alert> alerts = session().alerts;
-    for (const Alert &alert : alerts) {
-        LogicalThread *thread = ThreadManager::instance().thread(alert.threadNumber);
-        if (!alert.window || !thread)
-            continue;
-        ThreadManager::instance().closeAwaitedWindows(alert.threadNumber);
-        thread->post({WindowEvent::EndSession, 0, {}, alert.window.data()});
+    ThreadManager &threads = ThreadManager::instance();
+    for (const LogicalThread *thread : threads.threads())
+        threads.closeAwaitedWindows(thread->number());
+    for (const Alert &alert : session().alerts) {
+        LogicalThread *thread = threads.thread(alert.threadNumber);
+        if (alert.window && thread)
+            thread->post({WindowEvent::EndSession, 0, {}, alert.window.data()});
     }
 }
 
