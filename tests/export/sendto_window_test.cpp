@@ -7,6 +7,7 @@
 #include "export/sendto_window.h"
 #include "maintenance/browsesonglist.h"
 #include "platform/data/view.h"
+#include "platform/report/printer_system.h"
 #include "platform/threads/handover.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
@@ -343,6 +344,31 @@ TEST_F(SendToDialogTest, WithoutADocumentsFolderTheFirstSaveWritesInTheHomeFolde
 }
 
 // FTP sends the file by its bare name: the name proposed in the documents folder loses it.
+// What the dialog remembers is read no longer than its entries take: a longer value in the
+// settings file is not the dialog's and leaves the entry as it would be without one.
+TEST_F(SendToDialogTest, RememberedTextsLongerThanTheEntriesTakeAreDropped)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", "Zoo"}});
+        platform::SettingsManager &ini = platform::appSettings();
+        const QString address(255, u'e');
+        ini.put(QStringLiteral("LastSendTo"), QStringLiteral("EmailAddress"), address);
+        ini.put(QStringLiteral("LastSendTo"), QStringLiteral("Printer"), QString(platform::PrinterSystem::MaxNameLength + 1, u'p'));
+        ini.put(QStringLiteral("LastSendTo"), QStringLiteral("Delimiter"), QStringLiteral(";;"));
+        ini.put(QStringLiteral("LastSendTo"), QStringLiteral("ExcelTemplate"), QString(1'000'000, u't'));
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        QWidget *dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(shown(dialog, "?LOCST:EMAIL"), address);
+        EXPECT_EQ(shown(dialog, "?LOCST:PRINTER"), QString());
+        EXPECT_EQ(shown(dialog, "?LOCST:DELIMITER"), QStringLiteral(","));
+        EXPECT_EQ(shown(dialog, "?LOCST:TEMPLATE"), QString());
+        cancel(dialog);
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
 TEST_F(SendToDialogTest, FtpShowsTheBareFileName)
 {
     overOneSong([&](QWidget *, QWidget *dialog) {
