@@ -116,8 +116,11 @@ LoadFilterWindow::LoadFilterWindow(SavedFilterFiles &files, const QString &owner
       m_delete(button("?BDELETE", "&Delete", this))
 {
     setObjectName(QStringLiteral("P43$LFWINDOW"));
-    setWindowTitle(QStringLiteral("Filter List (Press F2 for set filter as default)"));
+    // The window is titled after its list, which screen readers name so.
+    const QString listName = QStringLiteral("Filter List");
+    setWindowTitle(listName + QStringLiteral(" (Press F2 for set filter as default)"));
     m_list->setObjectName(QStringLiteral("?LIST"));
+    m_list->setAccessibleName(listName);
     m_list->setColumnCount(1);
     m_list->setHeaderLabels({QStringLiteral("Filter Name")});
     m_list->setRootIsDecorated(false);

@@ -212,6 +212,7 @@ TEST_F(SavedFilterTest, SaveLoadMarkAndDeleteThroughTheBrowseWindows)
         key(Qt::Key_L, Qt::ControlModifier);
         QWidget *load = awaitWindow(title);
         ASSERT_TRUE(load);
+        expectNamedLists(load, {{QStringLiteral("?LIST"), QStringLiteral("Filter List")}});
         auto *filters = child<QTreeWidget>(load, "?LIST");
         ASSERT_EQ(filters->topLevelItemCount(), 1);
         EXPECT_EQ(filters->topLevelItem(0)->text(0), QStringLiteral("Barns"));

@@ -353,6 +353,7 @@ ReportDesigner::ReportDesigner(const ReportStructure &report, const QString &fil
     layout->addWidget(split, 1);
     m_fields = new QTreeWidget(split);
     m_fields->setObjectName(QStringLiteral("?FIELDS"));
+    m_fields->setAccessibleName(QStringLiteral("Fields"));
     m_fields->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Name")});
     m_fields->setToolTip(QStringLiteral("Double click a field to place it in the band chosen"));
     connect(m_fields, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {

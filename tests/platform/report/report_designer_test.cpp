@@ -96,6 +96,7 @@ TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
         ReportDesigner *designer = awaitDesigner();
         ASSERT_TRUE(designer);
         EXPECT_TRUE(designer->isMaximized());
+        expectNamedLists(designer, {{QStringLiteral("?FIELDS"), QStringLiteral("Fields")}});
 
         auto *fields = child<QTreeWidget>(designer, "?FIELDS");
         const QList<QTreeWidgetItem *> found = fields->findItems(QStringLiteral("Song Title"), Qt::MatchRecursive);
