@@ -1,5 +1,6 @@
 #include "platform/net/net_ftp_client.h"
 
+#include "platform/core/file_error.h"
 #include "platform/net/curl_transfer.h"
 
 #include <QTimer>
@@ -302,14 +303,14 @@ void NetFtpClient::getRemoteFile(const QString &remoteName, const QString &local
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     m_pump.start(std::move(transfer), [this, command](CURLcode result) {
         detail::CurlTransfer *finished = m_pump.transfer();
-        if (result == CURLE_OK && m_download->commit()) {
+        if (result == CURLE_OK && commitWhole(*m_download)) {
             m_open = true;
             m_leftToReceive = 0;
             m_download.reset();
             emit done(command);
             return;
         }
-        const QString text = result == CURLE_OK ? m_download->errorString() : finished->failureText(result);
+        const QString text = result == CURLE_OK ? writeFailureText(*m_download) : finished->failureText(result);
         m_download.reset();
         const long reply = finished->responseCode();
         fail(command, result == CURLE_OK ? Error::LocalFile : errorOf(result),

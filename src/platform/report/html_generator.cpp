@@ -1,5 +1,6 @@
 #include "platform/report/html_generator.h"
 
+#include "platform/core/file_error.h"
 #include "platform/ui/colour_ref.h"
 
 #include <QDir>
@@ -217,9 +218,13 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         if (!QFileInfo(relative).path().isEmpty())
             stage.mkpath(QFileInfo(relative).path());
         QSaveFile file(stage.filePath(relative));
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        if (!file.open(QIODevice::WriteOnly)) {
+            *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
+            return false;
+        }
+        if (file.write(bytes) == bytes.size() && commitWhole(file))
             return true;
-        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
+        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, writeFailureText(file));
         return false;
     };
     for (std::size_t i = 0; i < pages.images.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/report/pdf_generator.h"
 
+#include "platform/core/file_error.h"
 #include "platform/core/memory_reuse.h"
 #include "platform/report/page_painter.h"
 
@@ -94,8 +95,8 @@ bool PdfGenerator::write(const PageDocument &pages, const QString &fileName, QSt
         }
         painter.end();
     }
-    if (!file.commit()) {
-        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
+    if (!commitWhole(file)) {
+        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, writeFailureText(file));
         return false;
     }
     return true;

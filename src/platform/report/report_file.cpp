@@ -1,5 +1,6 @@
 #include "platform/report/report_file.h"
 
+#include "platform/core/file_error.h"
 #include "platform/core/picture.h"
 #include "platform/core/regular_file.h"
 
@@ -507,9 +508,13 @@ bool ReportFile::save(const QString &path, const ReportStructure &report, QStrin
     QString error = checkSave(path, report);
     if (error.isEmpty()) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(toJson(report)) < 0 || !file.commit())
-            error = QStringLiteral("%1 could not be written: %2")
-                        .arg(QFileInfo(path).fileName(), file.errorString());
+        QString reason;
+        if (!file.open(QIODevice::WriteOnly))
+            reason = file.errorString();
+        else if (file.write(toJson(report)) < 0 || !commitWhole(file))
+            reason = writeFailureText(file);
+        if (!reason.isEmpty())
+            error = QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason);
     }
     if (!error.isEmpty()) {
         if (errorText)

@@ -1,5 +1,6 @@
 #include "platform/report/text_generator.h"
 
+#include "platform/core/file_error.h"
 #include "platform/report/report_measure.h"
 #include "platform/ui/colour_ref.h"
 
@@ -322,8 +323,12 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
     }
     for (const auto &[name, text] : files) {
         QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly)) {
             *errorText = QStringLiteral("%1 could not be written: %2").arg(name, file.errorString());
+            return false;
+        }
+        if (file.write(text.toUtf8()) < 0 || !commitWhole(file)) {
+            *errorText = QStringLiteral("%1 could not be written: %2").arg(name, writeFailureText(file));
             return false;
         }
     }

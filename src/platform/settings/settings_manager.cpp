@@ -1,5 +1,7 @@
 #include "platform/settings/settings_manager.h"
 
+#include "platform/core/file_error.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +117,7 @@ bool save(const QString &path, const IniDocument &content)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = content.serialize();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !commitWhole(file))
         return false;
     if (const std::optional<FileStamp> stamp = stampOf(path))
         cache().keep(path, *stamp, std::make_shared<const IniDocument>(content));

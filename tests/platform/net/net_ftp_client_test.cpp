@@ -1,11 +1,15 @@
 #include "platform/net/net_ftp_client.h"
 #include "platform/net/net_trace.h"
 
+#include "full_disk.h"
 #include "local_peer.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using gig::platform::NetFtpClient;
 using namespace gig::test;
@@ -220,4 +224,25 @@ TEST(NetFtpClient, MachineListingKeepsEntriesAndTheirKind)
     EXPECT_EQ(entries[2].name, QStringLiteral("name with ; semicolon.csv"));
     EXPECT_TRUE(entries[2].isFile);
     EXPECT_FALSE(entries[3].isFile);
+}
+
+// A download small enough to wait in the write buffer until it is saved, on a disk that is full
+// by then: a local-file error with the system's reason, and the older file stays whole.
+TEST(NetFtpClient, ADownloadOnAFullDiskKeepsTheOlderFile)
+{
+    FtpPeer server;
+    ASSERT_TRUE(server.start());
+    writeFile(server.path(QStringLiteral("Song List.csv")), QByteArray(200, 'x'));
+    writeFile(QStringLiteral("Song List.csv"), "older");
+    Driver ftp(server.port());
+    bool fetched = true;
+    {
+        const FullDisk full(16);
+        fetched = ftp.run([&] { ftp.client.getRemoteFile(QStringLiteral("Song List.csv"), QStringLiteral("Song List.csv")); });
+    }
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(ftp.m_error, NetFtpClient::Error::LocalFile);
+    EXPECT_TRUE(ftp.m_text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << ftp.m_text.toStdString();
+    EXPECT_EQ(fileBytes(QStringLiteral("Song List.csv")), QByteArray("older"));
+    EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Song List.csv")});
 }
