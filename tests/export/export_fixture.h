@@ -4,6 +4,7 @@
 #include "export/sendto_list.h"
 #include "export/sendto_printer.h"
 
+#include "deadline_watch.h"
 #include "package_part.h"
 
 #include "platform/errors/error_manager.h"
@@ -53,29 +54,45 @@ inline QByteArray contents(const QString &fileName)
     return gig::test::fileContents(fileName);
 }
 
-// Runs an exporter over every record as the driver does, without the progress window.
+// Runs an exporter over every record as the driver does, without the progress window. An
+// exporter cannot meet more records than the rows hold: one that does would never end, and is
+// stopped there as a failure, as is one whose step never comes back.
 inline void exportAll(SendToBase &exporter, SendToRows &rows, const ListBoxProperties &list, const QString &fileName,
                       const SendToOptions &options = {})
 {
+    const gig::test::DeadlineWatch watch("an export");
     exporter.init(rows, list, &options);
     exporter.fileName = fileName;
     exporter.header = options.header;
     exporter.writeToClipboard = options.toClipboard;
     exporter.open();
     exporter.createHeader();
-    while (exporter.next() == 0)
+    const qint64 held = rows.count();
+    for (qint64 met = 0; exporter.next() == 0; ++met) {
+        if (met == held) {
+            ADD_FAILURE() << "the export met more records than the rows held (" << held << "): it does not end";
+            break;
+        }
         exporter.setDetail();
+    }
     exporter.kill();
 }
 
 // The pages of a printed list whose report is made (openReport, createDetail), rendered record by
-// record as its progress window renders them.
+// record as its progress window renders them: each record once in each strip of pages across,
+// and no more, as in exportAll.
 inline platform::PageDocument printedPages(SendToPrinter &printer)
 {
+    const gig::test::DeadlineWatch watch("a printed list");
     platform::ReportRenderer renderer(printer.report);
     printer.setRenderer(&renderer);
     renderer.begin();
-    while (printer.printRecord()) {
+    const qint64 held = printer.records() * printer.pagesWide;
+    for (qint64 met = 0; printer.printRecord(); ++met) {
+        if (met == held) {
+            ADD_FAILURE() << "the printed list met more records than its strips hold (" << held << "): it does not end";
+            break;
+        }
     }
     printer.setRenderer(nullptr);
     return renderer.finish();
