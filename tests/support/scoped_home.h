@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "scoped_variable.h"
+
 #include <QString>
-#include <QtGlobal>
 
 namespace gig::test {
 
@@ -11,26 +11,13 @@ namespace gig::test {
 class ScopedHome {
 public:
     explicit ScopedHome(const QString &folder)
-        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        : m_home("HOME", folder.toLocal8Bit()), m_config("XDG_CONFIG_HOME", (folder + QStringLiteral("/.config")).toLocal8Bit())
     {
-        qputenv("HOME", folder.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/.config")).toLocal8Bit());
     }
-    ~ScopedHome()
-    {
-        qputenv("HOME", m_home);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_config);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    ScopedHome(const ScopedHome &) = delete;
-    ScopedHome &operator=(const ScopedHome &) = delete;
 
 private:
-    QByteArray m_home;
-    QByteArray m_config;
-    bool m_hadConfig;
+    ScopedVariable m_home;
+    ScopedVariable m_config;
 };
 
 } // namespace gig::test

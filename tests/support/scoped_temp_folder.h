@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include "scoped_variable.h"
+
 #include <QFile>
 #include <QString>
-#include <QtGlobal>
 
 namespace gig::test {
 
@@ -11,24 +11,10 @@ namespace gig::test {
 // files go, until it goes out of scope.
 class ScopedTempFolder {
 public:
-    explicit ScopedTempFolder(const QString &folder)
-        : m_old(qgetenv("TMPDIR")), m_hadOld(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~ScopedTempFolder()
-    {
-        if (m_hadOld)
-            qputenv("TMPDIR", m_old);
-        else
-            qunsetenv("TMPDIR");
-    }
-    ScopedTempFolder(const ScopedTempFolder &) = delete;
-    ScopedTempFolder &operator=(const ScopedTempFolder &) = delete;
+    explicit ScopedTempFolder(const QString &folder) : m_tmpdir("TMPDIR", QFile::encodeName(folder)) {}
 
 private:
-    QByteArray m_old;
-    bool m_hadOld;
+    ScopedVariable m_tmpdir;
 };
 
 } // namespace gig::test
