@@ -20,4 +20,14 @@ bool commitWhole(QSaveFile &file)
     return file.flush() && file.commit();
 }
 
+QString saveWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size() || !commitWhole(file))
+        return writeFailureText(file);
+    return {};
+}
+
 } // namespace gig::platform

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QFileDevice;
 class QSaveFile;
 
@@ -16,5 +17,9 @@ QString writeFailureText(const QFileDevice &file);
 // short when they cannot be (a full disk). False then, with the reason left for
 // writeFailureText(); the new file is discarded when the QSaveFile goes.
 bool commitWhole(QSaveFile &file);
+
+// Saves `bytes` as the file at `path`, put in place whole or not at all. Empty when saved; else
+// why not, in the system's words, and an older file there stays as it was.
+QString saveWhole(const QString &path, const QByteArray &bytes);
 
 } // namespace gig::platform

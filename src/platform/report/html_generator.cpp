@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -217,14 +216,10 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
     const auto save = [&](const QString &relative, const QByteArray &bytes) {
         if (!QFileInfo(relative).path().isEmpty())
             stage.mkpath(QFileInfo(relative).path());
-        QSaveFile file(stage.filePath(relative));
-        if (!file.open(QIODevice::WriteOnly)) {
-            *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
-            return false;
-        }
-        if (file.write(bytes) == bytes.size() && commitWhole(file))
+        const QString reason = saveWhole(stage.filePath(relative), bytes);
+        if (reason.isEmpty())
             return true;
-        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, writeFailureText(file));
+        *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, reason);
         return false;
     };
     for (std::size_t i = 0; i < pages.images.size(); ++i) {

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -507,13 +506,7 @@ bool ReportFile::save(const QString &path, const ReportStructure &report, QStrin
 {
     QString error = checkSave(path, report);
     if (error.isEmpty()) {
-        QSaveFile file(path);
-        QString reason;
-        if (!file.open(QIODevice::WriteOnly))
-            reason = file.errorString();
-        else if (file.write(toJson(report)) < 0 || !commitWhole(file))
-            reason = writeFailureText(file);
-        if (!reason.isEmpty())
+        if (const QString reason = saveWhole(path, toJson(report)); !reason.isEmpty())
             error = QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason);
     }
     if (!error.isEmpty()) {

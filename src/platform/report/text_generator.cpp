@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
@@ -322,13 +321,8 @@ bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QS
         }
     }
     for (const auto &[name, text] : files) {
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly)) {
-            *errorText = QStringLiteral("%1 could not be written: %2").arg(name, file.errorString());
-            return false;
-        }
-        if (file.write(text.toUtf8()) < 0 || !commitWhole(file)) {
-            *errorText = QStringLiteral("%1 could not be written: %2").arg(name, writeFailureText(file));
+        if (const QString reason = saveWhole(name, text.toUtf8()); !reason.isEmpty()) {
+            *errorText = QStringLiteral("%1 could not be written: %2").arg(name, reason);
             return false;
         }
     }

@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <fcntl.h>
@@ -113,11 +112,7 @@ std::shared_ptr<const IniDocument> load(const QString &path)
 
 bool save(const QString &path, const IniDocument &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = content.serialize();
-    if (file.write(bytes) != bytes.size() || !commitWhole(file))
+    if (!saveWhole(path, content.serialize()).isEmpty())
         return false;
     if (const std::optional<FileStamp> stamp = stampOf(path))
         cache().keep(path, *stamp, std::make_shared<const IniDocument>(content));
