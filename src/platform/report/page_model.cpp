@@ -29,7 +29,7 @@ public:
     // Answers false when the file cannot be written; the page then stays in memory.
     bool store(Page &page)
     {
-        if (!m_file.isOpen() && !m_file.open())
+        if (!opened())
             return false;
         QByteArray bytes;
         {
@@ -155,6 +155,14 @@ private:
             return image;
         }
         }
+    }
+
+    // Unbuffered, so that a write answers for the bytes on disk: a buffered one would be taken
+    // as stored and fail later, once its page had left memory (a full temporary folder).
+    bool opened()
+    {
+        QIODevice &file = m_file;
+        return m_file.isOpen() || file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 
     QTemporaryFile m_file;

@@ -1,9 +1,12 @@
 #include "report_test_support.h"
 
+#include "full_disk.h"
+
 #include "platform/report/report_renderer.h"
 #include "platform/report/row_record_source.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +274,29 @@ TEST(ReportRenderer, PagesPastThoseHeldInMemoryReadBackWhole)
     }
     EXPECT_EQ(pageTexts(copy, std::size_t(count - 1)).mid(1).last(), QString::number(count));
     EXPECT_EQ(std::get<PageBox>(copy.page(std::size_t(count - 1)).items[0]).fillColour, 0xE3DFE0);
+}
+
+// Pages that find no room in the temporary folder stay in memory: every record of a long run is
+// read back on its page, in order, those stored before the folder filled up as well.
+TEST(ReportRenderer, PagesThatFindNoRoomToBeStoredAreKeptWhole)
+{
+    const int records = 100 * 36;
+    PageDocument pages;
+    {
+        const gig::test::FullDisk full(24 * 1024);
+        pages = numberedPages(records);
+    }
+    ASSERT_EQ(pages.pages.size(), 100u);
+    EXPECT_TRUE(pages.pages[std::size_t(PageDocument::ResidentPages)].isStored());
+    EXPECT_FALSE(pages.pages.back().isStored());
+    QStringList read;
+    for (std::size_t page = 0; page < pages.pages.size(); ++page)
+        read += pageTexts(pages, page).filter(QRegularExpression(QStringLiteral("^Song ")));
+    int next = 1;
+    while (next <= read.size() && read[next - 1] == QStringLiteral("Song %1").arg(next, 3, 10, QLatin1Char('0')))
+        ++next;
+    EXPECT_EQ(next, records + 1) << read.size() << " songs read back, the first one amiss: " << next;
+    EXPECT_EQ(read.size(), records);
 }
 
 // An image control shows a picture file; a named pipe in its place shows nothing, at once.
