@@ -1,17 +1,14 @@
 #include "platform/report/report_print.h"
 
+#include "platform/core/file_error.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/print_window.h"
 #include "platform/report/printer_system.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
-
-#include <filesystem>
+#include <QSaveFile>
 
 namespace gig::platform {
 
@@ -19,32 +16,63 @@ namespace {
 
 const QString StoppedText = QStringLiteral("The printing was stopped.");
 
-// The pages go under a name of their own beside the file and take its name once all are there:
-// printing that is stopped or fails leaves the file as it was.
+// The paper is the page: the pages are placed from its corner, with no margins of the printer's.
+void fitToPages(QPrinter &printer, const PageDocument &pages)
+{
+    printer.setFullPage(true);
+    if (!pages.pageSize.isEmpty()) {
+        printer.setPageOrientation(pages.pageSize.width() > pages.pageSize.height()
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
+    }
+    if (!pages.name.isEmpty())
+        printer.setDocName(pages.name);
+}
+
+// Paints the pages numbered `chosen` on `device`, one a sheet of `paper` (in device pixels), each
+// scaled to the sheet keeping its proportions; false when `progress` stops it.
+bool paintSheets(QPainter &painter, QPagedPaintDevice &device, const QRectF &paper, const PageDocument &pages,
+                 const std::vector<int> &chosen, const std::function<bool(int, int)> &progress)
+{
+    const QRectF target(QPointF(0, 0), QSizeF(pages.pageSize).scaled(paper.size(), Qt::KeepAspectRatio));
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        paintPage(painter, pages, pages.page(std::size_t(chosen[i])), target);
+        if (progress && !progress(int(i) + 1, int(chosen.size())))
+            return false;
+    }
+    return true;
+}
+
+// The pages go into the printer's PDF file, saved whole once the last is in: printing that is
+// stopped or cannot be written whole (a full disk) leaves an older file as it was.
 bool printToPdfFile(const PageDocument &pages, const std::vector<int> &chosen, QPrinter &printer,
                     QString *errorText, const std::function<bool(int, int)> &progress)
 {
-    const QString file = printer.outputFileName();
-    const QFileInfo info(file);
-    QTemporaryFile part(info.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(info.fileName())));
-    if (!part.open()) {
-        if (errorText)
-            *errorText = QStringLiteral("The file %1 could not be created.").arg(file);
-        return false;
-    }
-    part.close();
-    printer.setOutputFileName(part.fileName());
+    fitToPages(printer, pages);
+    const QString fileName = printer.outputFileName();
+    QSaveFile file(fileName);
+    QPdfWriter writer(&file);
+    QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setMargins(QMarginsF());
+    writer.setPageLayout(layout);
+    writer.setResolution(printer.resolution());
+    writer.setPdfVersion(printer.pdfVersion());
+    writer.setTitle(printer.docName());
+    writer.setCreator(printer.creator());
+    QPainter painter;
     QString error;
-    const bool printed = paintOnPrinter(pages, chosen, printer, &error, progress);
-    printer.setOutputFileName(file);
-    std::error_code renamed;
-    if (printed)
-        std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(), QFile::encodeName(file).toStdString(), renamed);
-    if (printed && !renamed)
-        return true;
+    if (!file.open(QIODevice::WriteOnly) || !painter.begin(&writer))
+        error = QStringLiteral("The file %1 could not be created.").arg(fileName);
+    else if (!paintSheets(painter, writer, layout.fullRectPixels(writer.resolution()), pages, chosen, progress))
+        error = StoppedText;
+    else if (!painter.end() || !commitWhole(file))
+        error = QStringLiteral("The file %1 could not be written: %2").arg(fileName, writeFailureText(file));
     if (errorText)
-        *errorText = error == StoppedText ? error : QStringLiteral("The file %1 could not be created.").arg(file);
-    return false;
+        *errorText = error;
+    return error.isEmpty();
 }
 
 } // namespace
@@ -72,36 +100,19 @@ bool printPages(const PageDocument &pages, QPrinter &printer, const std::vector<
 bool paintOnPrinter(const PageDocument &pages, const std::vector<int> &chosen, QPrinter &printer,
                     QString *errorText, const std::function<bool(int, int)> &progress)
 {
-    printer.setFullPage(true);
-    if (!pages.pageSize.isEmpty()) {
-        printer.setPageOrientation(pages.pageSize.width() > pages.pageSize.height()
-                                       ? QPageLayout::Landscape
-                                       : QPageLayout::Portrait);
-    }
-    if (!pages.name.isEmpty())
-        printer.setDocName(pages.name);
+    fitToPages(printer, pages);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (errorText && printer.outputFormat() == QPrinter::PdfFormat)
-            *errorText = QStringLiteral("The file %1 could not be created.").arg(printer.outputFileName());
-        else if (errorText)
+        if (errorText)
             *errorText = QStringLiteral("The printer %1 could not be started.").arg(printer.printerName());
         return false;
     }
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    QSizeF size = QSizeF(pages.pageSize).scaled(paper.size(), Qt::KeepAspectRatio);
-    const QRectF target(QPointF(0, 0), size);
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        paintPage(painter, pages, pages.page(std::size_t(chosen[i])), target);
-        if (progress && !progress(int(i) + 1, int(chosen.size()))) {
-            printer.abort();
-            painter.end();
-            if (errorText)
-                *errorText = StoppedText;
-            return false;
-        }
+    if (!paintSheets(painter, printer, printer.paperRect(QPrinter::DevicePixel), pages, chosen, progress)) {
+        printer.abort();
+        painter.end();
+        if (errorText)
+            *errorText = StoppedText;
+        return false;
     }
     painter.end();
     return true;

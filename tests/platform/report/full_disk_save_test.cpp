@@ -5,11 +5,13 @@
 #include "platform/report/html_generator.h"
 #include "platform/report/pdf_generator.h"
 #include "platform/report/report_file.h"
+#include "platform/report/report_print.h"
 #include "platform/report/text_generator.h"
 #include "platform/settings/settings_manager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -93,6 +95,13 @@ TEST(SavingOnAFullDisk, IsRefusedAndLeavesTheOlderFileWhole)
          [](const QString &file, QString *error) {
              PdfGenerator pdf;
              return convertTo(pdf, file, error);
+         }},
+        {"PDF file printed", "print.pdf",
+         [](const QString &file, QString *error) {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(file);
+             return printPages(boxPage(), printer, {}, error);
          }},
     };
     for (const Saver &saver : savers) {

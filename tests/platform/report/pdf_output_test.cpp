@@ -1,5 +1,6 @@
 #include "report_test_support.h"
 
+#include "platform/core/file_error.h"
 #include "platform/report/pdf_generator.h"
 #include "platform/report/report_print.h"
 #include "platform/report/report_renderer.h"
@@ -7,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace gig::platform;
 using namespace gig::platform::test;
@@ -95,7 +99,13 @@ TEST(PrintPath, PrintsChosenPageRangesOnAPrinterWithoutAnyInstalled)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("printed.pdf"));
     QString error;
+    const mode_t umask = ::umask(022);
     ASSERT_TRUE(printPages(pages, printer, {PageRange{3, 3}, PageRange{1, 1}}, &error));
+    ASSERT_TRUE(saveWhole(QStringLiteral("saved.txt"), "saved").isEmpty());
+    ::umask(umask);
+    // The file may be read by others as every other output may.
+    EXPECT_EQ(QFileInfo(QStringLiteral("printed.pdf")).permissions(), QFileInfo(QStringLiteral("saved.txt")).permissions());
+    ASSERT_TRUE(QFile::remove(QStringLiteral("saved.txt")));
     const QStringList lines = pdfLines(QStringLiteral("printed.pdf"));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.contains(QStringLiteral("Page 3 of 3")));
