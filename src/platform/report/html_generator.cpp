@@ -11,6 +11,10 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace gig::platform {
 
 namespace {
@@ -80,6 +84,73 @@ void removeNumberedAbove(const QDir &folder, const QString &prefix, const QStrin
             QFile::remove(folder.filePath(file));
     }
 }
+
+// A run's staging folder, beside the file: the pages go there first and into place once all are
+// written. The run holds a lock on it meanwhile; the system drops the lock with the run's process,
+// so a staging folder no one holds was left by a run that was killed.
+class StagingFolder {
+public:
+    explicit StagingFolder(const QString &fileName)
+        : m_folder(QFileInfo(fileName).dir().filePath(QStringLiteral(".%1-staging-XXXXXX").arg(QFileInfo(fileName).completeBaseName())))
+    {
+        if (m_folder.isValid())
+            m_lock = lock(m_folder.path());
+    }
+    ~StagingFolder()
+    {
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+    QString errorString() const { return m_folder.errorString(); }
+    // Where the main page waits while the rest goes into place.
+    static QString parkedMain(const QString &folder) { return folder + QStringLiteral("-main"); }
+    QString parkedMain() const { return parkedMain(path()); }
+
+    // Removes what runs to `fileName` that were killed left beside it: their staging folders and
+    // parked main pages. Those of runs under way stay.
+    static void removeAbandoned(const QString &fileName)
+    {
+        const QFileInfo info(fileName);
+        const QRegularExpression staging(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(QStringLiteral(".%1-staging-").arg(info.completeBaseName()))
+            + QStringLiteral("[A-Za-z0-9]{6}(-main)?")));
+        const QDir folder = info.dir();
+        for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QRegularExpressionMatch match = staging.match(name);
+            if (!match.hasMatch())
+                continue;
+            const QString path = folder.filePath(name.chopped(match.capturedLength(1)));
+            const int held = lock(path);
+            // A folder that cannot be locked (another run's, or a file system without locks) stays.
+            if (held < 0 && QFileInfo::exists(path))
+                continue;
+            QDir(path).removeRecursively();
+            QFile::remove(parkedMain(path));
+            if (held >= 0)
+                ::close(held);
+        }
+    }
+
+private:
+    // The lock on `folder`, held until the answer is closed; -1 when it cannot be taken.
+    static int lock(const QString &folder)
+    {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    QTemporaryDir m_folder;
+    int m_lock = -1;
+};
 
 } // namespace
 
@@ -205,7 +276,8 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
 {
     const QFileInfo info(fileName);
     const QString baseName = info.completeBaseName();
-    QTemporaryDir staging(info.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(baseName)));
+    StagingFolder::removeAbandoned(fileName);
+    const StagingFolder staging(fileName);
     if (!staging.isValid()) {
         *errorText = QStringLiteral("%1 could not be written: %2").arg(fileName, staging.errorString());
         return false;
@@ -243,7 +315,7 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         return false;
     // The sub-folders first, the main file last, so that it appears only once all is there.
     const QString mainPart = stage.filePath(mainName);
-    const QString parked = staging.path() + QStringLiteral("-main");
+    const QString parked = staging.parkedMain();
     if (QFile::exists(mainPart) && !QFile::rename(mainPart, parked)) {
         *errorText = QStringLiteral("%1 could not be written.").arg(fileName);
         return false;

@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace gig::platform;
 using namespace gig::platform::test;
@@ -314,4 +319,52 @@ TEST(HtmlOutput, FailedWriteLeavesNothing)
     EXPECT_FALSE(html.convert(numberedPages(40), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("missing")));
+}
+
+// A run killed while it writes leaves its staging folder beside the file; the next run to the same
+// place removes it, but not the one of a run still under way there.
+TEST(HtmlOutput, AWriteRemovesWhatAKilledOneLeftButNotWhatOneUnderWayHolds)
+{
+    const PageDocument pages = numberedPages(150);
+    const auto hidden = [] {
+        return QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^\\.")));
+    };
+    const auto html = [](const QString &file) {
+        auto generator = std::make_unique<HtmlGenerator>();
+        generator->setUp();
+        generator->createSubdirectory = true;
+        generator->outputFileName = file;
+        return generator;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto killed = html(QStringLiteral("list.html"));
+        killed->progress = [](int, int) { return ::kill(::getpid(), SIGKILL) != 0; };
+        QString error;
+        killed->convert(pages, &error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(hidden().size(), 1);
+
+    const auto underWay = html(QStringLiteral("list.html"));
+    QStringList hiddenMeanwhile;
+    bool laterWritten = false;
+    underWay->progress = [&](int done, int) {
+        if (done == 1) {
+            QString error;
+            laterWritten = html(QStringLiteral("list.html"))->convert(numberedPages(40), &error);
+            hiddenMeanwhile = hidden();
+        }
+        return true;
+    };
+    QString error;
+    ASSERT_TRUE(underWay->convert(pages, &error)) << error.toStdString();
+    EXPECT_TRUE(laterWritten);
+    EXPECT_EQ(hiddenMeanwhile.size(), 1); // the staging folder of the run under way alone
+    EXPECT_TRUE(hidden().isEmpty());
+    EXPECT_EQ(songsIn(readText(QStringLiteral("list_Files/list_5.html"))), expectedSongs(150).mid(144));
 }
