@@ -19,7 +19,8 @@ inline const QString kFirstSheet = QStringLiteral("xl/worksheets/sheet1.xml");
 // The <c> element of one cell in a sheet's XML, empty when the cell is not there.
 inline QString cellXml(const QByteArray &sheet, const QString &cell)
 {
-    const QRegularExpression pattern(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(cell));
+    const QRegularExpression pattern(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(cell),
+                                     QRegularExpression::DotMatchesEverythingOption); // a text may hold line feeds
     return pattern.match(QString::fromUtf8(sheet)).captured(0);
 }
 

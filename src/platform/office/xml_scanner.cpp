@@ -196,7 +196,7 @@ QString xmlDecoded(QByteArrayView raw)
 QByteArray sheetEscape(QStringView text, qsizetype i)
 {
     const char16_t c = text[i].unicode();
-    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+    if (c < 0x20 && c != u'\t' && c != u'\n')
         return "_x" + QByteArray::number(int(c), 16).toUpper().rightJustified(4, '0') + '_';
     // Text that reads as an escape is itself escaped, so that it comes back as written.
     const bool readsAsEscape = c == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && isHex(text[i + 2])

@@ -58,8 +58,8 @@ QByteArray withoutAttributes(QByteArrayView attributes, std::initializer_list<QB
 // A raw value with its entities and character references read.
 QString xmlDecoded(QByteArrayView raw);
 // The spreadsheet format's escape (_xHHHH_) that stands for text[i], empty when the character
-// stands as it is: a control XML cannot carry, and the underscore of text that reads as an escape,
-// so that it comes back as written.
+// stands as it is: a control XML cannot carry, a CR (which a reader of XML takes for a line feed),
+// and the underscore of text that reads as an escape, so that it comes back as written.
 QByteArray sheetEscape(QStringView text, qsizetype i);
 // The text with each such escape written in, for a writer that escapes XML itself.
 QString sheetEscaped(const QString &text);

@@ -366,6 +366,8 @@ TEST(OfficeExcel, TextsKeepEveryCharacterInTheSheetsOwnEscapes)
     } cases[] = {
         {QStringLiteral("NUL") + QChar(0) + QStringLiteral("byte"), "<t>NUL_x0000_byte</t>"},
         {QStringLiteral("a\x01" "b\x1B" "c"), "<t>a_x0001_b_x001B_c</t>"},
+        {QStringLiteral("unit\x1F" "separator"), "<t>unit_x001F_separator</t>"},
+        {QStringLiteral("CR LF\r\nCR\rLF\n"), "CR LF_x000D_\nCR_x000D_LF\n</t>"},
         {QStringLiteral("_x0041_ is no A"), "<t>_x005F_x0041_ is no A</t>"},
         {QStringLiteral("  Blue Moon"), "<t xml:space=\"preserve\">  Blue Moon</t>"},
         {QStringLiteral("Misty "), "<t xml:space=\"preserve\">Misty </t>"},
