@@ -26,4 +26,14 @@ void appendMarkupEscaped(QString &out, QStringView text)
     out += text.sliced(plain);
 }
 
+void appendShown(QString &out, QStringView text)
+{
+    const qsizetype from = out.size();
+    out += text;
+    for (qsizetype i = from; i < out.size(); ++i) {
+        if (isUnshownControl(out[i]))
+            out[i] = controlPicture(out[i]);
+    }
+}
+
 } // namespace gig::platform

@@ -28,4 +28,7 @@ inline QChar controlPicture(QChar c)
 // parse error that a browser shows as U+FFFD or not at all.
 void appendMarkupEscaped(QString &out, QStringView text);
 
+// Plain text as a page or a document shows it: unshown controls as their pictures.
+void appendShown(QString &out, QStringView text);
+
 } // namespace gig::platform

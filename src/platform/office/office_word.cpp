@@ -72,6 +72,35 @@ void appendRunProperties(QByteArray &xml, const QString &name, double size, qint
     xml += "</w:rPr>";
 }
 
+// The lines of a text: a CR LF, a LF or a CR alone ends one, in a cell as in the document's
+// paragraphs, so that every form of the document breaks a text where the others do.
+std::vector<QStringView> textLines(QStringView text)
+{
+    std::vector<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        lines.push_back(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.sliced(start));
+    return lines;
+}
+
+// A text's lines, each as `write` writes it, `between` where one ends.
+void appendLines(QString &out, QStringView text, QStringView between, void (*write)(QString &, QStringView))
+{
+    const std::vector<QStringView> lines = textLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += between;
+        write(out, lines[i]);
+    }
+}
+
 const char *alignWord(OfficeWord::Align align)
 {
     switch (align) {
@@ -139,23 +168,15 @@ void OfficeWord::insertText(const QString &text)
 {
     if (!m_open)
         return;
-    QString line;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        if (!end && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue; // the "\n" after it ends the line
-        if (end || text[i] == u'\n' || text[i] == u'\r') {
-            if (!line.isEmpty())
-                lastParagraph().runs.push_back({line, m_font});
-            line.clear();
-            if (!end) {
-                const bool centred = lastParagraph().centred;
-                m_paragraphs.emplace_back();
-                m_paragraphs.back().centred = centred;
-            }
-            continue;
+    const std::vector<QStringView> lines = textLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            const bool centred = lastParagraph().centred;
+            m_paragraphs.emplace_back();
+            m_paragraphs.back().centred = centred;
         }
-        line += text[i];
+        if (!lines[i].isEmpty())
+            lastParagraph().runs.push_back({lines[i].toString(), m_font});
     }
 }
 
@@ -306,8 +327,8 @@ void OfficeWord::writeTable(QByteArray &xml, const Table &table) const
                 xml += "\"/>";
             }
             xml += "</w:tcPr>";
-            // A merged cell keeps each merged text as a paragraph of its own.
-            for (const QString &text : c.text.split(u'\n')) {
+            // Each line is a paragraph: a merged cell keeps each merged text as one of its own.
+            for (const QStringView text : textLines(c.text)) {
                 xml += "<w:p>";
                 if (c.align != Align::Left)
                     xml += QByteArray("<w:pPr><w:jc w:val=\"") + alignWord(c.align) + "\"/></w:pPr>";
@@ -423,15 +444,18 @@ QString OfficeWord::plainText() const
     for (const Paragraph &p : m_paragraphs) {
         if (p.table == 0) {
             for (const Run &run : p.runs)
-                text += run.text;
+                appendShown(text, run.text);
             text += u'\n';
             continue;
         }
+        // A row is a line: a cell's lines run on in it, a blank between them.
         for (const auto &row : m_tables[size_t(p.table - 1)].rows) {
-            QStringList cells;
-            for (const Cell &c : row)
-                cells << QString(c.text).replace(u'\n', u' ');
-            text += cells.join(u'\t') + u'\n';
+            for (std::size_t column = 0; column < row.size(); ++column) {
+                if (column > 0)
+                    text += u'\t';
+                appendLines(text, row[column].text, u" ", appendShown);
+            }
+            text += u'\n';
         }
     }
     return text;
@@ -459,9 +483,9 @@ QString OfficeWord::html() const
                         appendHex(hex, c.fill);
                         return hex;
                     }()));
-                QString shown;
-                appendMarkupEscaped(shown, c.text);
-                out += u'>' + shown.replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</td>");
+                out += u'>';
+                appendLines(out, c.text, u"<br>", appendMarkupEscaped);
+                out += QStringLiteral("</td>");
             }
             out += QStringLiteral("</tr>");
         }

@@ -118,3 +118,36 @@ TEST(OfficeWord, CopiesTheDocumentAsTextAndWebPage)
     EXPECT_TRUE(data->html().contains(QStringLiteral("<td colspan=\"2\" align=\"left\">Address</td>")));
     EXPECT_TRUE(data->html().contains(QStringLiteral("bgcolor=\"#C0C0C0\"")));
 }
+
+// The document, its web page and its plain text on the clipboard show a cell's text alike: a
+// control as its picture, a line break (CR LF, LF or CR alone) as one break.
+TEST(OfficeWord, EveryFormShowsACellsTextAlike)
+{
+    const QString broken = QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">a</w:t></w:r></w:p>"
+                                          "<w:p><w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>");
+    const struct {
+        QString text;
+        QString docx; // the cell's paragraphs
+        QString html; // the cell's contents
+        QString plain;
+    } cases[] = {
+        {QStringLiteral("NUL") + QChar(0) + QStringLiteral("\x01" "ESC\x1B"),
+         QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">NUL\u2400\u2401ESC\u241B</w:t></w:r></w:p>"),
+         QStringLiteral("NUL\u2400\u2401ESC\u241B"), QStringLiteral("NUL\u2400\u2401ESC\u241B")},
+        {QStringLiteral("a\r\nb"), broken, QStringLiteral("a<br>b"), QStringLiteral("a b")},
+        {QStringLiteral("a\nb"), broken, QStringLiteral("a<br>b"), QStringLiteral("a b")},
+        {QStringLiteral("a\rb"), broken, QStringLiteral("a<br>b"), QStringLiteral("a b")},
+    };
+    for (const auto &c : cases) {
+        OfficeWord word;
+        ASSERT_EQ(word.newDoc(), 1);
+        word.tableWriteToCell(c.text, word.insertTable(1, 1), 1, 1);
+        const QString docx = QString::fromUtf8(word.documentXml());
+        EXPECT_TRUE(docx.contains(QStringLiteral("</w:tcPr>") + c.docx + QStringLiteral("</w:tc>"))) << docx.toStdString();
+        ASSERT_EQ(word.copy(), 1);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->html().contains(QStringLiteral("align=\"left\">") + c.html + QStringLiteral("</td>"))) << data->html().toStdString();
+        EXPECT_EQ(data->text().toStdString(), (c.plain + u'\n').toStdString());
+    }
+}
