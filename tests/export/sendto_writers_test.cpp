@@ -1,6 +1,7 @@
 #include "export_fixture.h"
 #include "full_disk.h"
 #include "scoped_temp_folder.h"
+#include "workbook_parts.h"
 
 #include "export/sendto_csv.h"
 #include "export/sendto_excel.h"
@@ -212,6 +213,48 @@ TEST_F(ExportTest, AFullDiskIsReportedWithTheFileAndTheReasonAndLeavesNoFile)
         EXPECT_TRUE(text.contains(reason)) << text.toStdString();
         EXPECT_FALSE(text.contains(u"Check that the directory exists") || text.contains(u"Unknown error")) << text.toStdString();
         EXPECT_FALSE(text.contains(u"Error:")) << "no error code applies: " << text.toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << c.file;
+    }
+}
+
+// The office formats are written whole in the temporary folder before they are put in place:
+// when that folder cannot take them, the message names it, so that the folder of the file asked
+// for, which may have room, is not blamed.
+TEST_F(ExportTest, AFullTemporaryFolderIsNamedInTheMessage)
+{
+    const QString temp = QDir::current().filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const gig::test::ScopedTempFolder tempHere(temp);
+    gig::test::makeTwoSheetTemplate(QStringLiteral("template.xlsx"));
+    std::vector<std::vector<platform::Value>> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back({QStringLiteral("Song number %1 with a long title").arg(i), QStringLiteral("Artist %1").arg(i), 0});
+    const platform::ListQueue queue = queueOf(many);
+    const QString named = QStringLiteral("The temporary folder (%1) could not take the work files: %2.")
+                              .arg(QDir::toNativeSeparators(temp), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    const struct {
+        const char *file;
+        QString templateFile;
+        std::function<std::unique_ptr<SendToBase>()> make;
+    } cases[] = {
+        {"songs.xlsx", {}, [] { return std::make_unique<SendToExcel>(); }},
+        {"from-template.xlsx", QStringLiteral("template.xlsx"), [] { return std::make_unique<SendToExcel>(); }},
+        {"songs.docx", {}, [] { return std::make_unique<SendToWord>(); }},
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = m_messages->shown().size();
+        const QString file = QDir::current().filePath(QString::fromLatin1(c.file));
+        std::unique_ptr<SendToBase> exporter = c.make();
+        QueueRows rows(queue);
+        SendToOptions options;
+        options.templateFile = c.templateFile;
+        {
+            FullDisk full;
+            exportAll(*exporter, rows, listBox(kSongs), file, options);
+        }
+        ASSERT_EQ(m_messages->shown().size(), before + 1) << c.file;
+        const QString text = m_messages->shown().last().text;
+        EXPECT_EQ(text.toStdString(), QStringLiteral("Unable to create file (%1).\n%2").arg(file, named).toStdString());
         EXPECT_FALSE(QFile::exists(file)) << c.file;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/core/file_error.h"
 
+#include <QDir>
 #include <QFileDevice>
 #include <QSaveFile>
 
@@ -13,6 +14,14 @@ QString writeFailureText(const QFileDevice &file)
     // The failed system call left its reason behind.
     const int code = errno;
     return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+}
+
+QString temporaryFolderFailureText(QString reason)
+{
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("The temporary folder (%1) could not take the work files: %2.")
+        .arg(QDir::toNativeSeparators(QDir::tempPath()), reason);
 }
 
 bool commitWhole(QSaveFile &file)

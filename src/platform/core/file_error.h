@@ -12,6 +12,11 @@ namespace gig::platform {
 // ("No space left on device"): a file device names no reason for a failed write of its own.
 QString writeFailureText(const QFileDevice &file);
 
+// Why work files could not be written in the temporary folder (where TMPDIR points), naming
+// that folder with the reason: the file saved in the end goes elsewhere, and its own folder is
+// not at fault.
+QString temporaryFolderFailureText(QString reason);
+
 // Puts a saved file in place, only when every byte written reached it: the last bytes, held in
 // the file's buffer, are written out first, since commit() alone would put the file in place
 // short when they cannot be (a full disk). False then, with the reason left for

@@ -1,5 +1,6 @@
 #include "platform/office/office_excel.h"
 
+#include "platform/core/file_error.h"
 #include "platform/core/shown_text.h"
 #include "platform/core/text.h"
 #include "platform/office/put_in_place.h"
@@ -103,7 +104,7 @@ int OfficeExcel::init()
 {
     m_workDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/gig-xlsx-XXXXXX"));
     if (!m_workDir->isValid()) {
-        m_error = m_workDir->errorString();
+        m_error = temporaryFolderFailureText(m_workDir->errorString());
         return 0;
     }
     return 1;
@@ -559,27 +560,25 @@ int OfficeExcel::saveAs(const QString &path)
     writeTemplateRowsBefore(std::numeric_limits<int>::max());
     if (m_template) {
         const bool saved = m_template->save(m_workFile, fileKind(path));
-        m_error = m_template->errorText();
+        if (!saved)
+            m_error = temporaryFolderFailureText(m_template->errorText());
         const int answer = saved ? finish(path) : 0;
         discard();
         return answer;
     }
     if (m_writeError.isEmpty() && m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0)
         m_writeError = QString::fromLocal8Bit(std::strerror(errno));
-    if (!m_writeError.isEmpty()) {
-        m_error = QStringLiteral("The workbook could not be written in the folder for work files (%1): %2.")
-                      .arg(QDir::toNativeSeparators(m_workDir->path()), m_writeError);
-        discard();
-        return 0;
+    if (m_writeError.isEmpty()) {
+        errno = 0;
+        const lxw_error written = workbook_close(m_workbook);
+        m_workbook = nullptr;
+        m_sheet = nullptr;
+        if (written != LXW_NO_ERROR)
+            m_writeError = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                      : QString::fromUtf8(lxw_strerror(written));
     }
-    errno = 0;
-    const lxw_error written = workbook_close(m_workbook);
-    m_workbook = nullptr;
-    m_sheet = nullptr;
-    if (written != LXW_NO_ERROR) {
-        m_error = QString::fromUtf8(lxw_strerror(written));
-        if (errno != 0)
-            m_error += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!m_writeError.isEmpty()) {
+        m_error = temporaryFolderFailureText(m_writeError);
         discard();
         return 0;
     }

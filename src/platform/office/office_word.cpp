@@ -1,5 +1,6 @@
 #include "platform/office/office_word.h"
 
+#include "platform/core/file_error.h"
 #include "platform/core/shown_text.h"
 
 #include "platform/office/put_in_place.h"
@@ -417,7 +418,7 @@ int OfficeWord::saveAs(const QString &path)
     }
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/gig-docx-XXXXXX"));
     if (!folder.isValid()) {
-        m_error = folder.errorString();
+        m_error = temporaryFolderFailureText(folder.errorString());
         return 0;
     }
     const QString written = folder.filePath(QStringLiteral("document.docx"));
@@ -429,8 +430,10 @@ int OfficeWord::saveAs(const QString &path)
         {QStringLiteral("word/styles.xml"), stylesXml()},
         {QStringLiteral("word/settings.xml"), QByteArray(kSettings)},
     };
-    if (!writePackage(written, parts, m_error))
+    if (!writePackage(written, parts, m_error)) {
+        m_error = temporaryFolderFailureText(m_error);
         return 0;
+    }
     const QString name = putInPlace(written, path, m_error);
     if (name.isEmpty())
         return 0;

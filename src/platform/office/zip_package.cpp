@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 namespace gig::platform {
 
 namespace {
@@ -15,6 +17,16 @@ QString zipErrorText(int code)
     const QString text = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
+}
+
+// Why an archive failed: a failed system call in the system's own words ("No space left on
+// device"), not behind the library's step ("Write error: ").
+QString archiveErrorText(zip_t *archive)
+{
+    zip_error_t *error = zip_get_error(archive);
+    if (zip_error_system_type(error) == ZIP_ET_SYS)
+        return QString::fromLocal8Bit(std::strerror(zip_error_code_system(error)));
+    return QString::fromUtf8(zip_error_strerror(error));
 }
 
 } // namespace
@@ -61,14 +73,14 @@ bool writePackage(const QString &path, const std::vector<std::pair<QString, QByt
         if (index < 0) {
             if (source)
                 zip_source_free(source);
-            error = QString::fromUtf8(zip_strerror(archive));
+            error = archiveErrorText(archive);
             zip_discard(archive);
             return false;
         }
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) != 0) {
-        error = QString::fromUtf8(zip_strerror(archive));
+        error = archiveErrorText(archive);
         zip_discard(archive);
         return false;
     }
@@ -91,7 +103,7 @@ bool rewritePackage(const QString &from, const QString &to, const std::vector<Pa
         return false;
     }
     const auto failed = [&] {
-        error = QString::fromUtf8(zip_strerror(archive));
+        error = archiveErrorText(archive);
         zip_discard(archive);
         return false;
     };
