@@ -1,6 +1,7 @@
 // The printed list of the song list (its ten list columns) to a PDF file: 10,000 rows against
 // the first 1,000 of them (target: within 11 times; the work per row must not grow with the
 // rows already printed). Each size is printed three times; the median counts.
+#include "bench_support.h"
 #include "song_list_columns.h"
 
 #include "export/sendto_list.h"
@@ -81,6 +82,7 @@ double median(std::array<double, 3> times)
 
 int main(int argc, char **argv)
 {
+    bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
