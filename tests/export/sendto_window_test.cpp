@@ -369,6 +369,22 @@ TEST_F(SendToDialogTest, RememberedTextsLongerThanTheEntriesTakeAreDropped)
     });
 }
 
+// An address one character longer than the entry takes is not offered either.
+TEST_F(SendToDialogTest, ARememberedAddressLongerThanTheEntryTakesIsDropped)
+{
+    run([&] {
+        add(Table::Songlist, {{"Son:Title", "Zoo"}});
+        platform::appSettings().put(QStringLiteral("LastSendTo"), QStringLiteral("EmailAddress"), QString(256, u'e'));
+        QWidget *browse = startBrowse(&BrowseSongList, "BrowseSongList", kSongs);
+        ASSERT_TRUE(browse);
+        QWidget *dialog = openDialog(browse);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(shown(dialog, "?LOCST:EMAIL"), QString());
+        cancel(dialog);
+        EXPECT_TRUE(closeBrowse(browse));
+    });
+}
+
 TEST_F(SendToDialogTest, FtpShowsTheBareFileName)
 {
     overOneSong([&](QWidget *, QWidget *dialog) {

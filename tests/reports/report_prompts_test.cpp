@@ -235,5 +235,42 @@ TEST_F(ReportPromptsTest, BoundPromptsAskOncePerRunAndPromptText)
     });
 }
 
+
+// A remembered answer is offered only when it is one the entry could have given: the text
+// prompt's of 30 characters is, one of 31 is not; nor is a date padded past that width.
+TEST_F(ReportPromptsTest, RememberedAnswersLongerThanTheEntryTakesAreNotOffered)
+{
+    struct Case {
+        bool user; // the text prompt, else the date prompt
+        QString remembered;
+        QString offered;
+    };
+    run([&] {
+        const QString date = QString::number(platform::dateSerial(2025, 3, 15));
+        const Case cases[] = {
+            {true, QString(30, u'k'), QString(30, u'k')},
+            {true, QString(31, u'k'), QString()},
+            {false, date, QStringLiteral("3/15/2025")},
+            {false, QString(31 - date.size(), u'0') + date, shortDate(platform::today())},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.remembered.toStdString());
+            const bool user = c.user;
+            inventorySettings().put(user ? QStringLiteral("InputUser") : QStringLiteral("InputDate"),
+                                    QStringLiteral("Asked"), c.remembered);
+            std::optional<platform::Value> result;
+            if (user)
+                start([] { return InputUser(QStringLiteral("Asked")); }, result);
+            else
+                start([] { return platform::Value(InputDate(QStringLiteral("Asked"))); }, result);
+            QWidget *window = awaitWindow(user ? kUserTitle : kDateTitle);
+            ASSERT_TRUE(window);
+            EXPECT_EQ(entryText(window, user ? "?USER" : "?RETVALUE"), c.offered);
+            click(window, "?CLOSE");
+            ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
+        }
+    });
+}
+
 } // namespace
 } // namespace gig::system::test
