@@ -215,7 +215,7 @@ int main(int argc, char **argv)
 {
     bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
-    platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+    platform::appSettings().init(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     system::installDictionaryHook();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2 && arguments[1] == QStringLiteral("--memory"))

@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir work;
     QDir::setCurrent(work.path());
-    platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+    platform::appSettings().init(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
 
     const QString csv = work.filePath(QStringLiteral("songs.csv"));
     writeFile(csv, songsCsv(20000));

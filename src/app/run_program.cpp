@@ -43,7 +43,7 @@ void RunProgram()
     // The error manager keeps every thread's status apart by itself; it shows its messages on
     // screen from now on.
     platform::appErrors().setPresenter(std::make_shared<platform::MessageBoxPresenter>());
-    platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+    platform::appSettings().init(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     // Every thread started from now on sets up its own dictionary; the main thread's is set up
     // here, once the error and settings managers are ready.
     installDictionaryHook();

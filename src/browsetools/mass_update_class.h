@@ -107,6 +107,12 @@ public:
     static constexpr int MaxText = 255;
     static constexpr int MaxLabel = 40;
     static constexpr int MaxSetName = 40;
+    // The bound of the INI file of stored sets: a section per browse (the Song List's alone
+    // today) with, for each set, a line in the list, its row count and a line per row (the Song
+    // List's 14 fields), each of at most a name, a label and two texts, all encoded, within
+    // 2 KiB. Room for 128 sets of the longest rows, and many more of the usual; a save that would
+    // pass it is refused.
+    static constexpr qint64 MaxIniBytes = qint64(128) /* sets */ * 16 /* lines */ * 2048 /* bytes */;
 
     MassUpdateClass();
     virtual ~MassUpdateClass();

@@ -112,12 +112,12 @@ auto namedSet(std::vector<MassUpdateSet> &sets, const QString &name)
 
 std::vector<MassUpdateSet> MassUpdateClass::storedSets() const
 {
-    return readList(*platform::SettingsManager(m_ini).content(), m_id);
+    return readList(*platform::SettingsManager(m_ini, MaxIniBytes).content(), m_id);
 }
 
 std::vector<MassUpdateSetRow> MassUpdateClass::readSet(const QString &name) const
 {
-    const std::shared_ptr<const platform::IniDocument> ini = platform::SettingsManager(m_ini).content();
+    const std::shared_ptr<const platform::IniDocument> ini = platform::SettingsManager(m_ini, MaxIniBytes).content();
     std::vector<MassUpdateSetRow> rows;
     const int count = ini->getCount(m_id, name);
     for (int i = 1; i <= count; ++i) {
@@ -164,7 +164,7 @@ bool MassUpdateClass::saveSet(const QString &typed, QString *errorText)
 {
     const QString name = typed.trimmed();
     QString why;
-    const bool saved = platform::SettingsManager(m_ini).edit([&](platform::IniDocument &ini) {
+    const bool saved = platform::SettingsManager(m_ini, MaxIniBytes).edit([&](platform::IniDocument &ini) {
         std::vector<MassUpdateSet> sets = readList(ini, m_id);
         if (!checkSetName(name, sets, &why))
             return false;
@@ -209,7 +209,7 @@ bool MassUpdateClass::loadSet(const QString &name)
 
 void MassUpdateClass::deleteSet(const QString &name)
 {
-    platform::SettingsManager(m_ini).edit([&](platform::IniDocument &ini) {
+    platform::SettingsManager(m_ini, MaxIniBytes).edit([&](platform::IniDocument &ini) {
         std::vector<MassUpdateSet> sets = readList(ini, m_id);
         const auto found = namedSet(sets, name);
         if (found == sets.end())

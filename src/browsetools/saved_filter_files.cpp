@@ -1,11 +1,10 @@
 #include "browsetools/saved_filter_files.h"
 
+#include "platform/core/set_aside.h"
 #include "platform/core/text.h"
 #include "platform/data/view.h"
 #include "platform/errors/message_presenter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace gig::system {
@@ -64,15 +63,6 @@ TableDef makeOptionsTable()
     };
     t.keys = {caseSensitiveUnique("FOF:KEYSORT", {"FOF:PROCEDURENAME", "FOF:INSTANCE"}, "Default Filter")};
     return t;
-}
-
-// A free name beside the file for a copy kept aside.
-QString asideName(const QString &path)
-{
-    QString aside = path + QStringLiteral(".old");
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + QStringLiteral(".old%1").arg(n);
-    return aside;
 }
 
 } // namespace
@@ -140,8 +130,8 @@ bool SavedFilterFiles::openOne(platform::FileManager &file)
         return true;
     const QString path = file.table().filePath();
     if (file.fileHasOtherLayout()) {
-        const QString aside = asideName(path);
-        if (!QFile::rename(path, aside)) {
+        const QString aside = platform::setAside(path, QStringLiteral(".old"));
+        if (aside.isEmpty()) {
             platform::appErrors().inform(kTitle, QStringLiteral("The filter file %1 is not in the layout of saved "
                                                                 "filters and cannot be moved aside, so filters "
                                                                 "cannot be saved or loaded.")

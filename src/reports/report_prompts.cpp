@@ -216,7 +216,10 @@ void remember(const PromptKind &kind, const QString &prompt, const QString &answ
 
 platform::SettingsManager &inventorySettings()
 {
-    static platform::SettingsManager settings(QStringLiteral("invntory.ini"));
+    // Two sections (the date and the text prompts) with room for 512 answers each, a line of a
+    // prompt text and its answer within 1 KiB; an answer that would pass it is not remembered.
+    constexpr qint64 maxBytes = qint64(2) /* sections */ * 512 /* prompts */ * 1024 /* bytes */;
+    static platform::SettingsManager settings(QStringLiteral("invntory.ini"), maxBytes);
     return settings;
 }
 

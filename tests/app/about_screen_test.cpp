@@ -62,7 +62,7 @@ TEST(AboutScreen, ClosesOnAnyClickInItOrWhenItLosesTheFocus)
     };
     for (const auto &c : cases) {
         threads().runMainThread([&] {
-            platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+            platform::appSettings().init(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
             QMdiArea frameArea; // the frame's child windows are browses, not the About window
             platform::setMdiHost(&frameArea);
             QWidget other;

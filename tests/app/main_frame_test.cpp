@@ -9,6 +9,7 @@
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
 #include "reports/report_procedures.h"
+#include "oversized_settings.h"
 #include "window_test_helpers.h"
 #include "yield_until.h"
 
@@ -136,7 +137,7 @@ TEST(MainFrame, OpensWithItsClockAndSavesItsPlaceOnExit)
         EXPECT_FALSE(frame.findChild<QLabel *>(QStringLiteral("StatusTime"))->text().isEmpty());
         frame.setGeometry(30, 40, 640, 480);
     });
-    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     EXPECT_EQ(ini.get(QStringLiteral("Main"), QStringLiteral("Maximize")), QStringLiteral("No"));
     EXPECT_EQ(ini.getInt(QStringLiteral("Main"), QStringLiteral("Width"), 0), 640);
     EXPECT_EQ(ini.getInt(QStringLiteral("Main"), QStringLiteral("Height"), 0), 480);
@@ -144,7 +145,7 @@ TEST(MainFrame, OpensWithItsClockAndSavesItsPlaceOnExit)
 
 TEST(MainFrame, PlaceRestoredOffTheDesktopComesBackOntoIt)
 {
-    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     ini.put(QStringLiteral("Main"), QStringLiteral("Maximize"), QStringLiteral("No"));
     ini.putInt(QStringLiteral("Main"), QStringLiteral("XPos"), -3000);
     ini.putInt(QStringLiteral("Main"), QStringLiteral("YPos"), 50);
@@ -181,12 +182,32 @@ TEST(MainFrame, ProcessingPcTwiceShowsTwoIndependentBoxesWhileTheFrameStaysUsabl
     });
 }
 
+// A settings file larger than the program ever makes it is set aside whole as the program
+// starts, the user is told where, and the frame opens at its default place.
+TEST(MainFrame, ASettingsFileLargerThanItsBoundIsSetAsideAtStart)
+{
+    const QByteArray oversized = gig::test::oversizedSettings(
+        "[Main]\nMaximize=No\nXPos=10\nYPos=10\nWidth=600\nHeight=400\n", platform::AppSettingsMaxBytes);
+    gig::test::writeSettingsFile(QStringLiteral("Gigdates.INI"), oversized);
+    QStringList told;
+    withFrame([&](MainFrame &frame) {
+        ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; })) << "no message about the settings";
+        QMessageBox *box = visible<QMessageBox>().first();
+        told << box->text();
+        box->button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(yieldUntil([] { return visible<QMessageBox>().isEmpty(); }));
+        EXPECT_NE(frame.size(), QSize(600, 400));
+    });
+    EXPECT_TRUE(gig::test::setAsideWhole(QStringLiteral("Gigdates.INI"), oversized, told));
+}
+
 // Program Help whose address cannot be opened (here a folder that is not there, as the default
 // one is where no help was installed) tells the user the address and the setting that gives it.
 TEST(MainFrame, ProgramHelpThatCannotBeOpenedSaysTheAddressAndItsSetting)
 {
     const QString base = QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("nowhere"))).toString();
-    platform::SettingsManager(QStringLiteral("Gigdates.INI")).put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), base);
+    platform::SettingsManager(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes)
+        .put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), base);
     withFrame([&](MainFrame &frame) {
         choose(frame, "?PROGRAMHELP");
         ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; })) << "no message about the help";
@@ -267,7 +288,8 @@ TEST(MainFrame, ExitWhileAnotherThreadWaitsOnItsBoxEndsTheProgramCleanly)
     });
     EXPECT_TRUE(visible<QMessageBox>().isEmpty());
     EXPECT_TRUE(threads().threads().empty());
-    EXPECT_EQ(platform::SettingsManager(QStringLiteral("Gigdates.INI")).get(QStringLiteral("Main"), QStringLiteral("Maximize")),
+    EXPECT_EQ(platform::SettingsManager(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes)
+                  .get(QStringLiteral("Main"), QStringLiteral("Maximize")),
               QStringLiteral("No"));
 }
 
@@ -331,7 +353,7 @@ TEST(MainFrame, ExitClosesEveryWindowAndAFormWithChangesAsksFirst)
     EXPECT_TRUE(keptOpen);
     EXPECT_TRUE(askedAgain);
     EXPECT_TRUE(threads().threads().empty());
-    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     EXPECT_EQ(ini.get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize")), QStringLiteral("No"))
         << "each browse saved its place when it closed";
 }
@@ -405,7 +427,7 @@ TEST(MainFrame, EndingTheSessionWhileAChildWaitsInAWindowOfItsOwnEndsTheProgramC
     EXPECT_TRUE(threads().threads().empty());
     // The list is closed as its user would close it, and the browse then closes by itself,
     // saving its place, rather than being cancelled when the frame stops waiting for it.
-    EXPECT_FALSE(platform::SettingsManager(QStringLiteral("Gigdates.INI"))
+    EXPECT_FALSE(platform::SettingsManager(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes)
                      .get(QStringLiteral("Browsegigdates"), QStringLiteral("Maximize"))
                      .isEmpty());
 }
@@ -432,7 +454,7 @@ TEST(MainFrame, ASignalClosesAWindowWaitingAboveABrowseAndTheBrowseByThemselves)
         ::raise(SIGTERM);
     });
     EXPECT_TRUE(threads().threads().empty());
-    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     for (const char *section : {"MassUpdateWindow", "BrowseSongList"}) {
         EXPECT_FALSE(ini.get(QString::fromLatin1(section), QStringLiteral("Maximize")).isEmpty())
             << section << " closed by itself";
@@ -508,7 +530,7 @@ TEST(MainFrame, ArrangingChildWindowsKeepsTheFrameItsSizeAndTheWindowMenuListsTh
         songs->trigger();
         EXPECT_EQ(area->activeSubWindow(), area->subWindowList()[1]);
     });
-    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    platform::SettingsManager ini(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     for (const char *section : {"Main", "Browsegigdates", "BrowseSongList", "BrowseAlbums"}) {
         EXPECT_LE(ini.getInt(QString::fromLatin1(section), QStringLiteral("Width"), 0), screen.width()) << section;

@@ -3,6 +3,7 @@
 #include "browsetools/mass_update_class.h"
 #include "deadline_watch.h"
 #include "mass_update_saver.h"
+#include "oversized_settings.h"
 #include "platform/data/transaction.h"
 #include "platform/data/view.h"
 #include "platform/expr/sql_functions.h"
@@ -480,7 +481,7 @@ TEST_F(MassUpdateTest, CountsInTheFileAreBoundedByWhatItHolds)
         ASSERT_TRUE(update.saveSet(QStringLiteral("Small"), &why)) << why.toStdString();
         update.deleteSet(QStringLiteral("Big"));
         ASSERT_EQ(update.storedSets().size(), 1u);
-        const platform::SettingsManager ini(QStringLiteral("massupdate.ini"));
+        const platform::SettingsManager ini(QStringLiteral("massupdate.ini"), system::MassUpdateClass::MaxIniBytes);
         EXPECT_EQ(ini.get(QStringLiteral("BrowseSongList12"), QStringLiteral("Saved")), QStringLiteral("1"));
         EXPECT_EQ(ini.get(QStringLiteral("BrowseSongList12"), QStringLiteral("Big")), QStringLiteral("0"));
         EXPECT_FALSE(ini.keys(QStringLiteral("BrowseSongList12")).contains(QStringLiteral("Big_1")));
@@ -488,14 +489,14 @@ TEST_F(MassUpdateTest, CountsInTheFileAreBoundedByWhatItHolds)
 }
 
 // A text in the file longer than the program saves there is not the program's and is dropped as
-// it is read: a set's name of 41 or five million characters leaves the list (the one of 40 stays),
+// it is read: a set's name of 41 or a million characters leaves the list (the one of 40 stays),
 // and a set's row whose label, expression or condition is longer than the grid holds is left out.
 TEST_F(MassUpdateTest, TextsLongerThanTheProgramSavesAreDroppedAsRead)
 {
     run([] { addSongs({{"One", "A"}}); });
     const QByteArray fits(40, 'n');
     const QByteArray text(255, 'x');
-    writeIni("[BrowseSongList12]\nSaved=3\nSaved_1=" + QByteArray(5'000'000, 'h') + ",46000\nSaved_2=" + fits
+    writeIni("[BrowseSongList12]\nSaved=3\nSaved_1=" + QByteArray(1'000'000, 'h') + ",46000\nSaved_2=" + fits
              + "n,46000\nSaved_3=" + fits + ",46000\n" + fits + "=5\n" + fits + "_1=SON:NOTES,'" + text + "',\n" + fits
              + "_2=SON:ARTIST,'a',1 = 1 " + text + "\n" + fits + "_3=SON:GENRE,'" + text.left(253) + "',\n" + fits
              + "_4=" + QByteArray(41, 'L') + ",'b',\n" + fits + "_5=SON:KEY,'C'," + text.left(250) + " = 1\n");
@@ -508,6 +509,22 @@ TEST_F(MassUpdateTest, TextsLongerThanTheProgramSavesAreDroppedAsRead)
             labels << row.label;
         EXPECT_EQ(labels, QStringList({"SON:GENRE", "SON:KEY"}));
     });
+}
+
+// A file of sets larger than the program ever makes it is set aside whole, the user is told where,
+// and the list of sets starts empty.
+TEST_F(MassUpdateTest, ASetsFileLargerThanItsBoundIsSetAsideAndNoSetListed)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    const QByteArray oversized =
+        oversizedSettings("[BrowseSongList12]\nSaved=1\nSaved_1=Old,46000\nOld=1\nOld_1=SON:NOTES,'x',\n",
+                          system::MassUpdateClass::MaxIniBytes);
+    writeIni(oversized);
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        EXPECT_TRUE(update.storedSets().empty());
+        EXPECT_FALSE(update.loadSet(QStringLiteral("Old")));
+    });
+    EXPECT_TRUE(setAsideWhole(QStringLiteral("massupdate.ini"), oversized, shownTexts()));
 }
 
 TEST_F(MassUpdateTest, LanguagesFallBackToDefault)

@@ -9,7 +9,7 @@ using gig::system::helpAddress;
 TEST(HelpAddress, BaseSettingThenTheHelpFolderAndPage)
 {
     gig::platform::SettingsManager &settings = gig::platform::appSettings();
-    settings.init(QStringLiteral("Gigdates.INI"));
+    settings.init(QStringLiteral("Gigdates.INI"), gig::platform::AppSettingsMaxBytes);
     EXPECT_TRUE(helpAddress().address.startsWith(QStringLiteral("file:///")));
     EXPECT_TRUE(helpAddress().address.endsWith(QStringLiteral("/documents/gigdatehelp/")));
     EXPECT_EQ(helpAddress().setting, QStringLiteral("[Help] BaseAddress in Gigdates.INI"));
@@ -31,7 +31,7 @@ TEST(HelpAddress, BaseSettingThenTheHelpFolderAndPage)
 TEST(HelpAddress, QuickStartPageHasABaseOfItsOwn)
 {
     gig::platform::SettingsManager &settings = gig::platform::appSettings();
-    settings.init(QStringLiteral("Gigdates.INI"));
+    settings.init(QStringLiteral("Gigdates.INI"), gig::platform::AppSettingsMaxBytes);
     settings.put(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.example.org"));
     EXPECT_TRUE(gig::system::quickStartAddress().address.startsWith(QStringLiteral("file:///")));
     EXPECT_EQ(gig::system::quickStartAddress().setting, QStringLiteral("[Help] QuickStartAddress in Gigdates.INI"));

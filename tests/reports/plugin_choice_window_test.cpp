@@ -29,7 +29,7 @@ struct Outputs {
     TextGenerator text;
     PdfGenerator pdf;
     HtmlGenerator html;
-    SettingsManager settings{QStringLiteral("Gigdates.INI")};
+    SettingsManager settings{QStringLiteral("Gigdates.INI"), AppSettingsMaxBytes};
     ReportTargetChooser chooser;
 
     Outputs()

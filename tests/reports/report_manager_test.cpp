@@ -1,3 +1,4 @@
+#include "oversized_settings.h"
 #include "recording_printers.h"
 #include "report_test_support.h"
 
@@ -253,7 +254,8 @@ TEST_F(ReportManagerTest, DeleteAsksFirstAndDropsTheStoredPrinterToo)
 {
     run([&] {
         ensureSampleReports(QStringLiteral("REPORTS"));
-        platform::SettingsManager printers(QStringLiteral("REPORTS/printers.ini"));
+        platform::SettingsManager printers(QStringLiteral("REPORTS/printers.ini"),
+                                           platform::StoredPrinters::MaxFileBytes);
         printers.put(QStringLiteral("SongList.json"), QStringLiteral("Printer"), QStringLiteral("Office Laser"));
 
         QWidget *manager = openManager();
@@ -280,6 +282,23 @@ TEST_F(ReportManagerTest, DeleteAsksFirstAndDropsTheStoredPrinterToo)
     });
 }
 
+// A printers' file larger than the program ever makes it is set aside whole, the user is told
+// where, and no report shows a stored printer.
+TEST_F(ReportManagerTest, APrintersFileLargerThanItsBoundIsSetAsideAndNoPrinterShown)
+{
+    const QByteArray oversized = gig::test::oversizedSettings("[SongList.json]\nPrinter=Office Laser\n",
+                                                              platform::StoredPrinters::MaxFileBytes);
+    run([&] {
+        ensureSampleReports(QStringLiteral("REPORTS"));
+        gig::test::writeSettingsFile(QStringLiteral("REPORTS/printers.ini"), oversized);
+        QWidget *manager = openManager();
+        ASSERT_TRUE(manager);
+        EXPECT_EQ(folder(manager, QStringLiteral("Song List Reports"))->child(0)->text(4), QString());
+        EXPECT_TRUE(closeManager(manager));
+    });
+    EXPECT_TRUE(gig::test::setAsideWhole(QStringLiteral("REPORTS/printers.ini"), oversized, shownTexts()));
+}
+
 // A printer's name in the printers' file is at most as long as the printer system allows; a
 // longer one (a million characters) names no printer: the report's row shows none.
 TEST_F(ReportManagerTest, AStoredPrinterLongerThanAPrintersNameIsNone)
@@ -287,7 +306,8 @@ TEST_F(ReportManagerTest, AStoredPrinterLongerThanAPrintersNameIsNone)
     run([&] {
         ensureSampleReports(QStringLiteral("REPORTS"));
         const QString longest(platform::PrinterSystem::MaxNameLength, u'p');
-        platform::SettingsManager printers(QStringLiteral("REPORTS/printers.ini"));
+        platform::SettingsManager printers(QStringLiteral("REPORTS/printers.ini"),
+                                           platform::StoredPrinters::MaxFileBytes);
         printers.put(QStringLiteral("SongList.json"), QStringLiteral("Printer"), longest);
         printers.put(sampleFileName(reportTypes()[3]), QStringLiteral("Printer"), QString(1'000'000, u'p'));
         QWidget *manager = openManager();

@@ -1,6 +1,7 @@
 #include "report_test_support.h"
 
 #include "reports/report_procedures.h"
+#include "reports/report_prompts.h"
 #include "reports/report_types.h"
 #include "reports/sample_reports.h"
 
@@ -249,7 +250,7 @@ TEST_F(ReportProcedureTest, FiltersChooseTheSongsPrinted)
             ASSERT_TRUE(ended(thread));
             EXPECT_EQ(titlesIn(pdfLines(QString::fromLatin1(c.file))), c.titles);
         }
-        EXPECT_EQ(platform::SettingsManager(QStringLiteral("invntory.ini")).get(QStringLiteral("InputUser"),
+        EXPECT_EQ(inventorySettings().get(QStringLiteral("InputUser"),
                                                                                 QStringLiteral("From title")),
                   QStringLiteral("B"));
         EXPECT_TRUE(m_messages->shown().isEmpty());

@@ -1,3 +1,4 @@
+#include "oversized_settings.h"
 #include "report_test_support.h"
 
 #include "reports/report_prompts.h"
@@ -270,6 +271,25 @@ TEST_F(ReportPromptsTest, RememberedAnswersLongerThanTheEntryTakesAreNotOffered)
             ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
         }
     });
+}
+
+// A file of remembered answers larger than the program ever makes it is set aside whole, the
+// user is told where, and the prompt offers its default.
+TEST_F(ReportPromptsTest, AnAnswersFileLargerThanItsBoundIsSetAsideAndTheDefaultOffered)
+{
+    const QByteArray oversized =
+        gig::test::oversizedSettings("[InputDate]\nFrom date=80000\n", inventorySettings().maxBytes());
+    gig::test::writeSettingsFile(QStringLiteral("invntory.ini"), oversized);
+    run([&] {
+        std::optional<platform::Value> result;
+        start([] { return platform::Value(InputDate(QStringLiteral("From date"))); }, result);
+        QWidget *window = awaitWindow(kDateTitle);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(entryText(window, "?RETVALUE"), shortDate(platform::today()));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
+    });
+    EXPECT_TRUE(gig::test::setAsideWhole(QStringLiteral("invntory.ini"), oversized, shownTexts()));
 }
 
 } // namespace

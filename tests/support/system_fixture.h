@@ -28,7 +28,7 @@ protected:
     SystemTest()
     {
         platform::appErrors().setPresenter(m_messages);
-        platform::appSettings().init(QStringLiteral("Gigdates.INI"));
+        platform::appSettings().init(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
         static const bool hooked = [] {
             installDictionaryHook();
             return true;

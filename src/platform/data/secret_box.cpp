@@ -1,5 +1,7 @@
 #include "platform/data/secret_box.h"
 
+#include "platform/core/set_aside.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,16 +83,6 @@ bool makeKey(const QString &path, Key &key, QString &error)
     return written;
 }
 
-// Moves a damaged key out of the way, under a name no earlier one took; empty when it cannot.
-QString setAside(const QString &path)
-{
-    QString aside = path + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + QStringLiteral(".damaged") + QString::number(n);
-    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
-                                                                                                   : QString();
-}
-
 // The user's key, looked after as the class says. `sealedWaits`: a protected value is to be
 // opened with it, so a key found missing is worth telling about.
 bool userKey(Key &key, bool sealedWaits, Notice *notice)
@@ -153,9 +145,10 @@ bool userKey(Key &key, bool sealedWaits, Notice *notice)
         return unusable(reason);
     if (whole)
         return tell(true);
-    const QString aside = setAside(path);
+    QString why;
+    const QString aside = setAside(path, QStringLiteral(".damaged"), &why);
     if (aside.isEmpty())
-        return unusable(QStringLiteral("is damaged and cannot be set aside: ") + systemError());
+        return unusable(QStringLiteral("is damaged and cannot be set aside: ") + why);
     return anew(aside);
 }
 

@@ -65,6 +65,14 @@ constexpr std::array kMessages = {
     // A help address the system cannot open (%Message: the setting that gives it).
     Entry{Message::HelpNotOpened, Level::Notify, "Help Not Opened",
           "The help at %File could not be opened.|Its address is set by %Message."},
+    // %Message: where the file was set aside.
+    Entry{Message::SettingsSetAside, Level::Notify, "Settings Set Aside",
+          "The settings file %File is larger than this program ever makes it, so it was not read. It is "
+          "kept unchanged as %Message.|The settings it held start again from their defaults."},
+    Entry{Message::SettingsNotSetAside, Level::Notify, "Settings Not Read",
+          "The settings file %File is larger than this program ever makes it, so it was not read, and it "
+          "cannot be set aside: %ErrorText.|The settings start from their defaults and are not saved until "
+          "the file is moved away."},
 };
 
 constexpr bool eachMessageOnce()

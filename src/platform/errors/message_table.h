@@ -34,6 +34,9 @@ enum class Message {
     ProtectedValueNotRead = 62,
     ProtectedValueNotKept = 63,
     HelpNotOpened = 64,
+    // A settings file larger than the program ever writes there (see SettingsManager).
+    SettingsSetAside = 65,
+    SettingsNotSetAside = 66,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.

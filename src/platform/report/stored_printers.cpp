@@ -17,7 +17,7 @@ const QString ColourKey = QStringLiteral("Colour");
 } // namespace
 
 StoredPrinters::StoredPrinters(const QString &reportFolder)
-    : m_settings(QDir(reportFolder).filePath(FileName))
+    : m_settings(QDir(reportFolder).filePath(FileName), MaxFileBytes)
 {
 }
 

@@ -13,6 +13,9 @@ namespace gig::platform {
 class StoredPrinters {
 public:
     static inline const QString FileName = QStringLiteral("printers.ini");
+    // Its bound: room for 1024 reports, each a section named by the report's file name (at most
+    // 255 bytes) holding the printer's name and four short values, within 1 KiB.
+    static constexpr qint64 MaxFileBytes = qint64(1024) /* reports */ * 1024 /* bytes */;
 
     explicit StoredPrinters(const QString &reportFolder);
 

@@ -1,8 +1,11 @@
 #include "platform/settings/settings_manager.h"
 
 #include "platform/core/file_error.h"
+#include "platform/core/set_aside.h"
+#include "platform/errors/error_manager.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -23,6 +26,9 @@ namespace {
 
 // How long a writer waits for another to finish; a write takes milliseconds.
 constexpr int kLockWaitMs = 10000;
+
+// What follows the name of a file set aside for its size.
+const QString kOversizedSuffix = QStringLiteral(".oversized");
 
 // What tells one state of a file on disk from another: a write here renames a new file over
 // the old one (a new identity), and anything else that writes changes its size or its times.
@@ -45,7 +51,8 @@ struct FileStamp {
     }
 };
 
-// The content last read or written of each file, by absolute path.
+// The content last read or written of each file, by absolute path; and the state of each file
+// that was too large and could not be set aside, when the user has been told.
 class ContentCache {
 public:
     std::shared_ptr<const IniDocument> find(const QString &path, const FileStamp &stamp)
@@ -59,6 +66,16 @@ public:
         std::lock_guard guard(m_lock);
         m_files[path] = {stamp, std::move(content)};
     }
+    // True the first time for each state of the file.
+    bool firstNotSetAside(const QString &path, const FileStamp &stamp)
+    {
+        std::lock_guard guard(m_lock);
+        const auto [told, first] = m_notSetAside.try_emplace(path, stamp);
+        if (!first && told->second == stamp)
+            return false;
+        told->second = stamp;
+        return true;
+    }
 
 private:
     struct Entry {
@@ -67,6 +84,7 @@ private:
     };
     std::mutex m_lock;
     std::map<QString, Entry> m_files;
+    std::map<QString, FileStamp> m_notSetAside;
 };
 
 ContentCache &cache()
@@ -89,30 +107,42 @@ std::optional<FileStamp> stampOf(const QString &path)
     return FileStamp::of(info);
 }
 
-// The file's content: a missing file reads as empty; one that exists but cannot be read gives
-// nothing.
-std::shared_ptr<const IniDocument> load(const QString &path)
+// What a read of a file found: its content (a missing file reads as empty), or none when it
+// exists but cannot be read, or was not read for being larger than its bound.
+struct Read {
+    std::shared_ptr<const IniDocument> content;
+    bool oversized = false;
+};
+
+Read load(const QString &path, qint64 maxBytes)
 {
+    const Read oversized{nullptr, true};
     const std::optional<FileStamp> now = stampOf(path);
     if (!now)
-        return errno == ENOENT ? emptyContent() : nullptr;
+        return {errno == ENOENT ? emptyContent() : nullptr};
+    if (now->size > maxBytes)
+        return oversized;
     if (std::shared_ptr<const IniDocument> kept = cache().find(path, *now))
-        return kept;
+        return {kept};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.exists() ? nullptr : emptyContent();
+        return {file.exists() ? nullptr : emptyContent()};
     // The stamp of the file opened, which may be newer than the one looked at above.
     struct stat info {};
     if (::fstat(file.handle(), &info) != 0)
-        return nullptr;
-    auto content = std::make_shared<const IniDocument>(IniDocument::parse(file.readAll()));
+        return {};
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (info.st_size > maxBytes || bytes.size() > maxBytes)
+        return oversized;
+    auto content = std::make_shared<const IniDocument>(IniDocument::parse(bytes));
     cache().keep(path, FileStamp::of(info), content);
-    return content;
+    return {content};
 }
 
-bool save(const QString &path, const IniDocument &content)
+bool save(const QString &path, const IniDocument &content, qint64 maxBytes)
 {
-    if (!saveWhole(path, content.serialize()).isEmpty())
+    const QByteArray bytes = content.serialize();
+    if (bytes.size() > maxBytes || !saveWhole(path, bytes).isEmpty())
         return false;
     if (const std::optional<FileStamp> stamp = stampOf(path))
         cache().keep(path, *stamp, std::make_shared<const IniDocument>(content));
@@ -163,16 +193,47 @@ std::mutex &writerLockOf(const QString &path)
     return *lock;
 }
 
-} // namespace
-
-SettingsManager::SettingsManager(const QString &fileName)
+// Moves a file that is still larger than its bound once this writer has its turn out of the
+// way, and then, holding nothing (the user may take a while), says which file went where.
+void setAsideOversized(const QString &path, qint64 maxBytes)
 {
-    init(fileName);
+    MessageTexts texts{.file = QDir::toNativeSeparators(path)};
+    {
+        std::lock_guard writers(writerLockOf(path));
+        // Without the turn the move is still safe: it replaces nothing and keeps every byte.
+        const WriterTurn turn(path);
+        const std::optional<FileStamp> now = stampOf(path);
+        if (!now || now->size <= maxBytes)
+            return; // another writer got there first
+        const QString aside = setAside(path, kOversizedSuffix, &texts.errorText);
+        if (aside.isEmpty() && !cache().firstNotSetAside(path, *now))
+            return;
+        texts.message = QDir::toNativeSeparators(aside);
+    }
+    appErrors().raise(texts.message.isEmpty() ? Message::SettingsNotSetAside : Message::SettingsSetAside, texts);
 }
 
-void SettingsManager::init(const QString &fileName)
+// The file's content, once a file too large for its bound has been set aside.
+Read loadSettingAside(const QString &path, qint64 maxBytes)
+{
+    const Read read = load(path, maxBytes);
+    if (!read.oversized)
+        return read;
+    setAsideOversized(path, maxBytes);
+    return load(path, maxBytes);
+}
+
+} // namespace
+
+SettingsManager::SettingsManager(const QString &fileName, qint64 maxBytes)
+{
+    init(fileName, maxBytes);
+}
+
+void SettingsManager::init(const QString &fileName, qint64 maxBytes)
 {
     m_fileName = QString(fileName).replace(u'\\', u'/');
+    m_maxBytes = maxBytes;
 }
 
 QString SettingsManager::fileName() const
@@ -180,26 +241,34 @@ QString SettingsManager::fileName() const
     return m_fileName;
 }
 
+qint64 SettingsManager::maxBytes() const
+{
+    return m_maxBytes;
+}
+
 std::shared_ptr<const IniDocument> SettingsManager::content() const
 {
-    std::shared_ptr<const IniDocument> content = load(QFileInfo(m_fileName).absoluteFilePath());
+    std::shared_ptr<const IniDocument> content =
+        loadSettingAside(QFileInfo(m_fileName).absoluteFilePath(), m_maxBytes).content;
     return content ? content : emptyContent();
 }
 
 bool SettingsManager::edit(const std::function<bool(IniDocument &)> &change)
 {
     const QString path = QFileInfo(m_fileName).absoluteFilePath();
+    // Setting a file aside takes the writers' turn itself.
+    loadSettingAside(path, m_maxBytes);
     std::lock_guard writers(writerLockOf(path));
     const WriterTurn turn(path);
     if (!turn.held())
         return false;
-    const std::shared_ptr<const IniDocument> now = load(path);
+    const std::shared_ptr<const IniDocument> now = load(path, m_maxBytes).content;
     if (!now)
         return false;
     IniDocument changed = *now;
     if (!change(changed))
         return false;
-    return !changed.modified() || save(path, changed);
+    return !changed.modified() || save(path, changed, m_maxBytes);
 }
 
 QString SettingsManager::get(const QString &section, const QString &key, const QString &defaultValue) const

@@ -24,15 +24,22 @@ namespace gig::platform {
 //   process on the same file take turns (a lock on the file "<file>.lock" beside it, which
 //   stays there), so what an edit reads is still what it changes when it writes: two instances
 //   saving at once lose nothing. Files are text in UTF-8.
+// - Size: each file has a bound, given by its owner, above what the program ever writes there.
+//   An edit whose result would pass it is refused. A larger file is not read: the first
+//   operation that meets it moves it aside, under the first free name of "<file>.oversized",
+//   "<file>.oversized2", ..., tells the user (through the error manager) which file went where,
+//   and goes on as with a missing file. One that cannot be moved aside is told of once, reads as
+//   empty and is not written over.
 // - Every operation may be called from any thread.
 class SettingsManager {
 public:
     SettingsManager() = default;
-    explicit SettingsManager(const QString &fileName);
+    SettingsManager(const QString &fileName, qint64 maxBytes);
 
-    // Sets the file; call before the manager is shared between threads.
-    void init(const QString &fileName);
+    // Sets the file and its bound; call before the manager is shared between threads.
+    void init(const QString &fileName, qint64 maxBytes);
     QString fileName() const;
+    qint64 maxBytes() const;
 
     // The file's content now; a missing or unreadable file reads as empty.
     std::shared_ptr<const IniDocument> content() const;
@@ -58,9 +65,17 @@ public:
 
 private:
     QString m_fileName;
+    qint64 m_maxBytes = 0;
 };
 
 // The process-wide settings manager (on "Gigdates.INI" once start-up has initialised it).
 SettingsManager &appSettings();
+
+// The bound of "Gigdates.INI". The program keeps there a section for each of its windows (fewer
+// than a hundred: its place, its lists' column widths), for each report type's output choice and
+// for the report manager's choices, each of a few lines under 256 bytes; and the Send To
+// dialog's choices, whose two file names of up to 4096 characters (12 KiB in UTF-8) are the
+// longest lines. That stays under 64 KiB; the bound leaves sixteen times as much.
+inline constexpr qint64 AppSettingsMaxBytes = qint64(16) * 64 * 1024;
 
 } // namespace gig::platform

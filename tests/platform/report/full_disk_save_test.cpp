@@ -77,8 +77,8 @@ TEST(SavingOnAFullDisk, IsRefusedAndLeavesTheOlderFileWhole)
          ReportFile::toJson(songsReport(QStringLiteral("Songs")))},
         {"settings file", "Gigdates.INI",
          [](const QString &file, QString *) {
-             return SettingsManager(file).put(QStringLiteral("Report"), QStringLiteral("Last"),
-                                              QStringLiteral("Songs by genre"));
+             return SettingsManager(file, AppSettingsMaxBytes)
+                 .put(QStringLiteral("Report"), QStringLiteral("Last"), QStringLiteral("Songs by genre"));
          },
          "[older]\n", false},
         {"text output", "songs.txt",

@@ -23,7 +23,7 @@ TEST(PrintPreview, OpensMaximisedOnPageOneAndAnswersWhatTheUserAsked)
               std::pair{"?PRINT", PrintPreview::PrintRequested},
               std::pair{"?CLOSE", PrintPreview::Closed}}) {
             std::optional<PrintPreview::Answer> answer;
-            SettingsManager settings(QStringLiteral("Gigdates.INI"));
+            SettingsManager settings(QStringLiteral("Gigdates.INI"), AppSettingsMaxBytes);
             PrintPreview::Options options;
             options.outputText = QStringLiteral("&Output");
             options.positionSettings = &settings;

@@ -1,5 +1,8 @@
 #include "platform/settings/settings_manager.h"
 
+#include "platform/errors/error_manager.h"
+#include "platform/errors/recording_presenter.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -9,9 +12,14 @@
 #include <vector>
 
 using gig::platform::IniDocument;
+using gig::platform::PresentedMessage;
+using gig::platform::RecordingPresenter;
 using gig::platform::SettingsManager;
 
 namespace {
+
+// More than any file here holds.
+constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
 
 QByteArray readFile(const QString &name)
 {
@@ -74,7 +82,7 @@ TEST(SettingsManager, WritesKeepTheRestOfTheFile)
     };
     for (const Case &c : cases) {
         writeFile("Gigdates.INI", kSample);
-        SettingsManager settings(".\\Gigdates.INI");
+        SettingsManager settings(".\\Gigdates.INI", kMaxBytes);
         EXPECT_TRUE(c.op(settings)) << c.what;
         EXPECT_EQ(readFile("Gigdates.INI"), c.expected) << c.what;
     }
@@ -94,7 +102,7 @@ TEST(SettingsManager, WritesLinesEndingAsTheFirstLineDoes)
     };
     for (const Case &c : cases) {
         writeFile("Gigdates.INI", c.before);
-        EXPECT_TRUE(SettingsManager("Gigdates.INI").put("Main", "XPos", "1"));
+        EXPECT_TRUE(SettingsManager("Gigdates.INI", kMaxBytes).put("Main", "XPos", "1"));
         EXPECT_EQ(readFile("Gigdates.INI"), c.after) << c.before.constData();
     }
 }
@@ -102,7 +110,7 @@ TEST(SettingsManager, WritesLinesEndingAsTheFirstLineDoes)
 TEST(SettingsManager, ReadsCaseBlindWithDefaults)
 {
     writeFile("Gigdates.INI", kSample);
-    SettingsManager settings("Gigdates.INI");
+    SettingsManager settings("Gigdates.INI", kMaxBytes);
     struct Case {
         const char *section;
         const char *key;
@@ -130,7 +138,7 @@ TEST(SettingsManager, ReadsCaseBlindWithDefaults)
 TEST(SettingsManager, WhenANameRepeatsTheFirstCounts)
 {
     writeFile("Gigdates.INI", "[Main]\nX=1\nx=2\n[Other]\nX=5\n[MAIN]\nX=3\nY=4\n");
-    SettingsManager settings("Gigdates.INI");
+    SettingsManager settings("Gigdates.INI", kMaxBytes);
     EXPECT_EQ(settings.get("main", "X"), "1");
     EXPECT_EQ(settings.get("main", "Y", "none"), "none") << "a later section of the same name is not read";
     EXPECT_EQ(settings.keys("Main"), QStringList({"X"}));
@@ -148,7 +156,7 @@ TEST(SettingsManager, WhenANameRepeatsTheFirstCounts)
 TEST(SettingsManager, ACountIsBoundedByTheEntriesOfItsSection)
 {
     writeFile("massupdate.ini", "[Sets]\nHuge=2147483647\nTwo=2\nMinus=-5\nWord=many\nA_1=x\n[Next]\nB=1\nC=1\n");
-    const std::shared_ptr<const IniDocument> ini = SettingsManager("massupdate.ini").content();
+    const std::shared_ptr<const IniDocument> ini = SettingsManager("massupdate.ini", kMaxBytes).content();
     const std::pair<const char *, int> cases[] = {{"Huge", 5}, {"Two", 2}, {"Minus", 0}, {"Word", 0}, {"None", 0}};
     for (const auto &[key, count] : cases)
         EXPECT_EQ(ini->getCount("Sets", key), count) << key;
@@ -161,7 +169,7 @@ TEST(SettingsManager, ATextLongerThanItsBoundReadsAsMissing)
 {
     writeFile("Gigdates.INI", "[S]\nFour=abcd\nPadded=  abcd  \nFive=abcde\nHuge=" + QByteArray(5'000'000, 'h')
                                   + "\nWide=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n");
-    SettingsManager settings("Gigdates.INI");
+    SettingsManager settings("Gigdates.INI", kMaxBytes);
     const std::pair<const char *, const char *> cases[] = {
         {"Four", "abcd"}, {"Padded", "abcd"}, {"Five", "none"}, {"Huge", "none"}, {"Wide", "\u00e9\u00e9\u00e9\u00e9"},
         {"Missing", "none"},
@@ -177,7 +185,7 @@ TEST(SettingsManager, ATextLongerThanItsBoundReadsAsMissing)
 TEST(SettingsManager, AnEditWritesAllItsChangesAtOnceOrNone)
 {
     writeFile("massupdate.ini", kSample);
-    SettingsManager settings("massupdate.ini");
+    SettingsManager settings("massupdate.ini", kMaxBytes);
     EXPECT_FALSE(settings.edit([](IniDocument &ini) {
         return ini.put("Set", "Rows", "2") && ini.put("Set", "Row_1", "a") && ini.put("Set", "Row=2", "b");
     }));
@@ -209,9 +217,9 @@ TEST(SettingsManager, AnEditWritesAllItsChangesAtOnceOrNone)
 TEST(SettingsManager, TheFileIsReadAgainOnlyWhenItChanged)
 {
     writeFile("Gigdates.INI", "[Main]\nXPos=1\n");
-    SettingsManager settings("Gigdates.INI");
+    SettingsManager settings("Gigdates.INI", kMaxBytes);
     const std::shared_ptr<const IniDocument> first = settings.content();
-    EXPECT_EQ(SettingsManager(".\\Gigdates.INI").content(), first) << "shared by every manager of the file";
+    EXPECT_EQ(SettingsManager(".\\Gigdates.INI", kMaxBytes).content(), first) << "shared by every manager of the file";
     EXPECT_EQ(settings.get("Main", "XPos"), "1");
     EXPECT_EQ(settings.content(), first);
 
@@ -231,7 +239,7 @@ TEST(SettingsManager, TheFileIsReadAgainOnlyWhenItChanged)
 
 TEST(SettingsManager, MissingFileGivesDefaultsAndIsCreatedOnFirstWrite)
 {
-    SettingsManager settings("invntory.ini");
+    SettingsManager settings("invntory.ini", kMaxBytes);
     EXPECT_EQ(settings.get("InputUser", "Name", "blank"), "blank");
     EXPECT_TRUE(settings.keys("InputUser").isEmpty());
     EXPECT_TRUE(settings.removeSection("InputUser"));
@@ -246,7 +254,7 @@ TEST(SettingsManager, MissingFileGivesDefaultsAndIsCreatedOnFirstWrite)
 TEST(SettingsManager, RefusesWhatWouldReadBackAsSomethingElse)
 {
     writeFile("massupdate.ini", kSample);
-    SettingsManager settings("massupdate.ini");
+    SettingsManager settings("massupdate.ini", kMaxBytes);
     struct Case {
         const char *section;
         const char *key;
@@ -264,7 +272,7 @@ TEST(SettingsManager, RefusesWhatWouldReadBackAsSomethingElse)
 
 TEST(SettingsManager, FileIsFoundInTheFolderCurrentAtEachOperation)
 {
-    SettingsManager settings(".\\Gigdates.INI");
+    SettingsManager settings(".\\Gigdates.INI", kMaxBytes);
     ASSERT_TRUE(QDir().mkdir("other"));
     EXPECT_TRUE(settings.put("Main", "XPos", "1"));
     ASSERT_TRUE(QDir::setCurrent("other"));
@@ -278,8 +286,8 @@ TEST(SettingsManager, FileIsFoundInTheFolderCurrentAtEachOperation)
 TEST(SettingsManager, ConcurrentWritersLoseNothing)
 {
     // Two managers on one file, as when two threads' windows close at the same time.
-    SettingsManager first("Gigdates.INI");
-    SettingsManager second("Gigdates.INI");
+    SettingsManager first("Gigdates.INI", kMaxBytes);
+    SettingsManager second("Gigdates.INI", kMaxBytes);
     constexpr int kWrites = 40;
     auto writer = [](SettingsManager *settings, QString section) {
         for (int i = 0; i < kWrites; ++i)
@@ -291,4 +299,69 @@ TEST(SettingsManager, ConcurrentWritersLoseNothing)
     b.join();
     EXPECT_EQ(first.keys("A").size(), kWrites);
     EXPECT_EQ(first.keys("B").size(), kWrites);
+}
+
+// The messages the error manager shows while it lives.
+class ShownMessages {
+public:
+    ShownMessages() { gig::platform::appErrors().setPresenter(m_recorder); }
+    ~ShownMessages() { gig::platform::appErrors().setPresenter(nullptr); }
+    QList<PresentedMessage> all() const { return m_recorder->shown(); }
+
+private:
+    std::shared_ptr<RecordingPresenter> m_recorder = std::make_shared<RecordingPresenter>();
+};
+
+// A file larger than its bound is no file the program wrote: it is not read but set aside whole,
+// under a name that no earlier one took, the user is told where, and the settings start again.
+// A file at the bound is read; an edit that would pass the bound is refused.
+TEST(SettingsManager, AFileLargerThanItsBoundIsSetAsideWholeAndTheSettingsStartAgain)
+{
+    const ShownMessages messages;
+    const QByteArray atBound = "[Main]\nXPos=1\n; padding to the bound\n";
+    SettingsManager settings("Gigdates.INI", atBound.size());
+    writeFile("Gigdates.INI", atBound);
+    EXPECT_EQ(settings.get("Main", "XPos"), "1");
+    EXPECT_FALSE(settings.put("Main", "YPos", "2")) << "the file would pass its bound";
+    EXPECT_EQ(readFile("Gigdates.INI"), atBound);
+    EXPECT_TRUE(messages.all().isEmpty());
+
+    const QByteArray oversized = atBound + "x";
+    writeFile("Gigdates.INI", oversized);
+    EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
+    EXPECT_FALSE(QFile::exists("Gigdates.INI"));
+    EXPECT_EQ(readFile("Gigdates.INI.oversized"), oversized);
+    ASSERT_EQ(messages.all().size(), 1);
+    EXPECT_EQ(messages.all()[0].title, "Settings Set Aside");
+    EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath("Gigdates.INI ")));
+    EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath("Gigdates.INI.oversized.")));
+
+    // Met by a write, the next one goes beside the first, and the write starts a new file.
+    const QByteArray second = atBound + "yz";
+    writeFile("Gigdates.INI", second);
+    EXPECT_TRUE(settings.put("Main", "XPos", "5"));
+    EXPECT_EQ(readFile("Gigdates.INI"), "[Main]\nXPos=5\n");
+    EXPECT_EQ(readFile("Gigdates.INI.oversized"), oversized);
+    EXPECT_EQ(readFile("Gigdates.INI.oversized2"), second);
+    ASSERT_EQ(messages.all().size(), 2);
+    EXPECT_TRUE(messages.all()[1].text.contains(QDir::current().filePath("Gigdates.INI.oversized2.")));
+}
+
+// A file too large that cannot be set aside (here, its name cannot grow) reads as empty, is
+// told of once, and is never written over.
+TEST(SettingsManager, AFileTooLargeThatCannotBeSetAsideIsToldOfOnceAndKept)
+{
+    const ShownMessages messages;
+    const QString name(250, u'n');
+    const QByteArray oversized = "[Main]\nXPos=1\n";
+    writeFile(name, oversized);
+    SettingsManager settings(name, oversized.size() - 1);
+    EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
+    EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
+    EXPECT_FALSE(settings.put("Main", "XPos", "2"));
+    EXPECT_EQ(readFile(name), oversized);
+    ASSERT_EQ(messages.all().size(), 1);
+    EXPECT_EQ(messages.all()[0].title, "Settings Not Read");
+    EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath(name)));
+    EXPECT_TRUE(messages.all()[0].text.contains("File name too long"));
 }

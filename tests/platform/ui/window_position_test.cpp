@@ -36,7 +36,7 @@ TEST(WindowPosition, RestoresOnlyWhenMaximizeReadsYesOrNo)
         {"Maybe", false, false}, {"No", true, false}, {"Yes", true, true},
     };
     for (const auto &c : cases) {
-        SettingsManager ini(QStringLiteral("Gigdates.INI"));
+        SettingsManager ini(QStringLiteral("Gigdates.INI"), AppSettingsMaxBytes);
         ini.removeSection(kSection);
         if (c.maximize)
             writePlace(ini, c.maximize, stored);
@@ -54,7 +54,7 @@ TEST(WindowPosition, RestoresOnlyWhenMaximizeReadsYesOrNo)
 
 TEST(WindowPosition, SavedPlaceComesBackForTopLevelAndChildWindows)
 {
-    SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    SettingsManager ini(QStringLiteral("Gigdates.INI"), AppSettingsMaxBytes);
     QWidget window;
     window.setGeometry(60, 70, 330, 240);
     window.show();
@@ -82,7 +82,7 @@ TEST(WindowPosition, SavedPlaceComesBackForTopLevelAndChildWindows)
 
 TEST(WindowPosition, MaximisedWindowKeepsItsNormalPlace)
 {
-    SettingsManager ini(QStringLiteral("Gigdates.INI"));
+    SettingsManager ini(QStringLiteral("Gigdates.INI"), AppSettingsMaxBytes);
     QWidget window;
     window.setGeometry(60, 70, 330, 240);
     window.show();

@@ -261,7 +261,7 @@ protected:
     WindowTest()
     {
         appErrors().setPresenter(m_messages);
-        appSettings().init(QStringLiteral("Gigdates.INI"));
+        appSettings().init(QStringLiteral("Gigdates.INI"), AppSettingsMaxBytes);
         ActsForm::accepted.clear();
     }
     ~WindowTest() override { appErrors().setPresenter(nullptr); }
