@@ -65,8 +65,17 @@ public:
         }
         if (m_cache.size() >= kCached)
             m_cache.pop_front();
-        m_cache.push_back(Cached{stored.storedAt, pageCount, Page()});
+        m_cache.push_back(Cached{stored.storedAt, pageCount, read(stored)});
         Page &page = m_cache.back().page;
+        fillPageCounts(page, page.pageCounts, pageCount);
+        page.pageCounts.clear();
+        return page;
+    }
+
+    // The stored page as it was stored, its page-count texts still to be filled in.
+    Page read(const Page &stored)
+    {
+        Page page;
         QByteArray bytes;
         if (m_file.seek(stored.storedAt))
             bytes = qUncompress(m_file.read(stored.storedBytes));
@@ -75,8 +84,8 @@ public:
         page.items.reserve(std::min<std::size_t>(count, std::size_t(bytes.size())));
         for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
             page.items.push_back(read(in));
-        std::vector<PageCountText> pageCounts(in.status() == QDataStream::Ok ? std::min<std::size_t>(readCount(in), count) : 0);
-        for (PageCountText &text : pageCounts) {
+        page.pageCounts.resize(in.status() == QDataStream::Ok ? std::min<std::size_t>(readCount(in), count) : 0);
+        for (PageCountText &text : page.pageCounts) {
             quint64 item = 0;
             in >> item >> text.picture;
             text.item = std::size_t(item);
@@ -87,7 +96,6 @@ public:
             in >> item;
             start = std::size_t(item);
         }
-        fillPageCounts(page, pageCounts, pageCount);
         return page;
     }
 
@@ -199,6 +207,32 @@ void PageDocument::addPage(Page page, std::vector<PageCountText> pageCounts)
         m_spool->store(page);
     }
     pages.push_back(std::move(page));
+}
+
+void PageDocument::setTexts(std::size_t index, const std::vector<std::pair<std::size_t, QString>> &texts)
+{
+    Page &held = pages.at(index);
+    const auto set = [&texts](Page &page) {
+        bool changed = false;
+        for (const auto &[item, text] : texts) {
+            auto *shown = item < page.items.size() ? std::get_if<PageText>(&page.items[item]) : nullptr;
+            if (shown) {
+                shown->text = text;
+                changed = true;
+            }
+        }
+        return changed;
+    };
+    if (!held.isStored() || !m_spool) {
+        set(held);
+        return;
+    }
+    // Stored bytes never change, as copies may share them: the amended page is stored anew.
+    Page page = m_spool->read(held);
+    if (!set(page))
+        return;
+    m_spool->store(page);
+    held = std::move(page);
 }
 
 void PageDocument::fillPageCounts()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -97,6 +98,9 @@ struct PageDocument {
     // ResidentPages pages, it is stored in a temporary file of the document's, so that however
     // many pages a run makes, it holds the same memory; should the file fail, pages stay here.
     void addPage(Page page, std::vector<PageCountText> pageCounts);
+    // Changes texts of a page already added, each named by its index among the page's items: a
+    // value known only once later pages are made. A stored page is stored again as amended.
+    void setTexts(std::size_t page, const std::vector<std::pair<std::size_t, QString>> &texts);
     // Fills in the page-count texts with the number of pages now in the document: in place for
     // the pages held here, as they are read back for the stored ones.
     void fillPageCounts();
