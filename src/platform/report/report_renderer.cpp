@@ -94,11 +94,13 @@ void ReportRenderer::begin()
     m_evalError.clear();
     m_evalFailures = 0;
     m_totals.clear();
+    m_headerTotals.clear();
     for (std::size_t g = 0; g < m_report.groups.size(); ++g) {
         for (const ReportBand *band : {&m_report.groups[g].header, &m_report.groups[g].footer}) {
             for (const ReportControl &control : band->controls) {
                 if (control.kind == ReportControlKind::Total)
-                    m_totals.push_back(Accumulator{int(g), band, &control, 0, {}, 0, false});
+                    m_totals.push_back(Accumulator{int(g), band, &control, 0, {}, 0, false,
+                                                   band == &m_report.groups[g].header});
             }
         }
     }
@@ -178,6 +180,7 @@ PageDocument ReportRenderer::finish()
         startPage();
     if (m_pageOpen)
         endPage();
+    fillHeaderTotals(0);
     m_document.fillPageCounts();
     return std::move(m_document);
 }
@@ -242,6 +245,10 @@ void ReportRenderer::placeControl(const ReportBand &band, const ReportControl &c
         text(QString());
         break;
     case ReportControlKind::Total:
+        for (std::size_t t = 0; t < m_totals.size(); ++t) {
+            if (m_totals[t].control == &control && m_totals[t].inHeader)
+                m_headerTotals.push_back(HeaderTotal{m_document.pages.size(), m_page.items.size(), t});
+        }
         text(totalText(control));
         break;
     case ReportControlKind::Line:
@@ -304,16 +311,50 @@ void ReportRenderer::resetTotals(int fromGroup)
 
 QString ReportRenderer::totalText(const ReportControl &control)
 {
-    const Picture &picture = compiled(control, false).picture;
     for (const Accumulator &total : m_totals) {
-        if (total.control != &control)
-            continue;
-        if (control.total == ReportTotal::Count)
-            return picture.format(Value(total.count));
-        return picture.format(total.real ? Value(total.realSum + total.sum.toDouble())
-                                         : Value(total.sum));
+        if (total.control == &control)
+            return totalText(total);
     }
-    return picture.format(Value(qint64(0)));
+    return compiled(control, false).picture.format(Value(qint64(0)));
+}
+
+QString ReportRenderer::totalText(const Accumulator &total)
+{
+    const Picture &picture = compiled(*total.control, false).picture;
+    if (total.control->total == ReportTotal::Count)
+        return picture.format(Value(total.count));
+    return picture.format(total.real ? Value(total.realSum + total.sum.toDouble()) : Value(total.sum));
+}
+
+void ReportRenderer::fillHeaderTotals(int fromGroup)
+{
+    // The texts of one page are changed together, so that a stored page is stored again once.
+    std::vector<std::pair<std::size_t, QString>> texts;
+    std::size_t page = 0;
+    const auto flush = [&] {
+        if (texts.empty())
+            return;
+        if (page == m_document.pages.size()) {
+            for (const auto &[item, text] : texts)
+                std::get<PageText>(m_page.items[item]).text = text;
+        } else {
+            m_document.setTexts(page, texts);
+        }
+        texts.clear();
+    };
+    std::vector<HeaderTotal> open;
+    for (const HeaderTotal &placed : m_headerTotals) {
+        if (m_totals[placed.total].group < fromGroup) {
+            open.push_back(placed);
+            continue;
+        }
+        if (placed.page != page)
+            flush();
+        page = placed.page;
+        texts.emplace_back(placed.item, totalText(m_totals[placed.total]));
+    }
+    flush();
+    m_headerTotals = std::move(open);
 }
 
 void ReportRenderer::printGroupHeaders(int from)
@@ -364,6 +405,7 @@ bool ReportRenderer::run(RecordSource &source, PageDocument *pages, QString *err
                 source.restorePrevious();
                 --m_record;
                 printGroupFooters(broken);
+                fillHeaderTotals(broken);
                 ++m_record;
                 source.restoreBuffer();
                 resetTotals(broken);

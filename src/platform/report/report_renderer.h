@@ -89,6 +89,14 @@ private:
         Decimal sum;
         double realSum = 0;
         bool real = false;
+        bool inHeader = false; // printed before its group's records are read
+    };
+    // A total placed in a group's header, shown once its group ends: where it stands (the page
+    // among the document's, the page being filled when it is the next) and its accumulator.
+    struct HeaderTotal {
+        std::size_t page = 0;
+        std::size_t item = 0;
+        std::size_t total = 0; // in m_totals
     };
 
     Compiled &compiled(const ReportControl &control, bool withExpression);
@@ -104,6 +112,9 @@ private:
     void accumulate();
     void resetTotals(int fromGroup);
     QString totalText(const ReportControl &control);
+    QString totalText(const Accumulator &total);
+    // Shows the totals in the headers of the groups from `fromGroup` in, which end here.
+    void fillHeaderTotals(int fromGroup);
     void printGroupHeaders(int from);
     void printGroupFooters(int downTo);
 
@@ -113,6 +124,7 @@ private:
     std::unordered_map<const ReportControl *, Compiled> m_compiled;
     std::vector<Expression> m_breaks;
     std::vector<Accumulator> m_totals;
+    std::vector<HeaderTotal> m_headerTotals; // of the groups open, in the order placed
     PageDocument m_document;
     Page m_page;
     bool m_pageOpen = false;

@@ -2,9 +2,13 @@
 
 #include "full_disk.h"
 
+#include "platform/report/html_generator.h"
+#include "platform/report/pdf_generator.h"
 #include "platform/report/report_renderer.h"
 #include "platform/report/row_record_source.h"
+#include "platform/report/text_generator.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -100,25 +104,31 @@ TEST(ReportRenderer, PagesBreakWithHeadersFootersAndPageNOfM)
 
 // Both groups break on the record where the year and the month change together (December to
 // January): the inner footer, then the outer one, each seeing the last record of its group with
-// its own count, then the outer header before the inner one, the counts started again.
+// its own count, then the outer header before the inner one, the counts started again. A header
+// shows its own group's count and sum too, though they are known only once the group ends.
 TEST(ReportRenderer, TwoGroupsBreakingOnTheSameRecordCloseInnerFirstAndOpenOuterFirst)
 {
-    const auto gig = [](int year, int month, const char *venue) {
-        return std::vector<Value>{Value(qint64(year)), Value(qint64(month)), Value(venue)};
+    const auto gig = [](int year, int month, const char *venue, const char *fee) {
+        return std::vector<Value>{Value(qint64(year)), Value(qint64(month)), Value(venue),
+                                  Value(Decimal::fromString(QString::fromLatin1(fee)))};
     };
-    RowRecordSource source(QStringList{QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Venue")},
-                           {gig(2025, 11, "Blue Moon"), gig(2025, 12, "Rialto"), gig(2025, 12, "Elks Lodge"),
-                            gig(2026, 1, "Grange Hall")});
+    RowRecordSource source(QStringList{QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Venue"),
+                                       QStringLiteral("Fee")},
+                           {gig(2025, 11, "Blue Moon", "100"), gig(2025, 12, "Rialto", "250.5"),
+                            gig(2025, 12, "Elks Lodge", "75"), gig(2026, 1, "Grange Hall", "300")});
     ReportStructure report;
     report.pageHeader.height = 0;
     report.pageFooter.height = 0;
+    ReportControl fees = textControl(ReportControlKind::Total, QStringLiteral("Fee"), 6000, 1500, QStringLiteral("@n8.2"));
+    fees.total = ReportTotal::Sum;
     for (const char *level : {"Year", "Month"}) {
         ReportGroup group;
         group.name = QLatin1String(level);
         group.breakExpression = QLatin1String(level);
         group.header.height = 200;
-        group.header.controls.push_back(
-            textControl(ReportControlKind::Field, QStringLiteral("'%1 ' & %1").arg(QLatin1String(level)), 0));
+        group.header.controls = {
+            textControl(ReportControlKind::Field, QStringLiteral("'%1 ' & %1").arg(QLatin1String(level)), 0),
+            textControl(ReportControlKind::Total, {}, 4000), fees};
         group.footer.height = 200;
         group.footer.controls.push_back(
             textControl(ReportControlKind::Field, QStringLiteral("'end %1 ' & %1 & ' at ' & Venue").arg(QLatin1String(level)), 0));
@@ -132,11 +142,99 @@ TEST(ReportRenderer, TwoGroupsBreakingOnTheSameRecordCloseInnerFirstAndOpenOuter
     ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
     ASSERT_EQ(pages.pages.size(), 1u);
     EXPECT_EQ(pageTexts(pages, 0),
-              (QStringList{"Year 2025", "Month 11", "Blue Moon", "end Month 11 at Blue Moon", "1",
-                           "Month 12", "Rialto", "Elks Lodge", "end Month 12 at Elks Lodge", "2",
+              (QStringList{"Year 2025", "3", "425.50", "Month 11", "1", "100.00", "Blue Moon",
+                           "end Month 11 at Blue Moon", "1",
+                           "Month 12", "2", "325.50", "Rialto", "Elks Lodge", "end Month 12 at Elks Lodge", "2",
                            "end Year 2025 at Elks Lodge", "3",
-                           "Year 2026", "Month 1", "Grange Hall", "end Month 1 at Grange Hall", "1",
+                           "Year 2026", "1", "300.00", "Month 1", "1", "300.00", "Grange Hall",
+                           "end Month 1 at Grange Hall", "1",
                            "end Year 2026 at Grange Hall", "1"}));
+}
+
+// A group that runs over more pages than are held in memory: its header's page has been stored
+// by the time the group ends, and still shows the group's count, read back from the pages and
+// in every output; the page stays stored. Groups that end on their header's page, and on a page
+// held in memory, show theirs too.
+TEST(ReportRenderer, AGroupsHeaderTotalShowsOnItsPageWhereverThatPageIsKept)
+{
+    const int perPage = 8;
+    const std::pair<const char *, int> groups[] = {
+        {"A", 3}, {"B", 40 * perPage}, {"C", 3 * perPage}, {"D", 2}};
+    std::vector<std::vector<Value>> rows;
+    for (const auto &[genre, count] : groups) {
+        for (int i = 1; i <= count; ++i)
+            rows.push_back({Value(genre), Value(QStringLiteral("song %1").arg(i))});
+    }
+    RowRecordSource source(QStringList{QStringLiteral("Genre"), QStringLiteral("Title")}, rows);
+    ReportStructure report;
+    report.page.paperHeight = 3000; // a body of 2000: eight bands of 250
+    report.pageHeader.height = 0;
+    report.pageFooter.height = 0;
+    ReportGroup genre;
+    genre.breakExpression = QStringLiteral("Genre");
+    genre.header.height = 250;
+    genre.header.controls = {textControl(ReportControlKind::Field, QStringLiteral("'[' & Genre & ']'"), 0),
+                             textControl(ReportControlKind::Total, {}, 2000)};
+    report.groups.push_back(genre);
+    report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("Title"), 0));
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    ASSERT_GT(pages.pages.size(), PageDocument::ResidentPages + 3);
+
+    const std::string expected = "[A] 3 [B] 320 [C] 24 [D] 2";
+    // Each header's name and the word after it, in the order they stand.
+    const auto headers = [](const QStringList &words) {
+        QStringList found;
+        for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+            if (QRegularExpression(QStringLiteral("^\\[[A-D]\\]$")).match(words[i]).hasMatch())
+                found << words[i] << words[i + 1];
+        }
+        return found.join(u' ').toStdString();
+    };
+    QStringList texts;
+    for (std::size_t p = 0; p < pages.pages.size(); ++p) {
+        const QStringList onPage = pageTexts(pages, p);
+        if (onPage.contains(QLatin1String("[C]"))) {
+            EXPECT_TRUE(pages.pages[p].isStored()) << p;
+        }
+        texts += onPage;
+    }
+    EXPECT_EQ(headers(texts), expected);
+
+    const auto wordsOf = [](const QString &written) {
+        return written.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
+    const auto readAll = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    TextGenerator text;
+    text.setUp();
+    text.outputFileName = QStringLiteral("genres.txt");
+    ASSERT_TRUE(text.convert(pages, &error)) << error.toStdString();
+    EXPECT_EQ(headers(wordsOf(readAll(text.outputFileName))), expected) << "TEXT";
+
+    PdfGenerator pdf;
+    pdf.setUp();
+    pdf.outputFileName = QStringLiteral("genres.pdf");
+    ASSERT_TRUE(pdf.convert(pages, &error)) << error.toStdString();
+    EXPECT_EQ(headers(wordsOf(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.outputFileName, QStringLiteral("-")}))), expected)
+        << "PDF";
+
+    HtmlGenerator html;
+    html.setUp();
+    html.outputFileName = QStringLiteral("genres.html");
+    ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
+    QString shown;
+    for (std::size_t page = 1; page <= pages.pages.size(); ++page) {
+        const QString file = page == 1 ? html.outputFileName : QStringLiteral("genres_%1.html").arg(page);
+        shown += readAll(file).remove(QRegularExpression(QStringLiteral("^.*<div class=\"page\">"),
+                                                         QRegularExpression::DotMatchesEverythingOption))
+                     .replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    }
+    EXPECT_EQ(headers(wordsOf(shown)), expected) << "HTML";
 }
 
 // The body between the page header and footer takes as many details as fit in it exactly, one
