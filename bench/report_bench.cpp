@@ -95,8 +95,9 @@ ReportControl control(ReportControlKind kind, const QString &text, int x, int wi
     return result;
 }
 
-// A page header with a title and a shaded box, three fields a record (35 records a page), a
-// footer "Page n of m" and a summary count and sum.
+// A page header with a title and a shaded box, the songs grouped by genre (500 a genre) under a
+// header with the genre's count, filled in when the genre ends, three fields a record (35
+// records a page), a footer "Page n of m" and a summary count and sum.
 ReportStructure songReport()
 {
     ReportStructure report;
@@ -110,6 +111,13 @@ ReportStructure songReport()
                               control(ReportControlKind::Field, QStringLiteral("Son:Genre"), 3600, 2000, QStringLiteral("@s20")),
                               control(ReportControlKind::Field, QStringLiteral("Son:BPM"), 5700, 1500, QStringLiteral("@n10.3"))};
     report.detail.controls[2].align = ReportAlign::Right;
+    ReportGroup genre;
+    genre.name = QStringLiteral("Genre");
+    genre.breakExpression = QStringLiteral("Son:Genre");
+    genre.header.height = 260;
+    genre.header.controls = {control(ReportControlKind::Field, QStringLiteral("Son:Genre"), 0, 3500, QStringLiteral("@s20")),
+                             control(ReportControlKind::Total, {}, 3600, 2000)};
+    report.groups.push_back(genre);
     report.pageFooter.controls = {control(ReportControlKind::Text, QStringLiteral("Page"), 0, 500),
                                   control(ReportControlKind::PageNumber, {}, 600, 500),
                                   control(ReportControlKind::Text, QStringLiteral("of"), 1200, 300),
