@@ -130,5 +130,50 @@ TEST(SampleReportsTest, TheTextOutputKeepsEveryCharacterWhereTheFontsAreWiderTha
     EXPECT_GT(texts, 160);
 }
 
+// Each sample over values as long as their fields allow, printed where the fonts are as wide as
+// the layout's or wider (a report laid out where its face is installed, printed where a wider one
+// stands in): in the text output every heading and value stands apart from the next.
+TEST(SampleReportsTest, TheTextOutputKeepsEveryValueApartFromTheNext)
+{
+    for (const ReportType &type : reportTypes()) {
+        SCOPED_TRACE(type.name);
+        const platform::ReportStructure report = sampleReport(type);
+        const platform::TableDef &table = tableDef(type.table);
+        QStringList fields;
+        std::vector<platform::Value> values;
+        for (const platform::ReportControl &control : report.detail.controls) {
+            const platform::FieldDef &field = table.field(control.text).def();
+            fields << control.text;
+            if (field.isText())
+                values.emplace_back(QString(field.maxChars(), QChar(u'A' + int(values.size()))));
+            else if (field.type == platform::FieldType::Decimal)
+                values.emplace_back(platform::Decimal::fromScaled(-17541, 2));
+            else // the samples' other fields are dates
+                values.emplace_back(platform::dateSerial(2024, 12, 28));
+        }
+        for (const double scale : {1.0, 1.2, 1.5}) {
+            SCOPED_TRACE(scale);
+            platform::RowRecordSource source(fields, {values});
+            platform::ReportRenderer renderer(report, &source);
+            platform::PageDocument pages;
+            QString error;
+            ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+            for (platform::ReportFont &font : pages.fonts)
+                font.pointSize *= scale;
+            platform::TextGenerator text;
+            text.setUp();
+            const QString written = text.render(pages);
+            for (const platform::PageItem &item : pages.page(0).items) {
+                const auto *shown = std::get_if<platform::PageText>(&item);
+                if (!shown || shown->text.isEmpty())
+                    continue;
+                const QRegularExpression apart(QStringLiteral("(?:^|(?<= ))%1(?= |$)").arg(QRegularExpression::escape(shown->text)),
+                                               QRegularExpression::MultilineOption);
+                EXPECT_TRUE(written.contains(apart)) << shown->text.toStdString() << " in\n" << written.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace gig::system

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace gig::platform {
 
@@ -113,37 +114,53 @@ int lightness(qint32 ref)
 // has characters, and what stands right of a text moves right as far as it needed. A layout made
 // with narrower fonts than these (a report designed where its face is installed, printed where
 // another stands in) thus keeps every character, and the columns stay as far apart as on paper.
+// A box that starts at or right of where a text's box ends starts at least a column after it, so
+// that boxes side by side on paper keep a blank between them however close they stand.
 class TextGenerator::Columns {
 public:
+    enum Edge { Right, Left }; // at one x, a box's right edge comes before a left one
+
     // A text from `left` to `right` of `length` characters.
     void hold(int left, int right, int length)
     {
-        int &longest = m_texts[{right, left}];
+        int &longest = m_texts[{std::max(right, left + 1), left}];
         longest = std::max(longest, length);
     }
     // Works out the shifts, from the left, once every text is held.
     void settle(int width)
     {
         m_width = width;
+        std::set<std::pair<int, Edge>> edges;
         for (const auto &[span, length] : m_texts) {
-            const int shift = column(span.second) + length - near(span.first);
-            if (shift > shiftAt(span.first))
-                m_shifts[span.first] = shift;
+            edges.emplace(span.first, Right);
+            edges.emplace(span.second, Left);
+        }
+        int shift = 0;
+        int firstFree = 0; // the first column a box may start at
+        auto text = m_texts.begin();
+        for (const auto &[x, edge] : edges) {
+            int needed = edge == Left ? firstFree : 0;
+            for (; edge == Right && text != m_texts.end() && text->first.first == x; ++text)
+                needed = std::max(needed, column(text->first.second, Left) + text->second);
+            shift += std::max(0, needed - (near(x) + shift));
+            m_shifts[{x, edge}] = shift;
+            if (edge == Right)
+                firstFree = near(x) + shift + 1;
         }
     }
-    int column(int x) const { return near(x) + shiftAt(x); }
+    int column(int x, Edge edge) const { return near(x) + shiftAt(x, edge); }
 
 private:
     int near(int x) const { return std::max(0, (x + m_width / 2) / m_width); }
-    int shiftAt(int x) const
+    int shiftAt(int x, Edge edge) const
     {
-        const auto after = m_shifts.upper_bound(x);
+        const auto after = m_shifts.upper_bound({x, edge});
         return after == m_shifts.begin() ? 0 : std::prev(after)->second;
     }
 
     int m_width = 1;
-    std::map<std::pair<int, int>, int> m_texts; // the most characters by right and left edge
-    std::map<int, int> m_shifts;                // from each x on, columns moved right
+    std::map<std::pair<int, int>, int> m_texts;   // the most characters by right and left edge
+    std::map<std::pair<int, Edge>, int> m_shifts; // from each edge on, columns moved right
 };
 
 void TextGenerator::setDefaults()
@@ -191,7 +208,9 @@ TextGenerator::Columns TextGenerator::columnsFor(const PageDocument &pages) cons
 
 QString TextGenerator::renderPage(const Page &page, const Columns &columns) const
 {
-    const auto column = [&columns](int x) { return columns.column(x); };
+    // Where a box, line or text starts, and where it ends.
+    const auto start = [&columns](int x) { return columns.column(x, Columns::Left); };
+    const auto end = [&columns](int x) { return columns.column(x, Columns::Right); };
     const std::vector<int> lineTops = textLineTops(page);
     std::vector<int> ys;
     for (std::size_t i = 0; i < page.items.size(); ++i) {
@@ -213,9 +232,8 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
     for (std::size_t i = 0; i < page.items.size(); ++i) {
         const PageItem &item = page.items[i];
         if (const auto *text = std::get_if<PageText>(&item)) {
-            const int width = std::max(1, column(text->rect.left() + text->rect.width())
-                                              - column(text->rect.left()));
-            int col = column(text->rect.left());
+            const int width = std::max(1, end(text->rect.left() + text->rect.width()) - start(text->rect.left()));
+            int col = start(text->rect.left());
             if (text->align == ReportAlign::Right)
                 col += width - text->text.size();
             else if (text->align == ReportAlign::Center)
@@ -226,8 +244,8 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
             const int top = rows.row(std::min(line->from.y(), line->to.y()));
             const int bottom = rows.row(std::max(line->from.y(), line->to.y()));
-            const int left = column(std::min(line->from.x(), line->to.x()));
-            const int right = column(std::max(line->from.x(), line->to.x()));
+            const int left = start(std::min(line->from.x(), line->to.x()));
+            const int right = end(std::max(line->from.x(), line->to.x()));
             if (top == bottom) {
                 grid.put(top, left, thLine, std::max(1, right - left));
             } else {
@@ -237,8 +255,8 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
         } else if (const auto *box = std::get_if<PageBox>(&item)) {
             const int top = rows.row(box->rect.top());
             const int bottom = rows.row(box->rect.top() + box->rect.height());
-            const int left = column(box->rect.left());
-            const int right = std::max(left, column(box->rect.left() + box->rect.width()) - 1);
+            const int left = start(box->rect.left());
+            const int right = std::max(left, end(box->rect.left() + box->rect.width()) - 1);
             if (box->fillColour != -1 && textFill.size() == 5) {
                 const int light = lightness(box->fillColour);
                 const int shade = light >= 230 ? 0 : light >= 170 ? 1 : light >= 100 ? 2

@@ -194,6 +194,40 @@ TEST(TextOutput, TheBoxesOfABandThatStandBesideEachOtherShareALine)
     }
 }
 
+// Boxes side by side on paper keep at least a blank between them in the text, however close
+// they stand: touching, nearer than half a column, or right of a value longer than its box.
+TEST(TextOutput, BoxesSideBySideKeepABlankBetweenThem)
+{
+    const auto text = [](int left, int right, const char *shown, ReportAlign align = ReportAlign::Left) {
+        return PageText{QRect(left, 0, right - left, 200), QString::fromLatin1(shown), 0, align, -1};
+    };
+    const struct {
+        const char *what;
+        std::vector<PageText> texts;
+        const char *line;
+    } cases[] = {
+        {"touching", {text(0, 700, "Net", ReportAlign::Right), text(700, 1400, "Status")}, "    Net Status"},
+        {"0.05 inch apart", {text(0, 760, "$175.41", ReportAlign::Right), text(810, 1700, "Cancelled")}, " $175.41 Cancelled"},
+        {"right of a longer value", {text(0, 300, "WWWWWWWWWW"), text(330, 800, "rock")}, "WWWWWWWWWW rock"},
+        {"a page footer",
+         {text(0, 460, "Page", ReportAlign::Right), text(500, 800, "1"), text(840, 1060, "of", ReportAlign::Center),
+          text(1100, 1600, "9")},
+         " Page 1   of  9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageDocument pages;
+        pages.fonts.push_back(ReportFont());
+        Page page;
+        page.items.assign(c.texts.begin(), c.texts.end());
+        pages.pages.push_back(page);
+        TextGenerator generator;
+        generator.setUp();
+        generator.columnWidth = 100;
+        EXPECT_EQ(generator.render(pages).toStdString(), c.line + std::string("\n"));
+    }
+}
+
 TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
 {
     const PageDocument pages = numberedPages(75);
