@@ -1,6 +1,7 @@
 #include "platform/report/text_generator.h"
 
 #include "platform/core/file_error.h"
+#include "platform/core/shown_text.h"
 #include "platform/report/report_measure.h"
 #include "platform/ui/colour_ref.h"
 
@@ -100,6 +101,27 @@ public:
 private:
     std::vector<QString> m_rows;
 };
+
+// `text` as the line it stands on shows it, a character for a character: a report's text is
+// drawn on one line, where a line break or a tab shows as a blank; any other control shows as its
+// picture. So the output's lines and pages break only where the report's do.
+QString onOneLine(QString text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\t':
+        case 0x85: // next line
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator: c = u' '; break;
+        default:
+            if (isUnshownControl(c))
+                c = controlPicture(c);
+        }
+    }
+    return text;
+}
 
 int lightness(qint32 ref)
 {
@@ -238,7 +260,7 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
                 col += width - text->text.size();
             else if (text->align == ReportAlign::Center)
                 col += (width - text->text.size()) / 2;
-            grid.put(rows.row(lineTops[i]), col, text->text);
+            grid.put(rows.row(lineTops[i]), col, onOneLine(text->text));
         } else if (omitGraph) {
             continue;
         } else if (const auto *line = std::get_if<PageLine>(&item)) {

@@ -228,6 +228,41 @@ TEST(TextOutput, BoxesSideBySideKeepABlankBetweenThem)
     }
 }
 
+// A value's line breaks, tabs and other controls keep its row on one line, as on paper: the
+// amount beside it stays on its line, and the pages break only where the report's do.
+TEST(TextOutput, AValuesLineBreaksAndControlsKeepItsRowOnOneLine)
+{
+    const struct {
+        const char *what;
+        QString value;
+        QString shown;
+    } cases[] = {
+        {"line feeds", QStringLiteral("CD Vol 1\nT-shirt (L)\nPoster"), QStringLiteral("CD Vol 1 T-shirt (L) Poster")},
+        {"CR LF", QStringLiteral("CD Vol 1\r\nPoster"), QStringLiteral("CD Vol 1  Poster")},
+        {"a carriage return", QStringLiteral("Side A\rSide B"), QStringLiteral("Side A Side B")},
+        {"a tab", QStringLiteral("Live\t1999"), QStringLiteral("Live 1999")},
+        {"line and paragraph separators", QStringLiteral("One\u2028Two\u2029Three"), QStringLiteral("One Two Three")},
+        {"a form feed", QStringLiteral("Part 1\fPart 2"), QStringLiteral("Part 1\u240CPart 2")},
+        {"escape and NUL", QStringLiteral("Red\x1b[2J") + QChar(0), QStringLiteral("Red\u241B[2J\u2400")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageDocument pages;
+        pages.fonts.push_back(ReportFont());
+        for (int i = 0; i < 2; ++i) {
+            Page page;
+            page.items.push_back(PageText{QRect(0, 0, 4000, 200), c.value, 0, ReportAlign::Left, -1});
+            page.items.push_back(PageText{QRect(4100, 0, 900, 200), QStringLiteral("$12.00"), 0, ReportAlign::Right, -1});
+            pages.pages.push_back(page);
+        }
+        TextGenerator text;
+        text.setUp();
+        text.columnWidth = 100;
+        const QString line = (c.shown + QString(40 - c.shown.size(), u' ')) + QStringLiteral("    $12.00\n");
+        EXPECT_EQ(text.render(pages).toStdString(), (line + QChar(u'\f') + line).toStdString());
+    }
+}
+
 TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
 {
     const PageDocument pages = numberedPages(75);
