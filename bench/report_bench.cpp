@@ -182,9 +182,9 @@ int main(int argc, char **argv)
     const bench::ReportFigures large = bench::medianFigures(largeRuns);
     std::printf("records  pages  render ms  pdf ms  peak MB\n");
     for (const auto &[records, f] : {std::pair{cut, small}, std::pair{cut * Scale, large}})
-        std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f\n", records, f.pages, f.renderMs, f.pdfMs, f.peakKb / 1024.0);
+        std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f\n", records, f.pages, f.renderMs, f.outputMs, f.peakKb / 1024.0);
     std::printf("render: %.2fx the cut's time (target at most 11x)\n", large.renderMs / small.renderMs);
-    std::printf("pdf:    %.2fx the cut's time (target at most 11x)\n", large.pdfMs / small.pdfMs);
+    std::printf("pdf:    %.2fx the cut's time (target at most 11x)\n", large.outputMs / small.outputMs);
     std::printf("memory: %.2fx the cut's peak (target under 4x)\n", double(large.peakKb) / double(small.peakKb));
     return 0;
 }

@@ -17,23 +17,26 @@ namespace gig::bench {
 struct ReportFigures {
     long pages = 0;
     double renderMs = 0;
-    double pdfMs = 0;
+    double outputMs = 0; // writing the output file
     long peakKb = 0;
 };
 
 // The line a run in its own process prints.
-inline void printReportFigures(std::size_t pages, double renderMs, double pdfMs)
+inline void printReportFigures(std::size_t pages, double renderMs, double outputMs)
 {
-    std::printf("%zu %.1f %.1f %ld\n", pages, renderMs, pdfMs, peakKilobytes());
+    std::printf("%zu %.1f %.1f %ld\n", pages, renderMs, outputMs, peakKilobytes());
 }
 
-// Runs `program --once records` and reads the line it printed; a run that fails ends the
-// benchmark.
-inline ReportFigures runReportChild(const QString &program, int records)
+// Runs `program --once records [output]` and reads the line it printed; a run that fails ends
+// the benchmark.
+inline ReportFigures runReportChild(const QString &program, int records, const QString &output = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, {QStringLiteral("--once"), QString::number(records)});
+    QStringList arguments{QStringLiteral("--once"), QString::number(records)};
+    if (!output.isEmpty())
+        arguments << output;
+    child.start(program, arguments);
     child.waitForFinished(-1);
     const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
     if (parts.size() != 4) {
@@ -52,7 +55,7 @@ inline ReportFigures medianFigures(const std::vector<ReportFigures> &runs)
             values.push_back(double(run.*member));
         return median(values);
     };
-    return {runs.front().pages, middle(&ReportFigures::renderMs), middle(&ReportFigures::pdfMs),
+    return {runs.front().pages, middle(&ReportFigures::renderMs), middle(&ReportFigures::outputMs),
             long(middle(&ReportFigures::peakKb))};
 }
 

@@ -1,9 +1,10 @@
-// The song-list sample report run to PDF as the program runs it: its data feed reading the song
-// list's data file in the report's order (+UPPER(Son:Title)), the pages rendered, the PDF
-// written. 100,000 songs against 10,000 (target: at most 12 times the time), then 1,000,000 songs
-// once, whose peak memory is set beside that of 100,000 (target: flat, the same give or take a
-// little). Every run is a process of its own, so that its peak memory is its own; the two smaller
-// sizes take turns and their medians count.
+// The song-list sample report run to PDF and to text as the program runs it: its data feed
+// reading the song list's data file in the report's order (+UPPER(Son:Title)), the pages
+// rendered, the output written. For each output, 100,000 songs against 10,000 (target: at most 12
+// times the time, the peak memory within 25 MB), then 1,000,000 songs once, whose peak memory is
+// set beside that of 100,000 (target: flat, the same give or take a little). Every run is a
+// process of its own, so that its peak memory is its own; the two smaller sizes take turns and
+// their medians count.
 // Usage: song_report_bench [songs of the cut [rounds [songs of the large run, 0 for none]]]
 #include "report_run_figures.h"
 #include "dictionary/dictionary.h"
@@ -14,6 +15,7 @@
 #include "platform/data/file_manager.h"
 #include "platform/data/record_names.h"
 #include "platform/report/pdf_generator.h"
+#include "platform/report/text_generator.h"
 #include "platform/report/report_renderer.h"
 #include "platform/threads/thread_manager.h"
 
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace gig;
@@ -53,9 +56,17 @@ void fillSongs(int songs)
                       });
 }
 
-// One run in this process over a new data folder: prints "pages renderMs pdfMs peakKB", the
+// The output a run writes: "pdf" or "text".
+std::unique_ptr<platform::OutputGenerator> generatorFor(const QString &output)
+{
+    if (output == QLatin1String("text"))
+        return std::make_unique<platform::TextGenerator>();
+    return std::make_unique<platform::PdfGenerator>();
+}
+
+// One run in this process over a new data folder: prints "pages renderMs outputMs peakKB", the
 // filling of the data file left out of the times.
-int runOnce(int songs)
+int runOnce(int songs, const QString &output)
 {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
@@ -83,26 +94,26 @@ int runOnce(int songs)
             return;
         }
         const double renderMs = double(clock.nsecsElapsed()) / 1e6;
-        platform::PdfGenerator pdf;
-        pdf.setUp();
-        pdf.outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs.pdf"));
+        const std::unique_ptr<platform::OutputGenerator> generator = generatorFor(output);
+        generator->setUp();
+        generator->outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs"));
         clock.restart();
-        if (!pdf.convert(pages, &error)) {
+        if (!generator->convert(pages, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return;
         }
-        const double pdfMs = double(clock.nsecsElapsed()) / 1e6;
+        const double outputMs = double(clock.nsecsElapsed()) / 1e6;
         file.close();
-        bench::printReportFigures(pages.pages.size(), renderMs, pdfMs);
+        bench::printReportFigures(pages.pages.size(), renderMs, outputMs);
         result = 0;
     });
     return result;
 }
 
-void row(int songs, const bench::ReportFigures &f)
+void row(const char *output, int songs, const bench::ReportFigures &f)
 {
-    std::printf("%9d  %6ld  %9.1f  %8.1f  %9.1f  %7.1f\n", songs, f.pages, f.renderMs, f.pdfMs, f.renderMs + f.pdfMs,
-                double(f.peakKb) / 1024.0);
+    std::printf("%-6s  %9d  %6ld  %9.1f  %9.1f  %9.1f  %7.1f\n", output, songs, f.pages, f.renderMs, f.outputMs,
+                f.renderMs + f.outputMs, double(f.peakKb) / 1024.0);
 }
 
 } // namespace
@@ -112,32 +123,35 @@ int main(int argc, char **argv)
     bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--once"))
-        return runOnce(arguments[2].toInt());
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--once"))
+        return runOnce(arguments[2].toInt(), arguments[3]);
     const int cut = arguments.size() > 1 ? arguments[1].toInt() : 10'000;
     const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 3;
     const int large = arguments.size() > 3 ? arguments[3].toInt() : 1'000'000;
     const QString program = app.applicationFilePath();
 
-    std::vector<bench::ReportFigures> smallRuns;
-    std::vector<bench::ReportFigures> tenfoldRuns;
-    for (int round = 0; round < rounds; ++round) {
-        smallRuns.push_back(bench::runReportChild(program, cut));
-        tenfoldRuns.push_back(bench::runReportChild(program, cut * 10));
+    std::printf("output      songs   pages  render ms  output ms   total ms  peak MB\n");
+    for (const char *output : {"pdf", "text"}) {
+        std::vector<bench::ReportFigures> smallRuns;
+        std::vector<bench::ReportFigures> tenfoldRuns;
+        for (int round = 0; round < rounds; ++round) {
+            smallRuns.push_back(bench::runReportChild(program, cut, QLatin1String(output)));
+            tenfoldRuns.push_back(bench::runReportChild(program, cut * 10, QLatin1String(output)));
+        }
+        const bench::ReportFigures small = bench::medianFigures(smallRuns);
+        const bench::ReportFigures tenfold = bench::medianFigures(tenfoldRuns);
+        row(output, cut, small);
+        row(output, cut * 10, tenfold);
+        std::printf("%s time:   %.2fx the cut's (target at most 12x)\n", output,
+                    (tenfold.renderMs + tenfold.outputMs) / (small.renderMs + small.outputMs));
+        std::printf("%s memory: %d songs peak %.1f MB above %d (target: within 25 MB)\n", output, cut * 10,
+                    double(tenfold.peakKb - small.peakKb) / 1024.0, cut);
+        if (large > 0) {
+            const bench::ReportFigures largest = bench::runReportChild(program, large, QLatin1String(output));
+            row(output, large, largest);
+            std::printf("%s memory: %d songs peak at %.2fx the peak of %d (target: flat)\n", output, large,
+                        double(largest.peakKb) / double(tenfold.peakKb), cut * 10);
+        }
     }
-    const bench::ReportFigures small = bench::medianFigures(smallRuns);
-    const bench::ReportFigures tenfold = bench::medianFigures(tenfoldRuns);
-    std::printf("    songs   pages  render ms    pdf ms   total ms  peak MB\n");
-    row(cut, small);
-    row(cut * 10, tenfold);
-    bench::ReportFigures largest;
-    if (large > 0) {
-        largest = bench::runReportChild(program, large);
-        row(large, largest);
-    }
-    std::printf("time:   %.2fx the cut's (target at most 12x)\n", (tenfold.renderMs + tenfold.pdfMs) / (small.renderMs + small.pdfMs));
-    if (large > 0)
-        std::printf("memory: %d songs peak at %.2fx the peak of %d (target: flat)\n", large,
-                    double(largest.peakKb) / double(tenfold.peakKb), cut * 10);
     return 0;
 }

@@ -31,10 +31,15 @@ bool commitWhole(QSaveFile &file)
 
 QString saveWhole(const QString &path, const QByteArray &bytes)
 {
+    return saveWhole(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+QString saveWhole(const QString &path, const std::function<bool(QIODevice &file)> &write)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(bytes) != bytes.size() || !commitWhole(file))
+    if (!write(file) || !commitWhole(file))
         return writeFailureText(file);
     return {};
 }

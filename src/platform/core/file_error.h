@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QByteArray;
 class QFileDevice;
+class QIODevice;
 class QSaveFile;
 
 namespace gig::platform {
@@ -26,5 +29,9 @@ bool commitWhole(QSaveFile &file);
 // Saves `bytes` as the file at `path`, put in place whole or not at all. Empty when saved; else
 // why not, in the system's words, and an older file there stays as it was.
 QString saveWhole(const QString &path, const QByteArray &bytes);
+// The same for a file written a piece at a time by `write`, which answers false when a write
+// failed or to give the file up: nothing is saved then, and what is returned names a failed
+// write only.
+QString saveWhole(const QString &path, const std::function<bool(QIODevice &file)> &write);
 
 } // namespace gig::platform

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <algorithm>
 #include <map>
@@ -318,53 +319,67 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
     return result;
 }
 
-QString TextGenerator::render(const PageDocument &pages, bool *stopped)
+QString TextGenerator::before(std::size_t page) const
+{
+    return page == 0 ? QString(initialMargin, QLatin1Char('\n')) : QStringLiteral("\f");
+}
+
+bool TextGenerator::eachPage(const PageDocument &pages,
+                             const std::function<bool(std::size_t, const QString &)> &take, bool *stopped)
 {
     const Columns columns = columnsFor(pages);
-    QString result(initialMargin, QLatin1Char('\n'));
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0)
-            result += QLatin1Char('\f');
-        result += renderPage(pages.page(i), columns);
-        if (stopped && !pageDone(int(i) + 1, int(pages.pages.size()))) {
+        if (!take(i, renderPage(pages.page(i), columns)))
+            return false;
+        if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
             *stopped = true;
-            break;
+            return false;
         }
     }
+    return true;
+}
+
+QString TextGenerator::render(const PageDocument &pages)
+{
+    QString result;
+    bool stopped = false;
+    eachPage(pages, [this, &result](std::size_t i, const QString &page) {
+        result += before(i) + page;
+        return true;
+    }, &stopped);
     return result;
 }
 
 bool TextGenerator::write(const PageDocument &pages, const QString &fileName, QString *errorText)
 {
-    std::vector<std::pair<QString, QString>> files;
+    // Each page is written as it is made, so that the output holds one page at a time however
+    // long the report.
+    bool stopped = false;
+    QString name = fileName;
+    QString reason;
     if (pagesAsDifferentFile) {
-        const Columns columns = columnsFor(pages);
         const QFileInfo info(fileName);
-        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
-            files.emplace_back(info.dir().filePath(QStringLiteral("%1_%2.%3")
-                                                       .arg(info.completeBaseName())
-                                                       .arg(i + 1)
-                                                       .arg(info.suffix())),
-                               QString(initialMargin, QLatin1Char('\n'))
-                                   + renderPage(pages.page(i), columns));
-            if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
-                *errorText = QStringLiteral("The output was stopped.");
-                return false;
-            }
-        }
+        eachPage(pages, [&](std::size_t i, const QString &page) {
+            name = info.dir().filePath(
+                QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(i + 1).arg(info.suffix()));
+            reason = saveWhole(name, (before(0) + page).toUtf8());
+            return reason.isEmpty();
+        }, &stopped);
     } else {
-        bool stopped = false;
-        files.emplace_back(fileName, render(pages, &stopped));
-        if (stopped) {
-            *errorText = QStringLiteral("The output was stopped.");
-            return false;
-        }
+        reason = saveWhole(fileName, [&](QIODevice &file) {
+            return eachPage(pages, [&](std::size_t i, const QString &page) {
+                const QByteArray bytes = (before(i) + page).toUtf8();
+                return file.write(bytes) == bytes.size();
+            }, &stopped);
+        });
     }
-    for (const auto &[name, text] : files) {
-        if (const QString reason = saveWhole(name, text.toUtf8()); !reason.isEmpty()) {
-            *errorText = QStringLiteral("%1 could not be written: %2").arg(name, reason);
-            return false;
-        }
+    if (stopped) {
+        *errorText = QStringLiteral("The output was stopped.");
+        return false;
+    }
+    if (!reason.isEmpty()) {
+        *errorText = QStringLiteral("%1 could not be written: %2").arg(name, reason);
+        return false;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace gig::platform {
 
 // Writes the pages as plain UTF-8 text on a character grid. A column is one character of the
@@ -24,11 +26,12 @@ public:
     QString fileFilter() const override { return QStringLiteral("Text files (*.txt)"); }
     QString extension() const override { return QStringLiteral("txt"); }
 
-    // The text of the pages as it is written; with `stopped`, reports progress per page and
-    // sets *stopped when told to stop.
-    QString render(const PageDocument &pages, bool *stopped = nullptr);
+    // The text of the pages as it is written.
+    QString render(const PageDocument &pages);
 
-    bool pagesAsDifferentFile = false; // page n goes to "<name>_n.<ext>"
+    // Page n goes to "<name>_n.<ext>", each file saved as its page is made: a stop or a failure
+    // keeps the pages saved before it.
+    bool pagesAsDifferentFile = false;
     int columnWidth = 0; // report units per column; 0: a character of the font most texts use
     int initialMargin = 0; // blank lines before the first page
     int topMargin = 0;     // blank lines before each page
@@ -49,6 +52,12 @@ private:
     class Columns;
     Columns columnsFor(const PageDocument &pages) const;
     QString renderPage(const Page &page, const Columns &columns) const;
+    // What a file holds before the page at `page` (from 0) of those it holds.
+    QString before(std::size_t page) const;
+    // Hands `take` each page's text in turn, reporting progress after each; false once `take`
+    // answers false, or when told to stop (then *stopped is set).
+    bool eachPage(const PageDocument &pages,
+                  const std::function<bool(std::size_t page, const QString &text)> &take, bool *stopped);
 };
 
 } // namespace gig::platform

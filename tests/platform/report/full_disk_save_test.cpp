@@ -45,11 +45,11 @@ ReportStructure songsReport(const QString &name)
     return report;
 }
 
-bool convertTo(OutputGenerator &output, const QString &path, QString *error)
+bool convertTo(OutputGenerator &output, const QString &path, QString *error, const PageDocument &pages = boxPage())
 {
     output.setUp();
     output.outputFileName = path;
-    return output.convert(boxPage(), error);
+    return output.convert(pages, error);
 }
 
 struct Saver {
@@ -69,6 +69,7 @@ struct Saver {
 // the system's reason where the saver gives one, and the older file stays whole beside no other.
 TEST(SavingOnAFullDisk, IsRefusedAndLeavesTheOlderFileWhole)
 {
+    const PageDocument manyPages = numberedPages(3000);
     const Saver savers[] = {
         {"report file", "songs.json",
          [](const QString &file, QString *error) {
@@ -85,6 +86,12 @@ TEST(SavingOnAFullDisk, IsRefusedAndLeavesTheOlderFileWhole)
          [](const QString &file, QString *error) {
              TextGenerator text;
              return convertTo(text, file, error);
+         }},
+        // Written a page at a time, its first pages reach the disk before it is full.
+        {"text output of many pages", "songs.txt",
+         [&manyPages](const QString &file, QString *error) {
+             TextGenerator text;
+             return convertTo(text, file, error, manyPages);
          }},
         {"HTML output", "songs.html",
          [](const QString &file, QString *error) {

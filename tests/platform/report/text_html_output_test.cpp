@@ -309,6 +309,28 @@ TEST(TextOutput, AFilePerPageHoldsItsPageAlone)
     }
 }
 
+// Stopped after its first pages were written, the output leaves an older file of its name as it
+// was, and nothing beside it.
+TEST(TextOutput, AStoppedOutputLeavesTheOlderFileAsItWas)
+{
+    QDir().mkdir(QStringLiteral("out"));
+    {
+        QFile older(QStringLiteral("out/songs.txt"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older\n");
+    }
+    TextGenerator text;
+    text.setUp();
+    text.outputFileName = QStringLiteral("out/songs.txt");
+    text.progress = [](int done, int) { return done < 2; };
+    QString error;
+    EXPECT_FALSE(text.convert(numberedPages(75), &error));
+    EXPECT_EQ(error, QStringLiteral("The output was stopped."));
+    EXPECT_EQ(readText(QStringLiteral("out/songs.txt")), QStringLiteral("older\n"));
+    EXPECT_EQ(QDir(QStringLiteral("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("songs.txt")});
+}
+
 TEST(HtmlOutput, PagesLinkToEachOtherAndKeepImagesInTheirFolder)
 {
     PageDocument pages = numberedPages(75);
