@@ -286,18 +286,22 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
         m_outcome.stopped = true;
         return false;
     };
-    // Ends the batch keeping what it wrote; when that fails, nothing of it is kept.
-    const auto commit = [&] {
-        const bool committed = transaction->commit() == platform::Level::Ok;
+    // The open batch is lost: nothing it wrote is kept, and the run stops.
+    const auto lose = [&](const QString &reason) {
         transaction.reset();
-        if (committed) {
-            kept = m_outcome.changed;
-            return true;
-        }
-        m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(file.lastErrorText());
+        m_outcome.errorText = QStringLiteral("The update could not be saved: %1").arg(reason);
         m_outcome.changed = kept;
         m_outcome.stopped = true;
-        return false;
+    };
+    // Ends the batch keeping what it wrote; when that fails, nothing of it is kept.
+    const auto commit = [&] {
+        if (transaction->commit() != platform::Level::Ok) {
+            lose(file.lastErrorText());
+            return false;
+        }
+        transaction.reset();
+        kept = m_outcome.changed;
+        return true;
     };
 
     platform::YieldPacer pacer;
@@ -355,6 +359,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
         if (refusedBefore) {
             ++m_outcome.skipped;
         } else if (!refusal.isEmpty()) {
+            const QString recordRefusal = QStringLiteral("Record %1: %2").arg(read).arg(refusal);
             // The refused record wrote nothing. Nothing is held while the user is asked: the
             // open batch is undone first, as Stop wants it; a Skip writes the batch again
             // from where it began, passing over the refused record.
@@ -363,8 +368,7 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
                 transaction.reset();
                 m_outcome.changed = kept;
                 const MassUpdateRefusal answer =
-                    progress ? progress->answerRefusal(QStringLiteral("Record %1: %2").arg(read).arg(refusal))
-                             : MassUpdateRefusal::Stop;
+                    progress ? progress->answerRefusal(recordRefusal) : MassUpdateRefusal::Stop;
                 if (answer == MassUpdateRefusal::Stop) {
                     m_outcome.stopped = true;
                     break;
@@ -376,6 +380,12 @@ int MassUpdateClass::runUpdate(MassUpdateProgress *progress)
                 m_outcome.passedOver = passedOverAtBatch;
                 going = begin(batchStart);
                 continue;
+            }
+            // A write that found the disk full can make the engine undo the whole batch on its
+            // own; the records after it would then be written outside any batch.
+            if (transaction->status() != platform::Level::Ok) {
+                lose(recordRefusal);
+                break;
             }
             ++m_outcome.skipped;
         } else {

@@ -328,6 +328,46 @@ TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
     });
 }
 
+// A write that finds the disk full can make the file undo the whole open batch on its own (a
+// trigger stands in for the disk here). Under Skip all the run then stops rather than write the
+// records after it outside any batch: the summary counts as kept exactly what the file holds, the
+// batches committed before, and a second run once there is room changes every record once.
+TEST_F(MassUpdateTest, ABatchTheFileUndoesOnItsOwnIsCountedAsNotKept)
+{
+    std::vector<Song> songs;
+    for (int i = 1; i <= 8; ++i)
+        songs.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("A")});
+    run([&] { addSongs(songs); });
+    const auto exec = [](const char *sql) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open("SONGLIST.db", &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    exec("CREATE TRIGGER full BEFORE UPDATE ON Songlist WHEN NEW.Title IN ('Song 6', 'Song 7') "
+         "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    // Batches of four: the second is undone at Song 6, written again without it, undone at Song 7.
+    withEngine({}, 4, [&](system::MassUpdateClass &update, platform::View &) {
+        setRow(update, "SON:BPM", QStringLiteral("SON:BPM + 1"));
+        ScriptedProgress progress({Refusal::SkipAll});
+        EXPECT_EQ(update.runUpdate(&progress), 0);
+        EXPECT_EQ(progress.m_refusals, QStringList{QStringLiteral("Record 6: database or disk is full")});
+        EXPECT_EQ(progress.m_summary, QStringLiteral("The update could not be saved: Record 7: database or disk is full\n"
+                                                     "The update was stopped. Records read: 7; changed and kept: 4; "
+                                                     "skipped: 1; passed over: 0."));
+    });
+    exec("DROP TRIGGER full");
+    withEngine({}, 4, [&](system::MassUpdateClass &update, platform::View &) {
+        setRow(update, "SON:BPM", QStringLiteral("SON:BPM + 1"));
+        EXPECT_EQ(update.runUpdate(), 0);
+        EXPECT_EQ(update.lastOutcome().changed, 8);
+    });
+    run([] {
+        for (const auto &[title, record] : songsByTitle())
+            EXPECT_EQ(record.value(u"Son:BPM").toInteger(), title.mid(5).toInt() <= 4 ? 2 : 1) << title.toStdString();
+    });
+}
+
 // When the batch's transaction cannot begin (another program holds the file), the run stops,
 // writes nothing and says why.
 TEST_F(MassUpdateTest, ATransactionThatCannotBeginIsReported)

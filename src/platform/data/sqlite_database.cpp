@@ -178,8 +178,20 @@ int SqliteDatabase::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+quint64 SqliteDatabase::transactionSerial() const
+{
+    return m_depth > 0 && !sqlite3_get_autocommit(m_db) ? m_serial : 0;
+}
+
+void SqliteDatabase::dropLostTransaction()
+{
+    if (m_depth > 0 && sqlite3_get_autocommit(m_db))
+        m_depth = 0;
+}
+
 int SqliteDatabase::begin()
 {
+    dropLostTransaction();
     const int rc = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
                                 : step(QStringLiteral("SAVEPOINT s%1").arg(m_depth));
     if (rc == SQLITE_OK && m_depth++ == 0)
@@ -189,6 +201,7 @@ int SqliteDatabase::begin()
 
 int SqliteDatabase::commit()
 {
+    dropLostTransaction();
     if (m_depth == 0)
         return SQLITE_MISUSE;
     const int rc = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
@@ -200,6 +213,7 @@ int SqliteDatabase::commit()
 
 int SqliteDatabase::rollback()
 {
+    dropLostTransaction();
     if (m_depth == 0)
         return SQLITE_MISUSE;
     int rc;

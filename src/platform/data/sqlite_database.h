@@ -51,15 +51,20 @@ public:
     int changes() const;
 
     // Transactions nest; each begin() must be ended by commit() or rollback(). A result code.
+    // A write that fails for want of room, memory or a lock may make the engine roll the whole
+    // open transaction back on its own: from then on none is open, every level of it is gone,
+    // and commit() and rollback() of those levels answer SQLITE_MISUSE.
     int begin();
-    bool inTransaction() const { return m_depth > 0; }
+    bool inTransaction() const { return transactionSerial() != 0; }
     // Which outermost transaction is open: a number of its own for each, 0 while none is.
-    quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
+    quint64 transactionSerial() const;
     int commit();
     int rollback();
 
 private:
     void finalizeStatements();
+    // Forgets the levels of a transaction the engine has rolled back on its own.
+    void dropLostTransaction();
 
     static int busy(void *database, int count);
 

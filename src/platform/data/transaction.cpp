@@ -21,6 +21,7 @@ Transaction::Transaction(FileManager &file, int waitSeconds)
         file.m_lastError = journal;
     else if (!(m_active = db.begin() == SQLITE_OK))
         file.m_lastError = db.errorText();
+    m_serial = db.transactionSerial();
     db.setBusyTimeout(file.lockRecoverySeconds() * 1000);
 }
 
@@ -29,10 +30,20 @@ Transaction::~Transaction()
     rollback();
 }
 
+bool Transaction::held() const
+{
+    return m_active && m_file.database().transactionSerial() == m_serial;
+}
+
 Level Transaction::commit()
 {
     if (!m_active)
         return Level::Notify;
+    if (!held()) {
+        m_active = false;
+        m_file.m_lastError = QStringLiteral("The changes were undone when an earlier write failed");
+        return Level::Notify;
+    }
     detail::SqliteDatabase &db = m_file.database();
     if (db.commit() != SQLITE_OK) {
         m_file.m_lastError = db.errorText();
@@ -45,10 +56,10 @@ Level Transaction::commit()
 
 void Transaction::rollback()
 {
-    if (!m_active)
-        return;
+    // One the engine rolled back is gone already; a later one is not this one's to end.
+    if (held())
+        m_file.database().rollback();
     m_active = false;
-    m_file.database().rollback();
 }
 
 } // namespace gig::platform

@@ -2,6 +2,8 @@
 
 #include "platform/errors/level.h"
 
+#include <QtGlobal>
+
 namespace gig::platform {
 
 class FileManager;
@@ -21,14 +23,19 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    // Level::Ok when the transaction began.
-    Level status() const { return m_active ? Level::Ok : Level::Notify; }
+    // Level::Ok while the transaction holds: it began, and the engine has not rolled it back on
+    // its own after a failed write (a full disk); after that its writes are gone and commit()
+    // refuses.
+    Level status() const { return held() ? Level::Ok : Level::Notify; }
     Level commit();
     void rollback();
 
 private:
+    bool held() const;
+
     FileManager &m_file;
     bool m_active = false;
+    quint64 m_serial = 0; // the outermost transaction it is part of
 };
 
 } // namespace gig::platform

@@ -361,5 +361,36 @@ TEST_F(FileManagerTest, AnUnfinishedTransactionLeavesTheFileAsBefore)
     EXPECT_EQ(m_file.buffer().value(u"Tun:Title").toString(), "before");
 }
 
+// A write that finds the disk full can make the engine roll the whole open transaction back on
+// its own (a trigger stands in for the disk here). The transaction then knows it holds nothing:
+// it says so, its commit is refused with a reason, and a record read inside it is checked
+// against the file again before it is written, since another program may have changed it since.
+TEST_F(FileManagerTest, ATransactionTheEngineRolledBackIsKnownToBeGone)
+{
+    addTune(m_file, "kept", "Us");
+    RawFile("TUNES.db").exec("CREATE TRIGGER full BEFORE UPDATE ON Tunes WHEN NEW.Artist = 'full' "
+                             "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    {
+        Transaction batch(m_file);
+        ASSERT_EQ(batch.status(), Level::Ok);
+        addTune(m_file, "lost");
+        ASSERT_EQ(m_file.first(), Level::Ok);
+        m_file.buffer().set(u"Tun:Artist", "full");
+        EXPECT_EQ(m_file.tryUpdate(), Level::Notify);
+        EXPECT_EQ(m_file.lastErrorText(), "database or disk is full");
+        EXPECT_EQ(batch.status(), Level::Notify);
+
+        RawFile("TUNES.db").exec("UPDATE Tunes SET Status = 'Sold'");
+        m_file.buffer().set(u"Tun:Artist", "mine");
+        EXPECT_EQ(m_file.tryUpdate(), Level::Notify);
+        EXPECT_EQ(m_file.lastConflict(), FileManager::Conflict::Changed);
+
+        EXPECT_EQ(batch.commit(), Level::Notify);
+        EXPECT_FALSE(m_file.lastErrorText().isEmpty());
+    }
+    EXPECT_EQ(RawFile("TUNES.db").column("SELECT Title || '/' || Artist || '/' || Status FROM Tunes"),
+              QStringList({"kept/Us/Sold"}));
+}
+
 } // namespace
 } // namespace gig::platform
