@@ -164,6 +164,7 @@ bool MassUpdateClass::saveSet(const QString &typed, QString *errorText)
 {
     const QString name = typed.trimmed();
     QString why;
+    QString writeError;
     const bool saved = platform::SettingsManager(m_ini, MaxIniBytes).edit([&](platform::IniDocument &ini) {
         std::vector<MassUpdateSet> sets = readList(ini, m_id);
         if (!checkSetName(name, sets, &why))
@@ -183,9 +184,10 @@ bool MassUpdateClass::saveSet(const QString &typed, QString *errorText)
         }
         dropEntriesPast(ini, m_id, stored, int(m_rows.size()));
         return writeList(ini, m_id, sets) && written;
-    });
+    }, &writeError);
     if (!saved && why.isEmpty())
-        why = QStringLiteral("The set could not be written to %1.").arg(m_ini);
+        why = QStringLiteral("The set could not be written to %1%2.")
+                  .arg(m_ini, writeError.isEmpty() ? QString() : QStringLiteral(": ") + writeError);
     if (errorText)
         *errorText = why;
     return saved;

@@ -2,6 +2,7 @@
 
 #include "browsetools/mass_update_class.h"
 #include "deadline_watch.h"
+#include "full_disk.h"
 #include "mass_update_saver.h"
 #include "oversized_settings.h"
 #include "platform/data/transaction.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cstring>
 #include <numeric>
 
 #include <sqlite3.h>
@@ -365,6 +367,26 @@ TEST_F(MassUpdateTest, ABatchTheFileUndoesOnItsOwnIsCountedAsNotKept)
     run([] {
         for (const auto &[title, record] : songsByTitle())
             EXPECT_EQ(record.value(u"Son:BPM").toInteger(), title.mid(5).toInt() <= 4 ? 2 : 1) << title.toStdString();
+    });
+}
+
+// A set that cannot be written (a full disk) is refused with the reason, and the file keeps the
+// sets it had.
+TEST_F(MassUpdateTest, ASetThatCannotBeWrittenIsRefusedWithTheReason)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    writeIni("[BrowseSongList12]\nSaved=1\nSaved_1=Old,46000\nOld=0\n");
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        setRow(update, "SON:NOTES", QStringLiteral("'x'"));
+        QString why;
+        {
+            const FullDisk full(64);
+            EXPECT_FALSE(update.saveSet(QStringLiteral("Mine"), &why));
+        }
+        EXPECT_EQ(why, QStringLiteral("The set could not be written to .\\massupdate.ini: %1.")
+                           .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+        ASSERT_EQ(update.storedSets().size(), 1u);
+        EXPECT_EQ(update.storedSets()[0].name, QStringLiteral("Old"));
     });
 }
 

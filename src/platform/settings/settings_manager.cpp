@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -139,14 +140,17 @@ Read load(const QString &path, qint64 maxBytes)
     return {content};
 }
 
-bool save(const QString &path, const IniDocument &content, qint64 maxBytes)
+// Empty when saved, else why not.
+QString save(const QString &path, const IniDocument &content, qint64 maxBytes)
 {
     const QByteArray bytes = content.serialize();
-    if (bytes.size() > maxBytes || !saveWhole(path, bytes).isEmpty())
-        return false;
+    if (bytes.size() > maxBytes)
+        return QStringLiteral("It would grow past the %1 bytes the program keeps in it").arg(maxBytes);
+    if (QString reason = saveWhole(path, bytes); !reason.isEmpty())
+        return reason;
     if (const std::optional<FileStamp> stamp = stampOf(path))
         cache().keep(path, *stamp, std::make_shared<const IniDocument>(content));
-    return true;
+    return {};
 }
 
 // The turn of one writer among every process's: an advisory lock on "<file>.lock", a file that
@@ -158,9 +162,13 @@ public:
     explicit WriterTurn(const QString &path)
     {
         m_fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            m_errorText = QString::fromLocal8Bit(std::strerror(errno));
         const QDeadlineTimer deadline(kLockWaitMs);
         while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+                m_errorText = errno == EWOULDBLOCK ? QStringLiteral("Another program keeps it locked")
+                                                   : QString::fromLocal8Bit(std::strerror(errno));
                 ::close(m_fd);
                 m_fd = -1;
             } else {
@@ -176,9 +184,12 @@ public:
     WriterTurn(const WriterTurn &) = delete;
     WriterTurn &operator=(const WriterTurn &) = delete;
     bool held() const { return m_fd >= 0; }
+    // Why the turn was not had.
+    QString errorText() const { return m_errorText; }
 
 private:
     int m_fd = -1;
+    QString m_errorText;
 };
 
 // Serialises the writers of this process on one file; WriterTurn does it between processes.
@@ -253,22 +264,32 @@ std::shared_ptr<const IniDocument> SettingsManager::content() const
     return content ? content : emptyContent();
 }
 
-bool SettingsManager::edit(const std::function<bool(IniDocument &)> &change)
+bool SettingsManager::edit(const std::function<bool(IniDocument &)> &change, QString *errorText)
 {
+    const auto refuse = [errorText](const QString &why) {
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    if (errorText)
+        errorText->clear();
     const QString path = QFileInfo(m_fileName).absoluteFilePath();
     // Setting a file aside takes the writers' turn itself.
     loadSettingAside(path, m_maxBytes);
     std::lock_guard writers(writerLockOf(path));
     const WriterTurn turn(path);
     if (!turn.held())
-        return false;
+        return refuse(turn.errorText());
     const std::shared_ptr<const IniDocument> now = load(path, m_maxBytes).content;
     if (!now)
-        return false;
+        return refuse(QStringLiteral("It could not be read"));
     IniDocument changed = *now;
     if (!change(changed))
         return false;
-    return !changed.modified() || save(path, changed, m_maxBytes);
+    if (!changed.modified())
+        return true;
+    const QString why = save(path, changed, m_maxBytes);
+    return why.isEmpty() || refuse(why);
 }
 
 QString SettingsManager::get(const QString &section, const QString &key, const QString &defaultValue) const

@@ -45,9 +45,10 @@ public:
     std::shared_ptr<const IniDocument> content() const;
     // Runs `change` on the file's current content and writes the result in one write when change
     // answers true and altered something. Answers false, leaving the file as it was, when change
-    // answers false or the file cannot be read, locked (after a wait of some seconds) or written.
-    // `change` must not write to the same file itself.
-    bool edit(const std::function<bool(IniDocument &)> &change);
+    // answers false or the file cannot be read, locked (after a wait of some seconds) or written;
+    // *errorText then says why the file could not be ("No space left on device"), and stays
+    // empty when it was change that refused. `change` must not write to the same file itself.
+    bool edit(const std::function<bool(IniDocument &)> &change, QString *errorText = nullptr);
 
     QString get(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     // As IniDocument::text: a value longer than the program writes there reads as missing.
