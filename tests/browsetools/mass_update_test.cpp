@@ -132,6 +132,24 @@ protected:
             file.close();
         });
     }
+
+    // Runs `body` with an engine over the changed songs, which hold one record.
+    void withChangedSongEngine(const std::function<void(system::MassUpdateClass &, platform::FileManager &)> &body)
+    {
+        run([&] {
+            platform::FileManager &file = system::access(system::Table::FixedSon);
+            ASSERT_EQ(file.open(), Level::Ok);
+            ASSERT_EQ(file.primeRecord(), Level::Ok);
+            file.buffer().set(u"Fix:Title", QStringLiteral("Changed"));
+            ASSERT_EQ(file.insert(), Level::Ok);
+            platform::View view(file);
+            system::MassUpdateClass update;
+            update.attachView(view);
+            update.loadFields();
+            body(update, file);
+            file.close();
+        });
+    }
 };
 
 // Two rows exchanging two fields swap them, since every value is computed before any is
@@ -308,16 +326,7 @@ TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
     }
 
     // A field check of the table refuses as a form would, with the check's own text.
-    run([] {
-        platform::FileManager &file = system::access(system::Table::FixedSon);
-        ASSERT_EQ(file.open(), Level::Ok);
-        ASSERT_EQ(file.primeRecord(), Level::Ok);
-        file.buffer().set(u"Fix:Title", QStringLiteral("Changed"));
-        ASSERT_EQ(file.insert(), Level::Ok);
-        platform::View view(file);
-        system::MassUpdateClass update;
-        update.attachView(view);
-        update.loadFields();
+    withChangedSongEngine([](system::MassUpdateClass &update, platform::FileManager &file) {
         setRow(update, "FIX:STEPCHANGES", QStringLiteral("20"));
         ScriptedProgress progress({Refusal::Stop});
         EXPECT_EQ(update.runUpdate(&progress), 5);
@@ -326,7 +335,6 @@ TEST_F(MassUpdateTest, ARefusedRecordIsAskedAboutOnceAndWhatWasWrittenIsKept)
                   QStringLiteral("Record 1: The value of Half Step Changes must be in range -12 .. 12."));
         ASSERT_EQ(file.first(), Level::Ok);
         EXPECT_TRUE(file.buffer().value(u"Fix:StepChanges").isBlankOrZero());
-        file.close();
     });
 }
 
@@ -367,6 +375,61 @@ TEST_F(MassUpdateTest, ABatchTheFileUndoesOnItsOwnIsCountedAsNotKept)
     run([] {
         for (const auto &[title, record] : songsByTitle())
             EXPECT_EQ(record.value(u"Son:BPM").toInteger(), title.mid(5).toInt() <= 4 ? 2 : 1) << title.toStdString();
+    });
+}
+
+// A record is passed over once, however many of its rows' conditions give neither 0 nor 1, and
+// however often its batch is written again after a Skip.
+TEST_F(MassUpdateTest, ARecordIsPassedOverOnce)
+{
+    run([] { addSongs({{"Song 1", "A", "Yes", "D"}, {"Song 2", "A", "Yes", "1"}, {"Song 3", "A", "Yes", "D"}}); });
+    struct Case {
+        bool refuseSong2;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {false, "Records read: 3; changed and kept: 1; skipped: 0; passed over: 2."},
+        {true, "Records read: 3; changed and kept: 2; skipped: 1; passed over: 2."},
+    };
+    for (const Case &c : cases) {
+        withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &view) {
+            // The rows are checked on a record where their conditions give 1 and their values fit.
+            view.file().buffer().clear();
+            view.file().buffer().set(u"Son:Title", QStringLiteral("Song 1"));
+            view.file().buffer().set(u"Son:Key", QStringLiteral("1"));
+            setRow(update, "SON:NOTES", QStringLiteral("'x'"), QStringLiteral("Son:Key"));
+            setRow(update, "SON:GENRE", QStringLiteral("'y'"), QStringLiteral("Son:Key"));
+            if (c.refuseSong2)
+                setRow(update, "SON:BPM", QStringLiteral("INSTRING('2', Son:Title, 1, 1) * 100000"));
+            ScriptedProgress progress({Refusal::Skip});
+            update.runUpdate(&progress);
+            EXPECT_EQ(progress.m_summary, QString::fromLatin1(c.summary));
+        });
+    }
+}
+
+// A value longer than its field is cut to the field's width, and one longer than the grid holds
+// to that, never inside a character: an emoji, or a letter and its accent, that does not fit
+// whole is left out whole.
+TEST_F(MassUpdateTest, AValueCutToItsWidthKeepsWholeCharacters)
+{
+    run([] { addSongs({{"One", "A"}}); });
+    withEngine({}, 1000, [&](system::MassUpdateClass &update, platform::View &) {
+        setRow(update, "SON:KEY", QStringLiteral("'ABCDE\U0001F600'"));   // 6 wide
+        setRow(update, "SON:NEWKEY", QStringLiteral("'ABCDe\u0301'"));     // 5 wide
+        EXPECT_EQ(update.runUpdate(), 0);
+    });
+    run([] {
+        const platform::Record song = songsByTitle().at(QStringLiteral("One"));
+        EXPECT_EQ(song.value(u"Son:Key").toString(), QStringLiteral("ABCDE"));
+        EXPECT_EQ(song.value(u"Son:NewKey").toString(), QStringLiteral("ABCD"));
+    });
+    // Notes of a thousand characters: the value's cut to the grid's 255 decides.
+    withChangedSongEngine([](system::MassUpdateClass &update, platform::FileManager &file) {
+        setRow(update, "FIX:COMMENTS", QStringLiteral("LEFT('x', 254) & '\U0001F600'"));
+        EXPECT_EQ(update.runUpdate(), 0);
+        ASSERT_EQ(file.first(), Level::Ok);
+        EXPECT_EQ(file.buffer().value(u"Fix:Comments").toString(), QStringLiteral("x"));
     });
 }
 
