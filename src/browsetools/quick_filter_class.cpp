@@ -206,7 +206,10 @@ int QuickFilterClass::askFilterString(bool wildcard)
     }
     const QString picture = column ? column->picture : QString();
     QuickFilterInput input(wildcard, picture, !wildcard && column && column->fieldType != 4, m_window->window());
-    const int result = platform::ThreadManager::instance().waitModal(&input);
+    int result = platform::ThreadManager::instance().waitModal(&input);
+    // A bound that cannot be read is told, and asked for again with what was typed.
+    for (; result == 1 && !input.refusal().isEmpty(); result = platform::ThreadManager::instance().waitModal(&input))
+        platform::appErrors().inform(kTitle, input.refusal());
     m_typedLow = result == 2 ? QString() : input.low();
     m_typedHigh = result == 1 ? input.high() : QString();
     return result;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <utility>
+
 namespace gig::system {
 
 namespace {
@@ -115,6 +117,16 @@ QString QuickFilterInput::low() const
 QString QuickFilterInput::high() const
 {
     return m_range ? typedValue(m_picture, m_high->text()) : m_high->text();
+}
+
+QString QuickFilterInput::refusal() const
+{
+    const platform::Picture picture(m_picture);
+    for (const auto &[entry, name] : {std::pair{m_low, "low"}, std::pair{m_high, "high"}}) {
+        if (m_range && picture.isUnreadableNumber(entry->text()))
+            return QStringLiteral("The %1 value has too many digits to be read as a number.").arg(QLatin1String(name));
+    }
+    return {};
 }
 
 void QuickFilterInput::keyPressEvent(QKeyEvent *event)

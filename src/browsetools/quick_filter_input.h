@@ -23,6 +23,9 @@ public:
     // As typed; in the range form each bound as its picture reads it, a date as its day serial.
     QString low() const;
     QString high() const;
+    // In the range form, what keeps the bounds from being taken: a number too long to read.
+    // Empty when both can be taken.
+    QString refusal() const;
 
     // Escape and the close box answer cancelled.
     void reject() override;

@@ -152,6 +152,33 @@ TEST_F(QuickFilterTest, GesturesOnACellFilterByItsColumnAndValue)
     });
 }
 
+// A bound with more digits than a number can hold is not read as 0: it is told, and the input
+// window comes back with what was typed.
+TEST_F(QuickFilterTest, ARangeBoundTooLongToReadIsRefusedAndAskedForAgain)
+{
+    run([&] {
+        addGig(day(1, 10), QStringLiteral("Town Hall"), "10");
+        addGig(day(1, 11), QStringLiteral("Barn"), "-3");
+        ASSERT_TRUE(startBrowse(2));
+        const QRect money = list()->visualRect(list()->model()->index(0, NetRevenueColumn - 1));
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, money.center());
+        const QString tooLong(25, u'9');
+        answerInput("Instring for Filter", tooLong, QStringLiteral("$30.00"));
+        EXPECT_SOON_EQ(messages(), QStringList({"The low value has too many digits to be read as a number."}));
+        QWidget *input = nullptr;
+        ASSERT_TRUE(yieldUntil([&] { return (input = shownWindow(QStringLiteral("Inrange Filter"))) != nullptr; }));
+        EXPECT_EQ(child<QLineEdit>(input, "?STRLOW")->text(), tooLong);
+        EXPECT_EQ(status(), QStringLiteral("xQFilter Off"));
+
+        child<QLineEdit>(input, "?STRLOW")->setText(QStringLiteral("-$5.00"));
+        QTest::mouseClick(child<QPushButton>(input, "?BXOK"), Qt::LeftButton);
+        EXPECT_SOON_EQ(column(NetRevenueColumn), QStringList({"$10.00", "-$3.00"}));
+        EXPECT_SOON_EQ(status(), QStringLiteral("xQFilter On (1)"));
+        EXPECT_EQ(messages().size(), 1);
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
 TEST_F(QuickFilterTest, AFilterThatLeavesNoRowsIsSaidAndUndoneNewestFirst)
 {
     run([&] {

@@ -250,9 +250,13 @@ Value Picture::deformat(QStringView text) const
         for (QChar c : text)
             if (c != u' ' && c != u'$' && c != u',')
                 cleaned.append(c);
-        const Decimal number =
-            (isNumeric(cleaned) ? Decimal::fromString(cleaned) : Decimal()).rounded(m_places);
-        return number.isValid() ? number : Decimal().rounded(m_places);
+        if (!isNumeric(cleaned))
+            return Decimal().rounded(m_places);
+        // A number too long to hold with all the places is given as it reads (invalid beyond
+        // 64 bits), never as 0, so that a field refuses it as out of its range.
+        const Decimal read = Decimal::fromString(cleaned);
+        const Decimal number = read.rounded(m_places);
+        return number.isValid() ? number : read;
     }
     case Kind::Date:
         return deformatDate(text);
@@ -265,6 +269,11 @@ Value Picture::deformat(QStringView text) const
 bool Picture::isUnreadableDate(QStringView text) const
 {
     return m_kind == Kind::Date && !text.trimmed().isEmpty() && deformatDate(text) == 0;
+}
+
+bool Picture::isUnreadableNumber(QStringView text) const
+{
+    return m_kind == Kind::Number && !deformat(text).toDecimal().isValid();
 }
 
 } // namespace gig::platform

@@ -48,7 +48,9 @@ public:
 
     // What a form entry takes from typed text; tolerant, never fails:
     //   number: blanks, "$" and "," are ignored; a "-" before or after the "$" makes it
-    //           negative; gives a Decimal rounded to places(); bad text gives 0.
+    //           negative; gives a Decimal rounded to places(); bad text gives 0. A number
+    //           too long to hold with places() places is given as it reads, and one too long
+    //           to read at all (beyond 64 bits) as an invalid Decimal: no field takes either.
     //   string: the text cut to the width.
     //   date:   "12/14/2026" (also with "-" or "."), "2026-12-14", "December 14, 2026" (month
     //           names or their first three letters, any case); a two-digit year 00..49 is
@@ -59,6 +61,9 @@ public:
     // A date picture's entry holding text that is no date ("hello", "2/30/2025"): deformat()
     // would give 0, "no date", which only a blank entry means.
     bool isUnreadableDate(QStringView text) const;
+    // A number picture's entry holding a number too long to be read at all: deformat() gives
+    // no number for it.
+    bool isUnreadableNumber(QStringView text) const;
 
 private:
     QString formatNumber(const Decimal &number) const;

@@ -31,6 +31,9 @@ std::optional<Value> conformed(const FieldDef &field, Value &&value)
     case FieldType::CString:
         return Value(clip(fitToWidth(std::move(value).toString(), field.maxChars())));
     case FieldType::Real:
+        // A number too long to read would otherwise be taken as 0.
+        if (value.kind() != Value::Kind::Real && !value.toDecimal().isValid())
+            return std::nullopt;
         return Value(value.toReal());
     case FieldType::Decimal: {
         const Decimal fitted = value.toDecimal().fitted(field.size, field.places);
@@ -123,6 +126,8 @@ QString valueRange(const FieldDef &field)
         const IntegerRange range = integerRange(field.type);
         return QStringLiteral("%1 .. %2").arg(range.low).arg(range.high);
     }
+    case FieldType::Real: // what a number typed or given as text can be read as
+        return QStringLiteral("%1 .. %2").arg(std::numeric_limits<qint64>::min()).arg(std::numeric_limits<qint64>::max());
     default:
         return {};
     }

@@ -117,7 +117,6 @@ TEST(Picture, DeformatsWhatUsersType)
         {"@n10.2", "", Value(0)},
         {"@n10.2", "1-2", Value(0)},
         {"@n10.2", "$", Value(0)},
-        {"@n10.2", "99999999999999999999999", Value(0)},
         {"@d17", "12/14/2026", Value(Dec14)},
         {"@d17", " 2026-12-14 ", Value(Dec14)},
         {"@d17", "12-14-2026", Value(Dec14)},
@@ -169,6 +168,12 @@ TEST(Picture, DeformatsWhatUsersType)
     // A number comes back with the picture's places.
     EXPECT_EQ(Picture(u"@n$10.2").deformat(u"5").toDecimal().toString(), "5.00");
     EXPECT_EQ(Picture(u"@n$10.2").deformat(u"x").toDecimal().toString(), "0.00");
+    // A number too long for the places is given as read, one too long to read as no number:
+    // never as 0, which a field would take.
+    EXPECT_EQ(Picture(u"@n$10.2").deformat(u"$999,999,999,999,999,999").toDecimal(),
+              Decimal::fromInteger(999999999999999999));
+    EXPECT_FALSE(Picture(u"@n10.2").deformat(u"99999999999999999999999").toDecimal().isValid());
+    EXPECT_FALSE(Picture(u"@n-10.3").deformat(QString(20, u'9')).toDecimal().isValid());
 }
 
 TEST(Picture, FormattedTextDeformatsToTheSameValue)

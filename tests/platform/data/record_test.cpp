@@ -70,6 +70,27 @@ TEST(Record, DecimalsHoldExactlyTheirPlacesAndCStringsOneCharLess)
     EXPECT_EQ(zip.value(0).toString(), "123");
 }
 
+// A number too long to be read (beyond 64 bits) is refused by every number field, which keeps
+// what it held, rather than taken as 0.
+TEST(Record, ANumberTooLongToReadIsRefusedByEveryNumberField)
+{
+    TableDef table;
+    table.fields = {decimalField("N:PRICE", 7, 2), longField("N:COUNT"), byteField("N:MODE"), realField("N:LATITUDE")};
+    const Value tooLong[] = {Value("99999999999999999999"), Value(Decimal::invalid()), Value("-9223372036854775809")};
+    for (int field = 0; field < int(table.fields.size()); ++field) {
+        for (const Value &given : tooLong) {
+            Record record(table);
+            ASSERT_TRUE(record.set(field, Value(7)));
+            EXPECT_FALSE(record.set(field, given)) << field << " " << given.toString().toStdString();
+            EXPECT_EQ(record.value(field).toInteger(), 7) << field;
+        }
+    }
+    Record record(table);
+    EXPECT_TRUE(record.set(3, Value("999999999999999999"))); // a real holds what can be read
+    EXPECT_EQ(record.value(3).toReal(), 1e18);
+    EXPECT_EQ(valueRange(table.fields[3]), "-9223372036854775808 .. 9223372036854775807");
+}
+
 TEST(Record, LabelsAreCaseBlindAndCopiesAreIndependent)
 {
     Record a(tunes());

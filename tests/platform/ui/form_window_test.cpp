@@ -188,6 +188,40 @@ TEST_F(FormTest, AValueTheFieldCannotHoldIsRefusedWithTheRangeMessage)
     EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"0.30"));
 }
 
+// However many digits are typed, a number its field cannot hold is refused as out of range and
+// the entry shows again what the field held: none is read as 0, even one too long to read.
+TEST_F(FormTest, ANumberTooLongForItsFieldIsRefusedWhateverItsLength)
+{
+    const qint64 id = storeAct(QStringLiteral("Gig"), "177.11");
+    threads().runMainThread([&] {
+        FormThread forms({{ChangeRecord, id}});
+        QWidget *form = forms.form(QStringLiteral("Record Will Be Changed"));
+        ASSERT_TRUE(form);
+        typeInto(form, "?ACT:MILES", QStringLiteral("12.5"), true);
+        const struct {
+            const char *entry; // DECIMAL(7,2), as money and as a plain decimal
+            const char *held;
+        } entries[] = {{"?ACT:FEE", "$177.11"}, {"?ACT:MILES", "12.50"}};
+        int refused = 0;
+        for (const auto &e : entries) {
+            for (int digits = 6; digits <= 25; ++digits) {
+                typeInto(form, e.entry, QString(digits, u'9'), true);
+                ++refused;
+                ASSERT_EQ(titles().size(), refused) << e.entry << " " << digits << " digits";
+                EXPECT_EQ(titles().last(), QStringLiteral("Range Error")) << e.entry << " " << digits << " digits";
+                EXPECT_EQ(child<QLineEdit>(form, e.entry)->text(), QString::fromLatin1(e.held))
+                    << e.entry << " " << digits << " digits";
+            }
+        }
+        click(form, "?OK");
+        ASSERT_TRUE(forms.done());
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"177.11"));
+    EXPECT_EQ(stored[0].value(u"Act:Miles").toDecimal(), Decimal::fromString(u"12.5"));
+}
+
 // A number entry takes digits, sign and separators only; a day that does not exist is refused
 // with the form a date is written in, and the entry keeps the focus.
 TEST_F(FormTest, EntriesTakeOnlyWhatTheirPictureReadsAndADayThatDoesNotExistIsRefused)
