@@ -92,6 +92,8 @@ public:
         const auto promptText = [&](int prompt) { return tr(controlDecl(prompt)->text); };
         m_fields = makeToolList("?FIELDS", promptText(Control::FieldsPrompt), {tr("Header")}, w);
         m_operators = makeToolList("?OPERATORS", promptText(Control::OperatorsPrompt), {QString(), tr("Operation")}, w);
+        // The operators' column shows no heading; a screen reader hears one.
+        m_operators->headerItem()->setData(0, Qt::AccessibleTextRole, tr("Operator"));
         m_functions =
             makeToolList("?FUNCTIONS", promptText(Control::FunctionsPrompt), {tr("Functions and vars")}, w);
         fillLists();

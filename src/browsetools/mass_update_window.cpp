@@ -107,6 +107,8 @@ public:
                               {tr("Field"), tr("="), tr("Expression"), QString(), tr("Before"), tr("After"),
                                tr("Condition"), tr("Label"), tr("Picture")},
                               w);
+        // The icon column shows no heading; a screen reader hears what its icons tell.
+        m_grid->headerItem()->setData(IconColumn, Qt::AccessibleTextRole, tr("Valid"));
         m_saved = makeToolList("?LISTSAVED", tabText(Control::TabSave), {tr("Stored expressions"), tr("Date")}, w);
         layOut();
         setUpEditField();

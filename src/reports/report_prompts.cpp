@@ -169,7 +169,7 @@ private:
         delete w->layout(); // the controls stay; they are placed here instead
         auto *label = control<QLabel>(m_kind.prompt);
         auto *ok = control<QPushButton>(m_kind.ok);
-        label->setText(m_prompt);
+        setPromptText(m_kind.prompt, m_prompt);
         label->adjustSize();
         const auto x = [w](int units) { return platform::dialogUnitsToPixelsX(w, units); };
         const auto y = [w](int units) { return platform::dialogUnitsToPixelsY(w, units); };

@@ -180,32 +180,6 @@ void expectDropListsWhole(QWidget *window)
     }
 }
 
-// Every entry, drop list, spin box and text box is labelled by its own prompt, and a screen
-// reader names it by that prompt.
-void expectNamedControls(QWidget *window)
-{
-    std::map<const QWidget *, QString> prompts;
-    for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (!label->buddy())
-            continue;
-        QString prompt = label->text().remove(u'&').trimmed();
-        prompt.chop(prompt.endsWith(u':') ? 1 : 0);
-        EXPECT_FALSE(prompts.contains(label->buddy())) << prompt.toStdString() << " labels a labelled control";
-        prompts[label->buddy()] = prompt;
-    }
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        const bool input = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
-                           || qobject_cast<QSpinBox *>(control) || qobject_cast<QPlainTextEdit *>(control);
-        if (!input || control->objectName().isEmpty() || !control->objectName().startsWith(u'?'))
-            continue;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
-        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-        const auto prompt = prompts.find(control);
-        ASSERT_NE(prompt, prompts.end()) << control->objectName().toStdString() << " has no prompt";
-        EXPECT_EQ(name, prompt->second) << control->objectName().toStdString();
-    }
-}
-
 class EveryWindowTest : public test::SystemTest {
 protected:
     // Runs `check` over each browse and over the form its Insert button opens.
@@ -298,6 +272,11 @@ TEST_F(EveryWindowTest, ScreenReadersHearWhatEachListLists)
         else
             expectNamedLists(window);
     });
+}
+
+TEST_F(EveryWindowTest, ScreenReadersHearWhatEachButtonDoes)
+{
+    forEveryWindow(expectNamedButtons);
 }
 
 } // namespace

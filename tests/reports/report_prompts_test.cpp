@@ -56,6 +56,7 @@ TEST_F(ReportPromptsTest, DatePromptOffersTodayThenTheLastAnswerForTheSameText)
         QWidget *window = awaitWindow(kDateTitle);
         ASSERT_TRUE(window);
         EXPECT_EQ(child<QLabel>(window, "?RETURNVALUE:PROMPT")->text(), QStringLiteral("From date"));
+        expectNamedControls(window); // heard as the prompt it is asked under
         EXPECT_EQ(entryText(window, "?RETVALUE"), shortDate(platform::today()));
         typeInto(window, "?RETVALUE", QStringLiteral("3/15/2025"));
         click(window, "?CLOSE");

@@ -10,12 +10,17 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 
@@ -78,9 +83,35 @@ inline void expectTextsWhole(QWidget *window)
     }
 }
 
+// Every entry, drop list, spin box and text box is labelled by its own prompt, and a screen
+// reader names it by that prompt.
+inline void expectNamedControls(QWidget *window)
+{
+    std::map<const QWidget *, QString> prompts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->buddy())
+            continue;
+        QString prompt = label->text().remove(u'&').trimmed();
+        prompt.chop(prompt.endsWith(u':') ? 1 : 0);
+        EXPECT_FALSE(prompts.contains(label->buddy())) << prompt.toStdString() << " labels a labelled control";
+        prompts[label->buddy()] = prompt;
+    }
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
+                           || qobject_cast<QSpinBox *>(control) || qobject_cast<QPlainTextEdit *>(control);
+        if (!input || control->objectName().isEmpty() || !control->objectName().startsWith(u'?'))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        const auto prompt = prompts.find(control);
+        ASSERT_NE(prompt, prompts.end()) << control->objectName().toStdString() << " has no prompt";
+        EXPECT_EQ(name, prompt->second) << control->objectName().toStdString();
+    }
+}
+
 // A screen reader names every list, tree and grid of the window (each a control of its own, named
-// by its use name; a drop list's popup is part of its drop list), and names those `expected`
-// gives by use name as it says.
+// by its use name; a drop list's popup is part of its drop list) and each of its column headings,
+// and names those `expected` gives by use name as it says.
 inline void expectNamedLists(QWidget *window, const std::map<QString, QString> &expected = {})
 {
     std::map<QString, QString> named;
@@ -91,11 +122,38 @@ inline void expectNamedLists(QWidget *window, const std::map<QString, QString> &
         const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
         EXPECT_FALSE(name.trimmed().isEmpty()) << view->objectName().toStdString() << " has no name";
         named[view->objectName()] = name;
+        // The headings come first among the list's children.
+        const int columns = view->model() ? view->model()->columnCount() : 0;
+        for (int i = 0; accessible && i < std::min(accessible->childCount(), columns + 1); ++i) {
+            QAccessibleInterface *cell = accessible->child(i);
+            if (cell && cell->role() == QAccessible::ColumnHeader) {
+                EXPECT_FALSE(cell->text(QAccessible::Name).trimmed().isEmpty())
+                    << view->objectName().toStdString() << " has a column heading without a name";
+            }
+        }
     }
     for (const auto &[use, name] : expected) {
         const auto found = named.find(use);
         ASSERT_NE(found, named.end()) << use.toStdString() << " is not a list of the window";
         EXPECT_EQ(found->second, name) << use.toStdString();
+    }
+}
+
+// A screen reader names each button of the window by what it does: not by marks alone ("..."),
+// and no two alike.
+inline void expectNamedButtons(QWidget *window)
+{
+    std::map<QString, QString> users; // name -> use name
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->objectName().startsWith(u'?') || button->isHidden())
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            << button->objectName().toStdString() << " is named \"" << name.toStdString() << '"';
+        const auto [other, added] = users.emplace(name, button->objectName());
+        EXPECT_TRUE(added) << button->objectName().toStdString() << " and " << other->second.toStdString()
+                           << " are both named \"" << name.toStdString() << '"';
     }
 }
 

@@ -12,7 +12,7 @@ namespace gig::platform {
 CalendarDialog::CalendarDialog(qint64 date, QWidget *parent)
     : QDialog(parent), m_calendar(new QCalendarWidget(this))
 {
-    setWindowTitle(QStringLiteral("Select a Date"));
+    setWindowTitle(title());
     setObjectName(QStringLiteral("CalendarDialog"));
     m_calendar->setObjectName(QStringLiteral("?CALENDAR:DAYS"));
     m_calendar->setFirstDayOfWeek(Qt::Sunday);

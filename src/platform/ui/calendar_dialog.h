@@ -15,6 +15,8 @@ class CalendarDialog : public QDialog {
 public:
     explicit CalendarDialog(qint64 date, QWidget *parent = nullptr);
 
+    static QString title() { return QStringLiteral("Select a Date"); }
+
     // The highlighted day as a day serial.
     qint64 date() const;
     QCalendarWidget *calendar() const { return m_calendar; }

@@ -145,6 +145,7 @@ Level FormWindow::init()
     openWindow();
     alertEndSession();
     applyStyle();
+    nameCalendarButtons();
     if (request() == ViewRecord)
         setViewOnly();
     limitInputToFields();
@@ -379,6 +380,17 @@ Level FormWindow::prime()
     }
     m_saved = file.buffer();
     return Level::Ok;
+}
+
+void FormWindow::nameCalendarButtons()
+{
+    // The buttons show only "...": each is heard as the date it picks.
+    for (const CalendarSetup &calendar : m_setup.calendars) {
+        QWidget *button = control(calendar.button);
+        const QWidget *entry = control(calendar.entry);
+        if (button && entry)
+            button->setAccessibleName(QStringLiteral("%1 for %2").arg(CalendarDialog::title(), entry->accessibleName()));
+    }
 }
 
 void FormWindow::setViewOnly()

@@ -97,6 +97,7 @@ protected:
 
 private:
     Level prime();
+    void nameCalendarButtons();
     void setViewOnly();
     // Entries and text boxes take no more characters than their text field holds, so that
     // nothing typed is cut off silently when the record is written.

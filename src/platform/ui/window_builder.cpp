@@ -96,16 +96,6 @@ std::map<int, QString> lettered(const WindowDecl &decl)
     return texts;
 }
 
-// A prompt read aloud as the name of its control: without its letter mark and closing colon.
-QString spokenName(QString prompt)
-{
-    prompt.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    prompt = prompt.trimmed();
-    if (prompt.endsWith(u':'))
-        prompt.chop(1);
-    return prompt;
-}
-
 QWidget *makeControl(const ControlDecl &decl, const QString &text)
 {
     switch (decl.kind) {
@@ -225,6 +215,15 @@ void labelBy(QLabel *prompt, QWidget *control)
 }
 
 } // namespace
+
+QString spokenName(QString prompt)
+{
+    prompt.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    prompt = prompt.trimmed();
+    if (prompt.endsWith(u':'))
+        prompt.chop(1);
+    return prompt;
+}
 
 BuiltWindow buildWindow(const WindowDecl &decl)
 {

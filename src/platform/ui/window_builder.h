@@ -2,6 +2,8 @@
 
 #include "platform/ui/window_decl.h"
 
+#include <QString>
+
 #include <map>
 
 class QWidget;
@@ -19,5 +21,8 @@ struct BuiltWindow {
 // sheets on top with each tab's controls in a grid, then the lists, then the window's other
 // controls, then its buttons in one row.
 BuiltWindow buildWindow(const WindowDecl &decl);
+
+// A prompt read aloud as the name of its control: without its letter mark and closing colon.
+QString spokenName(QString prompt);
 
 } // namespace gig::platform::detail

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,16 @@ const ControlDecl *WindowManager::controlDecl(int number) const
             return &c;
     }
     return nullptr;
+}
+
+void WindowManager::setPromptText(int prompt, const QString &text)
+{
+    auto *label = control<QLabel>(prompt);
+    if (!label)
+        return;
+    label->setText(text);
+    if (label->buddy())
+        label->buddy()->setAccessibleName(detail::spokenName(text));
 }
 
 std::vector<int> WindowManager::controlNumbers() const

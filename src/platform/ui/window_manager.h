@@ -71,6 +71,8 @@ public:
     std::vector<int> controlNumbers() const;
     // The number of the control that is `widget` or contains it; 0 for none.
     int controlOf(const QWidget *widget) const;
+    // Gives a prompt other text; a screen reader then names the control it labels by it too.
+    void setPromptText(int prompt, const QString &text);
 
     // Posts an event of this window to its thread.
     void post(int code, int control = 0, const QVariant &payload = {});
