@@ -45,6 +45,8 @@ TEST(QuickFilterTermsTest, EachKindWritesItsTemplate)
         {K::Equate, "gig:Venue", "@s40", true, true, "a", false, "", "", "gig:Venue = 'a'"},
         {K::Instring, "gig:Date", "@d17", false, false, "82000", false, "", "",
          "FORMAT('82000',@d17) = FORMAT(gig:Date,@d17)"},
+        {K::Instring, "Cus:Time", "@T3", false, false, "5430001", false, "", "",
+         "FORMAT('5430001',@T3) = FORMAT(Cus:Time,@T3)"}, // a time as shown, not its number's digits
         {K::Instring, "Son:Title", "@s40", false, false, "Moon", false, "", "", "INSTRING('Moon', Son:Title, 1, 1)"},
         {K::Instring, "Son:Title", "@s40", false, true, "Moon", false, "", "",
          "INSTRING(UPPER('Moon'), UPPER(Son:Title), 1, 1)"},

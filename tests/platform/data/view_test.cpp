@@ -202,6 +202,24 @@ TEST_F(ViewTest, AFilterIsAppliedInTheEngineOrRowByRow)
     EXPECT_EQ(view.firstPage(1000).size(), 150u);
 }
 
+// Rows the filter lets through lie further apart than one batch read: each batch goes on after
+// the last row read, not after the last row kept, which would read the same batch for ever.
+TEST_F(ViewTest, ARowByRowFilterFindsMatchesBatchesApart)
+{
+    for (int i = 0; i < 200; ++i) {
+        m_file.buffer().clear();
+        m_file.buffer().set(u"Tun:Title", QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0')));
+        m_file.buffer().set(u"Tun:Secret", i == 7 || i == 190 ? "k" : "x");
+        ASSERT_EQ(m_file.insert(), Level::Ok);
+    }
+    View view(m_file);
+    view.setOrderKey(tunes().keyIndex(u"Tun:TitleSort"));
+    ASSERT_EQ(view.setFilter("Tun:Secret = 'k'"), Level::Ok); // a protected field: tested row by row
+    const gig::test::DeadlineWatch watch("reading rows 7 and 190 of 200");
+    EXPECT_EQ(pagedForwards(view, 10), QStringList({"t007", "t190"}));
+    EXPECT_EQ(pagedBackwards(view, 10), QStringList({"t007", "t190"}));
+}
+
 TEST_F(ViewTest, ALongFilterShowsItsRows)
 {
     for (int i = 0; i < 30; ++i)

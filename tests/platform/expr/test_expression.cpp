@@ -120,6 +120,7 @@ TEST(Expression, FunctionsGiveTheirResults)
         {"SUB('abcdef', -2, 2)", "ef"},
         {"SUB('abcdef', 5, 9)", "ef"},
         {"SUB('abcdef', 9, 1)", ""},
+        {"SUB(gig:Venue, LEN(gig:Venue), 1)", "l"}, // the last character
         {"SUB('abcdef', -9223372036854775807, 3)", ""},
         {"INSTRING('Hall', gig:Venue, 1, 1)", "6"},
         {"INSTRING('hall', gig:Venue, 1, 1)", "0"},
