@@ -3,6 +3,7 @@
 #include "common/window_style_class.h"
 
 #include "platform/core/date.h"
+#include "platform/core/decimal.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/errors/error_manager.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace gig::system {
 
@@ -138,17 +141,28 @@ protected:
 private:
     QLineEdit *entry() const { return control<QLineEdit>(m_kind.entry); }
 
-    // Takes what the entry shows as the answer. A date that is no date is refused: the user is
-    // told, the entry keeps it for mending, and the answer stays what it was. Leaving the entry
-    // by pressing Ok is one attempt, told once: the same text is not told twice in a row.
+    // What keeps the entry's text from being the answer: a date that is no date, or a number
+    // with more digits than can be read (never to be taken as 0).
+    std::optional<std::pair<platform::Message, platform::MessageTexts>> refusal(const QString &text) const
+    {
+        if (m_picture.isUnreadableDate(text))
+            return {{platform::Message::InvalidDate,
+                     {.field = m_prompt, .message = m_picture.format(platform::Value(platform::today()))}}};
+        if (platform::isNumeric(text) && !platform::Value(text).toDecimal().isValid())
+            return {{platform::Message::ValueOutOfRange, {.field = m_prompt, .message = platform::Decimal::readableRange()}}};
+        return std::nullopt;
+    }
+
+    // Takes what the entry shows as the answer. Text that cannot be taken is refused: the user
+    // is told, the entry keeps it for mending, and the answer stays what it was. Leaving the
+    // entry by pressing Ok is one attempt, told once: the same text is not told twice in a row.
     bool acceptEntry()
     {
         const QString text = entry()->text();
-        if (m_picture.isUnreadableDate(text)) {
+        if (const auto refused = refusal(text)) {
             if (text != m_refused) {
                 m_refused = text;
-                platform::appErrors().raise(platform::Message::InvalidDate,
-                                            {.field = m_prompt, .message = m_picture.format(platform::Value(platform::today()))});
+                platform::appErrors().raise(refused->first, refused->second);
             } else {
                 m_refused.clear();
             }

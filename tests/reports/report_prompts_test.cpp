@@ -156,6 +156,33 @@ TEST_F(ReportPromptsTest, UserPromptGivesNumbersAsNumbersAndOtherTextAsText)
     });
 }
 
+// A number with more digits than can be read is refused as out of range, not answered as 0;
+// the entry keeps it for mending.
+TEST_F(ReportPromptsTest, AUserNumberTooLongToReadIsRefusedAndThePromptStaysOpen)
+{
+    run([&] {
+        std::optional<platform::Value> result;
+        start([] { return InputUser(QStringLiteral("Customer")); }, result);
+        const QPointer<QWidget> window = awaitWindow(kUserTitle);
+        ASSERT_TRUE(window);
+        const QString tooLong(25, u'9');
+        typeInto(window, "?USER", tooLong);
+        click(window, "?CLOSE");
+        settle();
+        ASSERT_EQ(m_messages->shown().size(), 1);
+        EXPECT_EQ(m_messages->shown().last().title, QStringLiteral("Range Error"));
+        EXPECT_TRUE(m_messages->shown().last().text.contains(QLatin1String("Customer")));
+        ASSERT_TRUE(window && window->isVisible()) << "the prompt closed on a number too long to read";
+        EXPECT_EQ(entryText(window, "?USER"), tooLong);
+        EXPECT_FALSE(result.has_value());
+
+        typeInto(window, "?USER", QString(18, u'9'));
+        click(window, "?CLOSE");
+        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->toString(), QString(18, u'9'));
+    });
+}
+
 // However the window is closed, the entry's last accepted value is kept and returned.
 TEST_F(ReportPromptsTest, CloseBoxKeepsTheAcceptedValueAsOkDoes)
 {

@@ -90,6 +90,11 @@ Decimal Decimal::invalid()
     return d;
 }
 
+QString Decimal::readableRange()
+{
+    return QStringLiteral("%1 .. %2").arg(std::numeric_limits<qint64>::min()).arg(std::numeric_limits<qint64>::max());
+}
+
 Decimal Decimal::fromInteger(qint64 value)
 {
     return fromScaled(value, 0);

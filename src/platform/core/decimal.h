@@ -34,6 +34,9 @@ public:
     // 0.1). Invalid for infinities, NaN and numbers too large.
     static Decimal fromDouble(double value);
     static Decimal invalid();
+    // The numbers fromString() can read, as a range message shows them: a number with more
+    // whole digits is too long to be read.
+    static QString readableRange();
 
     bool isValid() const { return m_valid; }
     qint64 mantissa() const { return m_mantissa; }

@@ -127,7 +127,7 @@ QString valueRange(const FieldDef &field)
         return QStringLiteral("%1 .. %2").arg(range.low).arg(range.high);
     }
     case FieldType::Real: // what a number typed or given as text can be read as
-        return QStringLiteral("%1 .. %2").arg(std::numeric_limits<qint64>::min()).arg(std::numeric_limits<qint64>::max());
+        return Decimal::readableRange();
     default:
         return {};
     }
