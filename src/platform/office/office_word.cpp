@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace gig::platform {
 
 namespace {
@@ -451,12 +453,18 @@ QString OfficeWord::plainText() const
             text += u'\n';
             continue;
         }
-        // A row is a line: a cell's lines run on in it, a blank between them.
+        // A row is a line: a cell's lines run on in it, a blank between them. A tab of its own
+        // is a blank too, as on the web page, so that only the tabs between cells part columns.
+        const auto appendCellLine = [](QString &out, QStringView line) {
+            const qsizetype from = out.size();
+            appendShown(out, line);
+            std::replace(out.begin() + from, out.end(), QChar(u'\t'), QChar(u' '));
+        };
         for (const auto &row : m_tables[size_t(p.table - 1)].rows) {
             for (std::size_t column = 0; column < row.size(); ++column) {
                 if (column > 0)
                     text += u'\t';
-                appendLines(text, row[column].text, u" ", appendShown);
+                appendLines(text, row[column].text, u" ", appendCellLine);
             }
             text += u'\n';
         }

@@ -137,6 +137,9 @@ TEST(OfficeWord, EveryFormShowsACellsTextAlike)
         {QStringLiteral("a\r\nb"), broken, QStringLiteral("a<br>b"), QStringLiteral("a b")},
         {QStringLiteral("a\nb"), broken, QStringLiteral("a<br>b"), QStringLiteral("a b")},
         {QStringLiteral("a\rb"), broken, QStringLiteral("a<br>b"), QStringLiteral("a b")},
+        // Only the tabs between cells part the plain text's columns.
+        {QStringLiteral("a\tb"), QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">a\tb</w:t></w:r></w:p>"),
+         QStringLiteral("a\tb"), QStringLiteral("a b")},
     };
     for (const auto &c : cases) {
         OfficeWord word;
