@@ -87,6 +87,11 @@ void LogicalThread::post(ThreadEvent event)
     ThreadManager::instance().wake(*this);
 }
 
+void LogicalThread::discard(const std::function<bool(const ThreadEvent &)> &which)
+{
+    std::erase_if(m_queue, which);
+}
+
 QList<QWidget *> LogicalThread::windows() const
 {
     QList<QWidget *> result;

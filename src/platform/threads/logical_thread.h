@@ -44,6 +44,8 @@ public:
     // Appends an event to the queue and wakes the thread if it waits. Callable from any fiber
     // or from the main stack (signal handlers, event filters).
     void post(ThreadEvent event);
+    // Takes the queued events that `which` names out of the queue; the others keep their order.
+    void discard(const std::function<bool(const ThreadEvent &)> &which);
 
     // The windows registered with this thread that still exist, in registration order.
     QList<QWidget *> windows() const;

@@ -226,9 +226,15 @@ Level FormWindow::takeAccepted(int control)
 
 Level FormWindow::takeFieldEvent(const ThreadEvent &event)
 {
-    if (event.code == WindowEvent::Accepted && !acceptValue(event.control))
-        return Level::Notify;
-    return WindowManager::takeFieldEvent(event);
+    if (event.code != WindowEvent::Accepted || !isField(event.control))
+        return WindowManager::takeFieldEvent(event);
+    if (acceptValue(event.control) && WindowManager::takeFieldEvent(event) == Level::Ok)
+        return Level::Ok;
+    // The refused control has the focus back. A button clicked straight from it (its press took
+    // the focus away) was queued behind it or not, as the mouse was released before or after a
+    // message came up: OK and the others are never taken, so the form waits for the correction.
+    dropQueuedClicks();
+    return Level::Notify;
 }
 
 Level FormWindow::takeAlertKey(int keyCode, int control)

@@ -125,6 +125,20 @@ void WindowManager::post(int code, int control, const QVariant &payload)
         thread->post({code, control, payload, m_window.get()});
 }
 
+void WindowManager::dropQueuedClicks()
+{
+    LogicalThread *thread = ThreadManager::instance().thread(m_threadNumber);
+    if (!thread)
+        return;
+    thread->discard([this](const ThreadEvent &event) {
+        if (event.sender.data() != m_window.get() || event.code != WindowEvent::Accepted
+            || event.control == m_cancelControl)
+            return false;
+        const ControlDecl *c = controlDecl(event.control);
+        return c && c->kind == ControlKind::Button;
+    });
+}
+
 void WindowManager::closeWindow()
 {
     m_closing = true;

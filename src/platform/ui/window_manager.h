@@ -76,6 +76,9 @@ public:
 
     // Posts an event of this window to its thread.
     void post(int code, int control = 0, const QVariant &payload = {});
+    // Forgets the clicks on this window's buttons that its thread has queued but not yet taken,
+    // but for its cancel control's: cancelling gives up whatever was being done.
+    void dropQueuedClicks();
     // Ends the event loop once the event in hand has been handled.
     void closeWindow();
     // Key codes that reach the window as AlertKey events (payload: the control they went to).

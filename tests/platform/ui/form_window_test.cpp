@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCharFormat>
@@ -186,6 +187,37 @@ TEST_F(FormTest, AValueTheFieldCannotHoldIsRefusedWithTheRangeMessage)
     const std::vector<Record> stored = storedActs();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"0.30"));
+}
+
+// A button clicked straight from an entry that is then refused queues the entry's acceptance
+// and the click back to back, as the mouse does. OK came before the user was told and is not
+// taken: the form waits for the correction. Cancel is, as it gives the entry up anyway.
+TEST_F(FormTest, OkClickedFromARefusedEntryIsNotTakenButCancelIs)
+{
+    const qint64 id = storeAct(QStringLiteral("Gig"), "177.11");
+    threads().runMainThread([&] {
+        FormThread forms({{ChangeRecord, id}});
+        const QPointer<QWidget> form = forms.form(QStringLiteral("Record Will Be Changed"));
+        ASSERT_TRUE(form);
+        auto *fee = child<QLineEdit>(form, "?ACT:FEE");
+        fee->setFocus();
+        typeInto(form, "?ACT:FEE", QStringLiteral("999999999999999999"));
+        click(form, "?OK"); // takes the focus from the fee, then clicks
+        ASSERT_EQ(titles(), QStringList{QStringLiteral("Range Error")});
+        ASSERT_TRUE(form && form->isVisible());
+        EXPECT_EQ(fee->text(), QStringLiteral("$177.11"));
+        EXPECT_TRUE(fee->hasFocus());
+        EXPECT_EQ(fee->selectedText(), fee->text());
+
+        typeInto(form, "?ACT:FEE", QStringLiteral("999999"));
+        click(form, "?CANCEL");
+        ASSERT_TRUE(forms.done());
+        EXPECT_EQ(titles(), QStringList({"Range Error", "Range Error"}));
+        EXPECT_EQ(forms.answers, std::vector<int>{RequestCancelled});
+    });
+    const std::vector<Record> stored = storedActs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value(u"Act:Fee").toDecimal(), Decimal::fromString(u"177.11"));
 }
 
 // However many digits are typed, a number its field cannot hold is refused as out of range and
