@@ -209,27 +209,28 @@ void PageDocument::addPage(Page page, std::vector<PageCountText> pageCounts)
     pages.push_back(std::move(page));
 }
 
+bool Page::setTexts(const std::vector<std::pair<std::size_t, QString>> &texts)
+{
+    bool changed = false;
+    for (const auto &[item, text] : texts) {
+        if (auto *shown = item < items.size() ? std::get_if<PageText>(&items[item]) : nullptr) {
+            shown->text = text;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void PageDocument::setTexts(std::size_t index, const std::vector<std::pair<std::size_t, QString>> &texts)
 {
     Page &held = pages.at(index);
-    const auto set = [&texts](Page &page) {
-        bool changed = false;
-        for (const auto &[item, text] : texts) {
-            auto *shown = item < page.items.size() ? std::get_if<PageText>(&page.items[item]) : nullptr;
-            if (shown) {
-                shown->text = text;
-                changed = true;
-            }
-        }
-        return changed;
-    };
     if (!held.isStored() || !m_spool) {
-        set(held);
+        held.setTexts(texts);
         return;
     }
     // Stored bytes never change, as copies may share them: the amended page is stored anew.
     Page page = m_spool->read(held);
-    if (!set(page))
+    if (!page.setTexts(texts))
         return;
     m_spool->store(page);
     held = std::move(page);

@@ -76,6 +76,9 @@ struct Page {
     std::vector<std::size_t> bandStarts;
 
     bool isStored() const { return storedBytes > 0; }
+    // Changes texts among the items held here, each named by its index; false when none of them
+    // names a text.
+    bool setTexts(const std::vector<std::pair<std::size_t, QString>> &texts);
 };
 
 // Copies of a document share its stored pages, which never change.

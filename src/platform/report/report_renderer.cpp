@@ -334,12 +334,10 @@ void ReportRenderer::fillHeaderTotals(int fromGroup)
     const auto flush = [&] {
         if (texts.empty())
             return;
-        if (page == m_document.pages.size()) {
-            for (const auto &[item, text] : texts)
-                std::get<PageText>(m_page.items[item]).text = text;
-        } else {
+        if (page == m_document.pages.size())
+            m_page.setTexts(texts);
+        else
             m_document.setTexts(page, texts);
-        }
         texts.clear();
     };
     std::vector<HeaderTotal> open;
