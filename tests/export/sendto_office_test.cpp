@@ -313,6 +313,34 @@ TEST_F(SendToOffice, ExcelKeepsATextsLeadingApostropheInTheFileAndOnTheClipboard
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
+// A title that reads as a number once its blanks are gone keeps them, and stays text: in a new
+// workbook, in one made from a template, and on the clipboard.
+TEST_F(SendToOffice, ExcelKeepsATitleWithLeadingBlanksAsTextThoughItLooksLikeANumber)
+{
+    const ListQueue queue{songRow(QStringLiteral("    225"), 9900, 0, QString())};
+    SendToExcel excel;
+    runExport(excel, queue, QStringLiteral("blanks.xlsx"));
+    const QString cell = cellXml(packagePart(QStringLiteral("blanks.xlsx"), kFirstSheet), u"A3"_qs);
+    EXPECT_TRUE(cell.contains(u"<t xml:space=\"preserve\">    225</t>")) << cell.toStdString();
+
+    gig::test::makeTwoSheetTemplate(QStringLiteral("report.xlsx"));
+    SendToExcel fromTemplate;
+    SendToOptions options;
+    options.templateFile = QStringLiteral("report.xlsx");
+    options.startRow = 4;
+    runExport(fromTemplate, queue, QStringLiteral("blanks.xlsx"), options);
+    const QString templated = cellXml(packagePart(QStringLiteral("blanks.xlsx"), kFirstSheet), u"A6"_qs);
+    EXPECT_TRUE(templated.contains(u"<t xml:space=\"preserve\">    225</t>")) << templated.toStdString();
+
+    SendToExcel copy;
+    SendToOptions clipboard;
+    clipboard.toClipboard = true;
+    runExport(copy, queue, QStringLiteral("blanks.xlsx"), clipboard);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(u"\n    225\t$99.00\t\t\n"))
+        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+}
+
 // A title longer than its column is cut before a character that would not fit whole, so the
 // cell holds no stand-in for half of one.
 TEST_F(SendToOffice, ExcelCellOfATitleCutToItsColumnKeepsWholeCharacters)

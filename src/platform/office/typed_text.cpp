@@ -11,11 +11,6 @@ constexpr int kMaxSignificantDigits = 15;
 
 bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
-QStringView trimmed(QStringView text)
-{
-    return text.trimmed();
-}
-
 // Digits from position i; answers the count and their value.
 int readDigits(QStringView s, qsizetype &i, int &value)
 {
@@ -257,14 +252,16 @@ TypedText readTyped(QStringView text)
         out.text = text.mid(1);
         return out;
     }
-    const QStringView s = trimmed(text);
-    if (s.isEmpty())
+    if (text.trimmed().isEmpty())
         return out;
-    const QChar first = s.front();
-    if ((isDigit(first) || first == u'-' || first == u'$' || first == u'.')
-        && (readNumber(s, out) || readShortDate(s, out) || readClock(s, out)))
+    // A value is read only from a text with nothing around it: the blanks of "    225" are part
+    // of what was stored, and a number would drop them.
+    const QChar first = text.front();
+    const bool spaced = first.isSpace() || text.back().isSpace();
+    if (!spaced && (isDigit(first) || first == u'-' || first == u'$' || first == u'.')
+        && (readNumber(text, out) || readShortDate(text, out) || readClock(text, out)))
         return out;
-    if (first.isLetter() && readLongDate(s, out))
+    if (!spaced && first.isLetter() && readLongDate(text, out))
         return out;
     out = TypedText{};
     out.kind = TypedText::Kind::Text;

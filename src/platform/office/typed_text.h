@@ -10,8 +10,9 @@ namespace gig::platform {
 // ("12/14/2026", "2026-12-14", "December 14, 2026") and clock times ("15:05", "3:05PM") become
 // values, keeping the look they were typed with. Everything else is text.
 //
-// Two readings keep data a sheet would lose: digits with a leading zero ("01234", a zip code)
-// and numbers of more than 15 significant digits stay text, so no digit is dropped.
+// Three readings keep data a sheet would lose: digits with a leading zero ("01234", a zip code),
+// numbers of more than 15 significant digits, and a text with whitespace at either end
+// ("    225") stay text, so no digit or blank is dropped.
 struct TypedText {
     enum class Kind { Blank, Text, Number, Date, Time, Formula };
     // How a number was typed, so that the cell shows it the same way.

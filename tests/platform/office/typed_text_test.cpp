@@ -16,7 +16,8 @@ TEST(TypedText, NumbersKeepTheirValueAndLook)
         int places;
     } cases[] = {
         {u"-42", -42, Look::General, 0},         {u"12.5", 12.5, Look::General, 1},
-        {u" 7 ", 7, Look::General, 0},           {u".5", 0.5, Look::General, 1},
+        {u"225", 225, Look::General, 0},         {u"-1.5", -1.5, Look::General, 1},
+        {u".5", 0.5, Look::General, 1},
         {u"0", 0, Look::General, 0},             {u"1,250.00", 1250, Look::Grouped, 2},
         {u"1,234,567", 1234567, Look::Grouped, 0}, {u"$1,234.50", 1234.5, Look::Currency, 2},
         {u"-$1,234.50", -1234.5, Look::Currency, 2}, {u"12%", 0.12, Look::Percent, 0},
@@ -87,6 +88,14 @@ TEST(TypedText, TextFormulasAndWhatMustNotBecomeANumber)
         {u"13:75", Kind::Text, u"13:75"},
         {u"Mayday 1, 2020", Kind::Text, u"Mayday 1, 2020"},
         {u"Blue Moon", Kind::Text, u"Blue Moon"},
+        // Whitespace at either end is part of the text, as it is stored.
+        {u"    225", Kind::Text, u"    225"},
+        {u"225 ", Kind::Text, u"225 "},
+        {u"\t225", Kind::Text, u"\t225"},
+        {u"-1.5\n", Kind::Text, u"-1.5\n"},
+        {u" 12/25/2020", Kind::Text, u" 12/25/2020"},
+        {u"15:05 ", Kind::Text, u"15:05 "},
+        {u"\u00A0December 14, 2026", Kind::Text, u"\u00A0December 14, 2026"},
         {u"=", Kind::Text, u"="},
         {u"", Kind::Blank, u""},
         {u"   ", Kind::Blank, u""},
