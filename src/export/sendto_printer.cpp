@@ -15,17 +15,20 @@
 #include "platform/report/report_renderer.h"
 #include "platform/threads/handover.h"
 #include "platform/ui/colour_ref.h"
+#include "platform/ui/column_width.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/window_events.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +110,16 @@ ReportControl titleControl(const QString &text, int width)
     ReportControl title = textControl(text, {}, ReportAlign::Center, kTitlePoints);
     title.rect = QRect(0, 0, width, int(std::ceil(QFontMetricsF(platform::reportQFont(title.font)).height())));
     return title;
+}
+
+// The blank a cell keeps between each of its edges and its text, so that a value cut at its
+// cell's end stays apart from the next one: as wide as the list on screen keeps it, in
+// thousandths of an inch.
+int cellTextMargin()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double pixelsPerInch = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return int(std::lround(platform::listCellTextMargin(nullptr) * 1000.0 / pixelsPerInch));
 }
 
 ReportControl box(const QRect &rect, qint32 fill)
@@ -347,24 +360,26 @@ void SendToPrinter::createHeader(bool firstStrip)
     std::vector<ReportControl> &controls = report.pageHeader.controls;
     controls = {titleControl(platform::clip(header), width),
                 box(QRect(0, m_headerBoxY, width, headerBoxHeight), kHeadingFill)};
-    // The headings move down with the box.
+    // The headings move down with the box, and stand over their values.
     const int headingsY = headerYPos + m_headerBoxY - kHeaderBoxY;
+    const int margin = cellTextMargin();
     std::array<bool, MaxColumns + 1> groupPlaced{};
     for (int i = 1; i <= maxCols; ++i) {
         if (!inStrip(i))
             continue;
         const Column &c = clm[i];
-        const int x = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing;
+        const int x = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing + margin;
         const bool titled = c.groupNo != 0 && !platform::clip(grp[c.groupNo].header).isEmpty();
         const int row = titled ? c.runningRow : c.runningRow - 1;
         const int y = headingsY + (lineHeight - cellSpacing) * row + cellSpacing;
-        controls.push_back(textControl(platform::clip(c.header), QRect(x, y, int(c.width * widthFactor), lineHeight),
-                                       alignOf(c.headerAlign), 8));
+        const int headingWidth = std::max(int(c.width * widthFactor) - 2 * margin, 1);
+        controls.push_back(
+            textControl(platform::clip(c.header), QRect(x, y, headingWidth, lineHeight), alignOf(c.headerAlign), 8));
         if (titled && !groupPlaced[std::size_t(c.groupNo)]) {
             groupPlaced[std::size_t(c.groupNo)] = true;
             const Group &g = grp[c.groupNo];
-            controls.push_back(textControl(platform::clip(g.header),
-                                           QRect(x, headingsY + cellSpacing, int(g.width * widthFactor), lineHeight),
+            const int groupWidth = std::max(int(g.width * widthFactor) - 2 * margin, 1);
+            controls.push_back(textControl(platform::clip(g.header), QRect(x, headingsY + cellSpacing, groupWidth, lineHeight),
                                            alignOf(g.headerAlign), 8));
         }
     }
@@ -379,14 +394,15 @@ void SendToPrinter::createDetail()
     m_detailBox = 0;
     m_detailControl.assign(std::size_t(MaxColumns + 2), -1);
     m_iconControl.assign(std::size_t(MaxColumns + 2), -1);
+    const int margin = cellTextMargin();
     for (int i = 1; i <= maxCols; ++i) {
         if (!inStrip(i))
             continue;
         const Column &c = clm[i];
         const int cellX = int((c.runningWidth - startWidth) * widthFactor) + lineSpacing;
         const int line = lineHeight * (c.runningRow - 1);
-        int x = cellX + cellSpacing;
-        int width = int(c.width * widthFactor) - 2 * cellSpacing;
+        int x = cellX + margin;
+        int width = int(c.width * widthFactor) - 2 * margin;
         if (c.icon != 0) {
             ReportControl image;
             image.kind = ReportControlKind::Image;
@@ -395,7 +411,7 @@ void SendToPrinter::createDetail()
             m_iconControl[std::size_t(i)] = int(controls.size());
             controls.push_back(image);
             x = cellX + kIconSide;
-            width = int(c.width * widthFactor) - kIconSide;
+            width = int(c.width * widthFactor) - kIconSide - margin;
         }
         m_detailControl[std::size_t(i)] = int(controls.size());
         controls.push_back(textControl({}, QRect(x, cellSpacing + line, std::max(width, 1), lineHeight - cellSpacing),

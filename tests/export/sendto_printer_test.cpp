@@ -7,6 +7,7 @@
 #include "platform/report/report_renderer.h"
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/column_width.h"
 #include "platform/ui/response_code.h"
 #include "scoped_home.h"
 #include "yield_until.h"
@@ -16,9 +17,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QFileDialog>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 
 #include <map>
 #include <utility>
@@ -239,6 +242,67 @@ TEST_F(PrintedListTest, TheTitleStandsWholeAboveTheHeadingBoxInPortraitAndLandsc
         EXPECT_GE(title.rect.height(), QFontMetricsF(platform::reportQFont(pages.fonts[std::size_t(title.font)])).height())
             << c.format;
         EXPECT_GT(headingBox->top(), title.rect.bottom()) << c.format;
+    }
+}
+
+// Values cut at their cells' ends stay apart from the next column's: the printed page keeps at
+// least the blank the list on screen keeps between two cells' texts.
+TEST_F(PrintedListTest, AValueCutAtItsCellsEndKeepsTheScreensGapBeforeTheNextColumn)
+{
+    const QString status(60, QChar(0x0416)); // Ж
+    const QString recording(60, u'x');
+    const platform::ListQueue queue = queueOf({{status, recording, QStringLiteral("Album")}});
+    QueueRows rows(queue);
+    SendToPrinter printer;
+    printer.init(rows, listBox("57L(2)~Status~@s60@57L(2)~Recording Status~@s60@54L(2)~Album Name~@s20@"));
+    printer.lineSpacing = 20;
+    printer.openReport(1);
+    printer.createDetail();
+    const platform::PageDocument pages = printedPages(printer);
+    ASSERT_EQ(pages.pages.size(), 1u);
+    QRect band;
+    for (const platform::PageItem &item : pages.pages[0].items) {
+        if (const auto *text = std::get_if<platform::PageText>(&item); text && text->text == status)
+            band = text->rect;
+    }
+    ASSERT_FALSE(band.isEmpty());
+
+    // The page at 200 pixels an inch.
+    constexpr double kScale = 0.2;
+    QImage page((QSizeF(pages.pageSize) * kScale).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    platform::paintPage(painter, pages, pages.pages[0], QRectF(page.rect()));
+    painter.end();
+    const int top = int(band.top() * kScale) + 1;
+    const int bottom = int(band.bottom() * kScale) - 1;
+    const auto blank = [&](int x) {
+        for (int y = top; y <= bottom; ++y) {
+            if (qGray(page.pixel(x, y)) < 160)
+                return false;
+        }
+        return true;
+    };
+    // The blank run of pixel columns across a point of the record's line.
+    const auto blankAcross = [&](int x) {
+        if (!blank(x))
+            return 0;
+        int left = x;
+        int right = x;
+        while (left > 0 && blank(left - 1))
+            --left;
+        while (right + 1 < page.width() && blank(right + 1))
+            ++right;
+        return right - left + 1;
+    };
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const double screenGapInches = 2.0 * platform::listCellTextMargin(nullptr) / screen->logicalDotsPerInchX();
+    const int wanted = int(screenGapInches * 1000 * kScale) - 2; // a pixel of smoothing at either side
+    for (int column : {2, 3}) {
+        const double edge = printer.report.page.marginLeft + printer.lineSpacing
+                            + printer.clm[column].runningWidth * printer.widthFactor;
+        EXPECT_GE(blankAcross(int(edge * kScale)), wanted) << "before column " << column;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/picture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
@@ -67,11 +68,17 @@ int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics)
     return int(std::ceil(widest));
 }
 
+int listCellTextMargin(const QWidget *list)
+{
+    // As the style draws an item view's text inside its cell.
+    const QStyle *style = list ? list->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+}
+
 int listColumnFloor(const QAbstractItemView &list, const QHeaderView &header, int column, const Picture &picture,
                     int indent)
 {
-    // The cell's text margins, as the item delegate draws them, on either side.
-    const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int margin = 2 * listCellTextMargin(&list);
     const int value = widestPictureWidth(picture, QFontMetricsF(list.font(), &list)) + margin + indent;
     return std::max(value, header.sectionSizeHint(column));
 }

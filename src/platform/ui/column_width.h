@@ -6,6 +6,7 @@
 class QAbstractItemView;
 class QFontMetricsF;
 class QHeaderView;
+class QWidget;
 
 namespace gig::platform {
 
@@ -20,6 +21,10 @@ int widestPictureWidth(const Picture &picture, const QFontMetricsF &metrics);
 // The texts among which the widest of a number, date or time picture is found, as above; none
 // for a text picture, whose width counts characters, or for no picture.
 QStringList pictureSampleTexts(const Picture &picture);
+
+// The blank a list's style keeps between a cell's edge and its text, on either side, in pixels:
+// the style of `list`, or the application's when there is none.
+int listCellTextMargin(const QWidget *list);
 
 // The narrowest a column (from 0) of a list may be, in pixels: its header whole, and the widest
 // text of its picture inside the cell's text margins and `indent` pixels, at the list's font.
