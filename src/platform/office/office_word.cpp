@@ -104,6 +104,15 @@ void appendLines(QString &out, QStringView text, QStringView between, void (*wri
     }
 }
 
+// A line of the plain text: unshown controls as their pictures, and a tab as a blank, as on the
+// web page, so that only the tabs between cells part columns.
+void appendPlainLine(QString &out, QStringView line)
+{
+    const qsizetype from = out.size();
+    appendShown(out, line);
+    std::replace(out.begin() + from, out.end(), QChar(u'\t'), QChar(u' '));
+}
+
 const char *alignWord(OfficeWord::Align align)
 {
     switch (align) {
@@ -449,22 +458,16 @@ QString OfficeWord::plainText() const
     for (const Paragraph &p : m_paragraphs) {
         if (p.table == 0) {
             for (const Run &run : p.runs)
-                appendShown(text, run.text);
+                appendPlainLine(text, run.text);
             text += u'\n';
             continue;
         }
-        // A row is a line: a cell's lines run on in it, a blank between them. A tab of its own
-        // is a blank too, as on the web page, so that only the tabs between cells part columns.
-        const auto appendCellLine = [](QString &out, QStringView line) {
-            const qsizetype from = out.size();
-            appendShown(out, line);
-            std::replace(out.begin() + from, out.end(), QChar(u'\t'), QChar(u' '));
-        };
+        // A row is a line: a cell's lines run on in it, a blank between them.
         for (const auto &row : m_tables[size_t(p.table - 1)].rows) {
             for (std::size_t column = 0; column < row.size(); ++column) {
                 if (column > 0)
                     text += u'\t';
-                appendLines(text, row[column].text, u" ", appendCellLine);
+                appendLines(text, row[column].text, u" ", appendPlainLine);
             }
             text += u'\n';
         }

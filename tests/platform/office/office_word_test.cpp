@@ -154,3 +154,36 @@ TEST(OfficeWord, EveryFormShowsACellsTextAlike)
         EXPECT_EQ(data->text().toStdString(), (c.plain + u'\n').toStdString());
     }
 }
+
+// The paragraphs beside the table (the title over it) show their text as a cell does: in the
+// document, on the web page and in the plain text on the clipboard.
+TEST(OfficeWord, EveryFormShowsATitlesTextAsACellsText)
+{
+    const struct {
+        QString text;
+        QString docx; // the run's text
+        QString html; // the paragraph's contents
+        QString plain;
+    } cases[] = {
+        {QStringLiteral("NUL") + QChar(0) + QStringLiteral("\x07" "BEL\x1B" "ESC\x7F"),
+         QStringLiteral("NUL\u2400\u2407BEL\u241BESC\u2421"), QStringLiteral("NUL\u2400\u2407BEL\u241BESC\u2421"),
+         QStringLiteral("NUL\u2400\u2407BEL\u241BESC\u2421")},
+        {QStringLiteral("Song\tList"), QStringLiteral("Song\tList"), QStringLiteral("Song\tList"), QStringLiteral("Song List")},
+    };
+    for (const auto &c : cases) {
+        OfficeWord word;
+        ASSERT_EQ(word.newDoc(), 1);
+        word.alignCenter();
+        word.insertText(c.text + QStringLiteral("\r\n\r\n"));
+        word.tableWriteToCell(QStringLiteral("x"), word.insertTable(1, 1), 1, 1);
+        const QString docx = QString::fromUtf8(word.documentXml());
+        EXPECT_TRUE(docx.contains(QStringLiteral("<w:t xml:space=\"preserve\">") + c.docx + QStringLiteral("</w:t>")))
+            << docx.toStdString();
+        ASSERT_EQ(word.copy(), 1);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->html().contains(QStringLiteral("<p align=\"center\">") + c.html + QStringLiteral("</p>")))
+            << data->html().toStdString();
+        EXPECT_EQ(data->text().toStdString(), (c.plain + QStringLiteral("\n\nx\n")).toStdString());
+    }
+}
