@@ -36,4 +36,22 @@ void appendShown(QString &out, QStringView text)
     }
 }
 
+QString onOneLine(QString text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\t':
+        case 0x85: // next line
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator: c = u' '; break;
+        default:
+            if (isUnshownControl(c))
+                c = controlPicture(c);
+        }
+    }
+    return text;
+}
+
 } // namespace gig::platform

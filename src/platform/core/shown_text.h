@@ -31,4 +31,10 @@ void appendMarkupEscaped(QString &out, QStringView text);
 // Plain text as a page or a document shows it: unshown controls as their pictures.
 void appendShown(QString &out, QStringView text);
 
+// `text` as a box of one line shows it, a character for a character: a line break (line feed,
+// carriage return, next line, line or paragraph separator) or a tab as a blank, any other
+// unshown control as its picture. A report's texts are drawn on one line each, on paper, in
+// HTML and in the text output alike.
+QString onOneLine(QString text);
+
 } // namespace gig::platform

@@ -1,6 +1,7 @@
 #include "platform/report/html_generator.h"
 
 #include "platform/core/file_error.h"
+#include "platform/core/shown_text.h"
 #include "platform/ui/colour_ref.h"
 
 #include <QDir>
@@ -233,9 +234,11 @@ QString HtmlGenerator::pageHtml(const PageDocument &pages, int page, const QStri
                 + QLatin1Char(';');
             if (text->fillColour != -1)
                 style += QStringLiteral("background:%1;").arg(cssColour(text->fillColour, {}));
+            QString shown;
+            appendMarkupEscaped(shown, onOneLine(text->text));
             html += QStringLiteral("<div class=\"t f%1\" style=\"%2\">%3</div>\n")
                         .arg(text->font)
-                        .arg(style, text->text.toHtmlEscaped());
+                        .arg(style, shown);
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
             const QRect box = QRect(line->from, line->to).normalized().adjusted(
                 -line->width, -line->width, line->width, line->width);

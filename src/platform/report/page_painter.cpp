@@ -1,5 +1,6 @@
 #include "platform/report/page_painter.h"
 
+#include "platform/core/shown_text.h"
 #include "platform/ui/colour_ref.h"
 
 #include <QFont>
@@ -67,7 +68,7 @@ void paintPage(QPainter &painter, const PageDocument &document, const Page &page
             painter.setFont(fonts.at(text->font));
             painter.setPen(colourOr(font.colour, Qt::black));
             painter.drawText(text->rect, int(alignment(text->align)) | Qt::TextSingleLine,
-                             text->text);
+                             onOneLine(text->text));
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
             painter.setPen(QPen(colourOr(line->colour, Qt::black), qMax(1, line->width)));
             painter.drawLine(line->from, line->to);

@@ -103,27 +103,6 @@ private:
     std::vector<QString> m_rows;
 };
 
-// `text` as the line it stands on shows it, a character for a character: a report's text is
-// drawn on one line, where a line break or a tab shows as a blank; any other control shows as its
-// picture. So the output's lines and pages break only where the report's do.
-QString onOneLine(QString text)
-{
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case u'\n':
-        case u'\r':
-        case u'\t':
-        case 0x85: // next line
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator: c = u' '; break;
-        default:
-            if (isUnshownControl(c))
-                c = controlPicture(c);
-        }
-    }
-    return text;
-}
-
 int lightness(qint32 ref)
 {
     const QColor colour = colourFromRef(ref);

@@ -1,11 +1,14 @@
 #include "report_test_support.h"
 
 #include "platform/report/html_generator.h"
+#include "platform/report/page_painter.h"
 #include "platform/report/report_measure.h"
 #include "platform/report/text_generator.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -228,9 +231,9 @@ TEST(TextOutput, BoxesSideBySideKeepABlankBetweenThem)
     }
 }
 
-// A value's line breaks, tabs and other controls keep its row on one line, as on paper: the
-// amount beside it stays on its line, and the pages break only where the report's do.
-TEST(TextOutput, AValuesLineBreaksAndControlsKeepItsRowOnOneLine)
+// A value's line breaks, tabs and other controls keep its row on one line, in the text as on
+// paper: the amount beside it stays on its line, and the pages break only where the report's do.
+TEST(TextOutputAndPaper, AValuesLineBreaksAndControlsKeepItsRowOnOneLine)
 {
     const struct {
         const char *what;
@@ -260,7 +263,68 @@ TEST(TextOutput, AValuesLineBreaksAndControlsKeepItsRowOnOneLine)
         text.columnWidth = 100;
         const QString line = (c.shown + QString(40 - c.shown.size(), u' ')) + QStringLiteral("    $12.00\n");
         EXPECT_EQ(text.render(pages).toStdString(), (line + QChar(u'\f') + line).toStdString());
+
+        // Paper (the preview, the printer and PDF) draws the value as the text shows it.
+        const auto painted = [&pages](const QString &value) {
+            PageDocument paper = pages;
+            paper.pageSize = QSize(4000, 200);
+            Page page;
+            page.items.push_back(PageText{QRect(0, 0, 4000, 200), value, 0, ReportAlign::Left, -1});
+            QImage image(800, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paintPage(painter, paper, page, QRectF(0, 0, 800, 40));
+            return image;
+        };
+        EXPECT_TRUE(painted(c.value) == painted(c.shown));
     }
+}
+
+// A Song List whose values hold line breaks, tabs and other controls, as HTML: no control stands
+// raw in the page (a browser would lay a line break out as a second line in the row's one-line
+// box, cut top and bottom, and NUL or BEL are not allowed at all); each value shows on its line as
+// the text output and paper show it.
+TEST(HtmlOutput, AValuesLineBreaksAndControlsShowOnItsLine)
+{
+    std::vector<std::vector<Value>> rows = {
+        {Value(QStringLiteral("Line\nBreak Song")), Value(QStringLiteral("CR\rArtist"))},
+        {Value(QStringLiteral("Live\t1999")), Value(QStringLiteral("Bell\a"))},
+        {Value(QStringLiteral("Part 1\fPart 2")), Value(QStringLiteral("Nul") + QChar(0))},
+        {Value(QStringLiteral("One\u2028Two\u2029Three")), Value(QStringLiteral("Next") + QChar(0x85) + QStringLiteral("Line"))},
+    };
+    RowRecordSource source(QStringList{QStringLiteral("Son:Title"), QStringLiteral("Son:Artist")}, rows);
+    ReportStructure report;
+    report.name = QStringLiteral("Song List");
+    report.pageHeader.controls = {textControl(ReportControlKind::Text, QStringLiteral("Song Title"), 0, 3000),
+                                  textControl(ReportControlKind::Text, QStringLiteral("Original Artist"), 3100, 3000)};
+    report.detail.controls = {textControl(ReportControlKind::Field, QStringLiteral("Son:Title"), 0, 3000),
+                              textControl(ReportControlKind::Field, QStringLiteral("Son:Artist"), 3100, 3000)};
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+    HtmlGenerator html;
+    html.setUp();
+    html.outputFileName = QStringLiteral("songs.html");
+    ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
+    const QString page = readText(QStringLiteral("songs.html"));
+
+    // The page's own line ends, between its elements, are the only controls in it.
+    for (const QChar c : page) {
+        const char16_t u = c.unicode();
+        EXPECT_FALSE((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            << "U+" << QString::number(u, 16).toStdString();
+    }
+    QStringList shown;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<div class=\"t [^\"]*\" style=\"[^\"]*\">([^<]*)</div>")).globalMatch(page);
+    while (it.hasNext())
+        shown << it.next().captured(1);
+    EXPECT_EQ(shown.join(u'|').toStdString(), QStringList({"Song Title", "Original Artist", "Line Break Song", "CR Artist",
+                                                           "Live 1999", "Bell\u2407", "Part 1\u240CPart 2", "Nul\u2400",
+                                                           "One Two Three", "Next Line"})
+                                                  .join(u'|')
+                                                  .toStdString());
 }
 
 TEST(TextAndHtmlOutput, HoldEveryRecordInOrder)
