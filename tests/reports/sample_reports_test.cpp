@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gig::system {
 namespace {
 
@@ -173,6 +175,92 @@ TEST(SampleReportsTest, TheTextOutputKeepsEveryValueApartFromTheNext)
             }
         }
     }
+}
+
+// Each sample as text over two full pages and a short last one, and the song list's grouped by
+// genre under headers and footers of other heights than its records', over pages held in memory
+// and stored: the footer "Page n of m" stands on the same line of every page, as on paper,
+// whatever the page holds above it.
+TEST(SampleReportsTest, EveryPageOfTheTextHasItsFooterOnTheSameLine)
+{
+    // The line of each page that holds its "Page n of m".
+    const auto footerLines = [](const platform::ReportStructure &report, const QStringList &fields,
+                                const std::vector<std::vector<platform::Value>> &rows) {
+        platform::RowRecordSource source(fields, rows);
+        platform::ReportRenderer renderer(report, &source);
+        platform::PageDocument pages;
+        QString error;
+        EXPECT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
+        platform::TextGenerator text;
+        text.setUp();
+        std::vector<qsizetype> lines;
+        for (const QString &page : text.render(pages).split(u'\f')) {
+            const QStringList pageLines = page.split(u'\n');
+            const auto footer = std::find_if(pageLines.begin(), pageLines.end(), [](const QString &line) {
+                return line.contains(QRegularExpression(QStringLiteral("Page +\\d+ +of +\\d+")));
+            });
+            lines.push_back(footer == pageLines.end() ? -1 : footer - pageLines.begin());
+        }
+        return lines;
+    };
+    const auto onOneLine = [](const std::vector<qsizetype> &lines) {
+        return lines.size() >= 3 && lines.front() >= 0 && std::all_of(lines.begin(), lines.end(), [&lines](qsizetype line) {
+            return line == lines.front();
+        });
+    };
+    const auto listed = [](const std::vector<qsizetype> &lines) {
+        QStringList pages;
+        for (std::size_t page = 0; page < lines.size(); ++page)
+            pages << QStringLiteral("page %1: %2").arg(page + 1).arg(lines[page]);
+        return pages.join(QStringLiteral(", ")).toStdString();
+    };
+
+    for (const ReportType &type : reportTypes()) {
+        SCOPED_TRACE(type.name);
+        const platform::ReportStructure report = sampleReport(type);
+        const platform::TableDef &table = tableDef(type.table);
+        QStringList fields;
+        std::vector<platform::Value> values;
+        for (const platform::ReportControl &control : report.detail.controls) {
+            const platform::FieldDef &field = table.field(control.text).def();
+            fields << control.text;
+            if (field.isText())
+                values.emplace_back(QStringLiteral("Value %1").arg(values.size() + 1));
+            else if (field.type == platform::FieldType::Decimal)
+                values.emplace_back(platform::Decimal::fromScaled(-17541, 2));
+            else // the samples' other fields are dates
+                values.emplace_back(platform::dateSerial(2024, 12, 28));
+        }
+        const int perPage = (report.page.bodyRect().height() - report.pageHeader.height - report.pageFooter.height)
+            / report.detail.height;
+        const std::vector<qsizetype> lines = footerLines(report, fields, std::vector(std::size_t(2 * perPage + 3), values));
+        EXPECT_TRUE(onOneLine(lines)) << listed(lines);
+    }
+
+    platform::ReportStructure grouped = sampleReport(*findReportType(u"SongListRpt"));
+    platform::ReportGroup genre;
+    genre.name = QStringLiteral("Genre");
+    genre.breakExpression = QStringLiteral("Son:Genre");
+    genre.header.height = 300;
+    genre.header.controls = {grouped.detail.controls[2]};
+    genre.footer.height = 250;
+    platform::ReportControl count = grouped.summary.controls.back();
+    count.rect.moveTop(0);
+    genre.footer.controls = {count};
+    grouped.groups.push_back(genre);
+    // Genres of two to nine songs, so that pages hold more group bands or fewer; more pages than
+    // are held in memory.
+    std::vector<std::vector<platform::Value>> rows;
+    for (int i = 0, genreNumber = 0, left = 0; i < 1500; ++i, --left) {
+        if (left == 0)
+            left = 2 + ++genreNumber % 8;
+        rows.push_back({platform::Value(QStringLiteral("Song %1").arg(i)), platform::Value(QStringLiteral("Artist")),
+                        platform::Value(QStringLiteral("Genre %1").arg(genreNumber)), platform::Value(QStringLiteral("C"))});
+    }
+    const std::vector<qsizetype> lines = footerLines(
+        grouped, QStringList{QStringLiteral("Son:Title"), QStringLiteral("Son:Artist"), QStringLiteral("Son:Genre"), QStringLiteral("Son:Key")},
+        rows);
+    EXPECT_TRUE(onOneLine(lines)) << listed(lines);
 }
 
 } // namespace

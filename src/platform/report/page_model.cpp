@@ -43,6 +43,7 @@ public:
             out << quint32(page.bandStarts.size());
             for (const std::size_t start : page.bandStarts)
                 out << quint64(start);
+            out << quint64(page.footStart);
         }
         bytes = qCompress(bytes, 1);
         const qint64 at = m_file.size();
@@ -96,6 +97,9 @@ public:
             in >> item;
             start = std::size_t(item);
         }
+        quint64 footStart = 0;
+        in >> footStart;
+        page.footStart = in.status() == QDataStream::Ok ? std::size_t(footStart) : Page::NoFoot;
         return page;
     }
 

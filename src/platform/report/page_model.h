@@ -74,6 +74,10 @@ struct Page {
     // Where each band placed on the page starts among its items, in the order placed; items
     // ahead of the first (all of them on a page made without bands) count as one band.
     std::vector<std::size_t> bandStarts;
+    // Where the page footer starts among the items, NoFoot on a page without one: it stands at
+    // the same place on every page, and the text output keeps it on the same line of each.
+    static constexpr std::size_t NoFoot = std::size_t(-1);
+    std::size_t footStart = NoFoot;
 
     bool isStored() const { return storedBytes > 0; }
     // Changes texts among the items held here, each named by its index; false when none of them

@@ -133,8 +133,10 @@ void ReportRenderer::startPage()
 
 void ReportRenderer::endPage()
 {
-    if (m_report.pageFooter.visible)
+    if (m_report.pageFooter.visible) {
+        m_page.footStart = m_page.items.size();
         place(m_report.pageFooter, m_footerTop);
+    }
     m_lastPageItems = m_page.items.size();
     m_document.addPage(std::move(m_page), std::move(m_pageCounts));
     m_page = Page();

@@ -11,33 +11,39 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace gig::platform {
 
 namespace {
 
-// A page's rows: each distinct y of the page's items gets the row below the one before, and
-// one row further for each whole LineHeight between them; the first stands as near its place at
-// LineHeight per row as rounding puts it.
+// Rows of a page: each distinct y of the items gets the row below the one before, and one row
+// further for each whole LineHeight between them; the first stands at `first` or, when none is
+// given, as near its place at LineHeight per row as rounding puts it.
 class RowMap {
 public:
-    explicit RowMap(std::vector<int> ys)
+    explicit RowMap(std::vector<int> ys, std::optional<int> first = {})
     {
         std::sort(ys.begin(), ys.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-        int previous = -1;
-        for (std::size_t i = 0; i < ys.size(); ++i) {
-            const int row = i == 0 ? std::max(0, (ys[0] + TextGenerator::LineHeight / 2) / TextGenerator::LineHeight)
-                                   : previous + std::max(1, (ys[i] - ys[i - 1]) / TextGenerator::LineHeight);
-            m_rows.emplace(ys[i], row);
-            previous = row;
-        }
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            m_rows.emplace(ys[i], i == 0 ? first.value_or(nearest(ys[0])) : rowBelow(ys[i]));
     }
     int row(int y) const { return m_rows.at(y); }
     int count() const { return m_rows.empty() ? 0 : m_rows.rbegin()->second + 1; }
+    // The row `y` would get, below every y held.
+    int rowBelow(int y) const
+    {
+        if (m_rows.empty())
+            return nearest(y);
+        const auto &[lastY, lastRow] = *m_rows.rbegin();
+        return lastRow + std::max(1, (y - lastY) / TextGenerator::LineHeight);
+    }
 
 private:
+    static int nearest(int y) { return std::max(0, (y + TextGenerator::LineHeight / 2) / TextGenerator::LineHeight); }
+
     std::map<int, int> m_rows;
 };
 
@@ -184,38 +190,18 @@ void TextGenerator::setDefaults()
     omitGraph = false;
 }
 
-TextGenerator::Columns TextGenerator::columnsFor(const PageDocument &pages) const
-{
+// What each page's text needs from all of them: the columns, and the line the page footers
+// start on.
+struct TextGenerator::Layout {
     Columns columns;
-    std::vector<qint64> uses(pages.fonts.size());
-    for (std::size_t i = 0; i < pages.pages.size(); ++i) {
-        for (const PageItem &item : pages.page(i).items) {
-            const auto *text = std::get_if<PageText>(&item);
-            if (!text || text->text.isEmpty())
-                continue;
-            columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), int(text->text.size()));
-            if (text->font >= 0 && text->font < int(uses.size()))
-                ++uses[std::size_t(text->font)];
-        }
-    }
-    int width = columnWidth;
-    if (width <= 0) {
-        const auto most = std::max_element(uses.begin(), uses.end());
-        const ReportFont font = most == uses.end() ? ReportFont() : pages.fonts[std::size_t(most - uses.begin())];
-        width = std::max(1, reportCharacterWidth(font));
-    }
-    columns.settle(width);
-    return columns;
-}
+    int footRow = 0;
+};
 
-QString TextGenerator::renderPage(const Page &page, const Columns &columns) const
+std::vector<int> TextGenerator::rowYs(const Page &page, const std::vector<int> &lineTops, std::size_t from,
+                                      std::size_t to) const
 {
-    // Where a box, line or text starts, and where it ends.
-    const auto start = [&columns](int x) { return columns.column(x, Columns::Left); };
-    const auto end = [&columns](int x) { return columns.column(x, Columns::Right); };
-    const std::vector<int> lineTops = textLineTops(page);
     std::vector<int> ys;
-    for (std::size_t i = 0; i < page.items.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const PageItem &item = page.items[i];
         if (std::holds_alternative<PageText>(item)) {
             ys.push_back(lineTops[i]);
@@ -229,8 +215,60 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
             ys.push_back(box->rect.top() + box->rect.height());
         }
     }
-    const RowMap rows(ys);
-    Grid grid(rows.count());
+    return ys;
+}
+
+TextGenerator::Layout TextGenerator::layoutFor(const PageDocument &pages) const
+{
+    Layout layout;
+    std::vector<qint64> uses(pages.fonts.size());
+    // The page footers start on the line they take below the page that needs the most rows
+    // above them, so that every page has room for its rows above its footer, as on paper. Left
+    // to itself, a page would set its footer the lower the less it holds: blank room counts a
+    // row for each LineHeight, whereas a band a little taller than that takes one row.
+    std::pair<int, int> fullest{-1, 0}; // rows above the footer; the footer's row
+    for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        const Page &page = pages.page(i);
+        for (const PageItem &item : page.items) {
+            const auto *text = std::get_if<PageText>(&item);
+            if (!text || text->text.isEmpty())
+                continue;
+            layout.columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), int(text->text.size()));
+            if (text->font >= 0 && text->font < int(uses.size()))
+                ++uses[std::size_t(text->font)];
+        }
+        if (page.footStart >= page.items.size())
+            continue;
+        const std::vector<int> lineTops = textLineTops(page);
+        const std::vector<int> foot = rowYs(page, lineTops, page.footStart, page.items.size());
+        if (foot.empty())
+            continue;
+        const RowMap body(rowYs(page, lineTops, 0, page.footStart));
+        fullest = std::max(fullest, {body.count(), body.rowBelow(*std::min_element(foot.begin(), foot.end()))});
+    }
+    layout.footRow = fullest.second;
+    int width = columnWidth;
+    if (width <= 0) {
+        const auto most = std::max_element(uses.begin(), uses.end());
+        const ReportFont font = most == uses.end() ? ReportFont() : pages.fonts[std::size_t(most - uses.begin())];
+        width = std::max(1, reportCharacterWidth(font));
+    }
+    layout.columns.settle(width);
+    return layout;
+}
+
+QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
+{
+    const Columns &columns = layout.columns;
+    // Where a box, line or text starts, and where it ends.
+    const auto start = [&columns](int x) { return columns.column(x, Columns::Left); };
+    const auto end = [&columns](int x) { return columns.column(x, Columns::Right); };
+    const std::vector<int> lineTops = textLineTops(page);
+    const std::size_t footStart = std::min(page.footStart, page.items.size());
+    const RowMap body(rowYs(page, lineTops, 0, footStart));
+    const RowMap foot(rowYs(page, lineTops, footStart, page.items.size()), layout.footRow);
+    const auto rowOf = [&](std::size_t item, int y) { return item < footStart ? body.row(y) : foot.row(y); };
+    Grid grid(std::max(body.count(), foot.count()));
     for (std::size_t i = 0; i < page.items.size(); ++i) {
         const PageItem &item = page.items[i];
         if (const auto *text = std::get_if<PageText>(&item)) {
@@ -240,12 +278,12 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
                 col += width - text->text.size();
             else if (text->align == ReportAlign::Center)
                 col += (width - text->text.size()) / 2;
-            grid.put(rows.row(lineTops[i]), col, onOneLine(text->text));
+            grid.put(rowOf(i, lineTops[i]), col, onOneLine(text->text));
         } else if (omitGraph) {
             continue;
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
-            const int top = rows.row(std::min(line->from.y(), line->to.y()));
-            const int bottom = rows.row(std::max(line->from.y(), line->to.y()));
+            const int top = rowOf(i, std::min(line->from.y(), line->to.y()));
+            const int bottom = rowOf(i, std::max(line->from.y(), line->to.y()));
             const int left = start(std::min(line->from.x(), line->to.x()));
             const int right = end(std::max(line->from.x(), line->to.x()));
             if (top == bottom) {
@@ -255,8 +293,8 @@ QString TextGenerator::renderPage(const Page &page, const Columns &columns) cons
                     grid.put(row, left, lvLine);
             }
         } else if (const auto *box = std::get_if<PageBox>(&item)) {
-            const int top = rows.row(box->rect.top());
-            const int bottom = rows.row(box->rect.top() + box->rect.height());
+            const int top = rowOf(i, box->rect.top());
+            const int bottom = rowOf(i, box->rect.top() + box->rect.height());
             const int left = start(box->rect.left());
             const int right = std::max(left, end(box->rect.left() + box->rect.width()) - 1);
             if (box->fillColour != -1 && textFill.size() == 5) {
@@ -306,9 +344,9 @@ QString TextGenerator::before(std::size_t page) const
 bool TextGenerator::eachPage(const PageDocument &pages,
                              const std::function<bool(std::size_t, const QString &)> &take, bool *stopped)
 {
-    const Columns columns = columnsFor(pages);
+    const Layout layout = layoutFor(pages);
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
-        if (!take(i, renderPage(pages.page(i), columns)))
+        if (!take(i, renderPage(pages.page(i), layout)))
             return false;
         if (!pageDone(int(i) + 1, int(pages.pages.size()))) {
             *stopped = true;

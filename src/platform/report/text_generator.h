@@ -15,8 +15,10 @@ namespace gig::platform {
 // items starts a line below the one before, one line further for every whole line height (a
 // sixth of an inch) between them; the texts of a band that stand beside each other, one a little
 // lower than the other, take the top of the highest. So a band is one line, and blank space on
-// the page stays blank lines. Lines and boxes are drawn with the characters below, a box's fill
-// with the shade of its colour. Pages are separated by a form feed.
+// the page stays blank lines. The page footer stands on the same line of every page, as on
+// paper: the line it takes below the page with the most lines above it. Lines and boxes are
+// drawn with the characters below, a box's fill with the shade of its colour. Pages are
+// separated by a form feed.
 class TextGenerator : public OutputGenerator {
 public:
     static constexpr int LineHeight = 1000 / 6;
@@ -50,8 +52,12 @@ protected:
 
 private:
     class Columns;
-    Columns columnsFor(const PageDocument &pages) const;
-    QString renderPage(const Page &page, const Columns &columns) const;
+    struct Layout;
+    Layout layoutFor(const PageDocument &pages) const;
+    // The ys of the items from `from` to `to` that have rows: a text's line top (`lineTops`, by
+    // item), a line's ends, a box's top and bottom.
+    std::vector<int> rowYs(const Page &page, const std::vector<int> &lineTops, std::size_t from, std::size_t to) const;
+    QString renderPage(const Page &page, const Layout &layout) const;
     // What a file holds before the page at `page` (from 0) of those it holds.
     QString before(std::size_t page) const;
     // Hands `take` each page's text in turn, reporting progress after each; false once `take`
