@@ -117,6 +117,9 @@ TEST(ReportRenderer, TwoGroupsBreakingOnTheSameRecordCloseInnerFirstAndOpenOuter
                            {gig(2025, 11, "Blue Moon", "100"), gig(2025, 12, "Rialto", "250.5"),
                             gig(2025, 12, "Elks Lodge", "75"), gig(2026, 1, "Grange Hall", "300")});
     ReportStructure report;
+    // A body of 600: the year 2025 runs over several pages, and its header's totals are filled
+    // in together with those of the month that ends with it, on another page.
+    report.page.paperHeight = 1600;
     report.pageHeader.height = 0;
     report.pageFooter.height = 0;
     ReportControl fees = textControl(ReportControlKind::Total, QStringLiteral("Fee"), 6000, 1500, QStringLiteral("@n8.2"));
@@ -140,8 +143,11 @@ TEST(ReportRenderer, TwoGroupsBreakingOnTheSameRecordCloseInnerFirstAndOpenOuter
     PageDocument pages;
     QString error;
     ASSERT_TRUE(renderer.run(source, &pages, &error)) << error.toStdString();
-    ASSERT_EQ(pages.pages.size(), 1u);
-    EXPECT_EQ(pageTexts(pages, 0),
+    ASSERT_GT(pages.pages.size(), 3u);
+    QStringList texts;
+    for (std::size_t page = 0; page < pages.pages.size(); ++page)
+        texts += pageTexts(pages, page);
+    EXPECT_EQ(texts,
               (QStringList{"Year 2025", "3", "425.50", "Month 11", "1", "100.00", "Blue Moon",
                            "end Month 11 at Blue Moon", "1",
                            "Month 12", "2", "325.50", "Rialto", "Elks Lodge", "end Month 12 at Elks Lodge", "2",
@@ -154,18 +160,23 @@ TEST(ReportRenderer, TwoGroupsBreakingOnTheSameRecordCloseInnerFirstAndOpenOuter
 // A group that runs over more pages than are held in memory: its header's page has been stored
 // by the time the group ends, and still shows the group's count, read back from the pages and
 // in every output; the page stays stored. Groups that end on their header's page, and on a page
-// held in memory, show theirs too.
+// held in memory, show theirs too. Each genre holds sets of five songs, a group inside it with
+// a count in its header too: a genre's count is filled in together with that of its last set,
+// on another page, and each stands on its own page, every song's title kept.
 TEST(ReportRenderer, AGroupsHeaderTotalShowsOnItsPageWhereverThatPageIsKept)
 {
     const int perPage = 8;
     const std::pair<const char *, int> groups[] = {
         {"A", 3}, {"B", 40 * perPage}, {"C", 3 * perPage}, {"D", 2}};
     std::vector<std::vector<Value>> rows;
+    QStringList titles;
     for (const auto &[genre, count] : groups) {
-        for (int i = 1; i <= count; ++i)
-            rows.push_back({Value(genre), Value(QStringLiteral("song %1").arg(i))});
+        for (int i = 1; i <= count; ++i) {
+            titles << QStringLiteral("song %1%2").arg(QLatin1String(genre)).arg(i);
+            rows.push_back({Value(genre), Value(titles.back()), Value(qint64((i - 1) / 5))});
+        }
     }
-    RowRecordSource source(QStringList{QStringLiteral("Genre"), QStringLiteral("Title")}, rows);
+    RowRecordSource source(QStringList{QStringLiteral("Genre"), QStringLiteral("Title"), QStringLiteral("Set")}, rows);
     ReportStructure report;
     report.page.paperHeight = 3000; // a body of 2000: eight bands of 250
     report.pageHeader.height = 0;
@@ -176,6 +187,12 @@ TEST(ReportRenderer, AGroupsHeaderTotalShowsOnItsPageWhereverThatPageIsKept)
     genre.header.controls = {textControl(ReportControlKind::Field, QStringLiteral("'[' & Genre & ']'"), 0),
                              textControl(ReportControlKind::Total, {}, 2000)};
     report.groups.push_back(genre);
+    ReportGroup set;
+    set.breakExpression = QStringLiteral("Set");
+    set.header.height = 250;
+    set.header.controls = {textControl(ReportControlKind::Field, QStringLiteral("'<' & Set & '>'"), 0),
+                           textControl(ReportControlKind::Total, {}, 2000)};
+    report.groups.push_back(set);
     report.detail.controls.push_back(textControl(ReportControlKind::Field, QStringLiteral("Title"), 0));
     ReportRenderer renderer(report, &source);
     PageDocument pages;
@@ -202,6 +219,19 @@ TEST(ReportRenderer, AGroupsHeaderTotalShowsOnItsPageWhereverThatPageIsKept)
         texts += onPage;
     }
     EXPECT_EQ(headers(texts), expected);
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^song "))), titles);
+    // The count of each set of five, the last of a genre's holding the rest.
+    QStringList setCounts;
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+        if (texts[i].startsWith(u'<'))
+            setCounts << texts[i + 1];
+    }
+    QStringList expectedSetCounts;
+    for (const auto &[genre, count] : groups) {
+        for (int first = 0; first < count; first += 5)
+            expectedSetCounts << QString::number(std::min(5, count - first));
+    }
+    EXPECT_EQ(setCounts, expectedSetCounts);
 
     const auto wordsOf = [](const QString &written) {
         return written.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
