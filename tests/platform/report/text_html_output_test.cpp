@@ -373,6 +373,22 @@ TEST(TextOutput, AFilePerPageHoldsItsPageAlone)
     }
 }
 
+// With a file per page, a page whose file cannot be written (a folder stands at its name) fails
+// the run there, naming the file: the pages before it stay written, none after it is.
+TEST(TextOutput, AFilePerPageThatCannotBeWrittenFailsTheRunNamingIt)
+{
+    QDir().mkpath(QStringLiteral("out/songs_2.txt"));
+    TextGenerator text;
+    text.setUp();
+    text.pagesAsDifferentFile = true;
+    text.outputFileName = QStringLiteral("out/songs.txt");
+    QString error;
+    EXPECT_FALSE(text.convert(numberedPages(75), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("songs_2.txt"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(QStringLiteral("out/songs_1.txt")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("out/songs_3.txt")));
+}
+
 // Stopped after its first pages were written, the output leaves an older file of its name as it
 // was, and nothing beside it.
 TEST(TextOutput, AStoppedOutputLeavesTheOlderFileAsItWas)
