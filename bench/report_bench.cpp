@@ -149,13 +149,15 @@ int runOnce(int records)
     pdf.setUp();
     pdf.title = QStringLiteral("VL Report");
     pdf.outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs.pdf"));
+    bench::LongestPause pause;
+    pdf.progress = [&pause](int, int) { return pause.turn(); };
     clock.restart();
     if (!pdf.convert(pages, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const double pdfMs = clock.nsecsElapsed() / 1e6;
-    bench::printReportFigures(pages.pages.size(), renderMs, pdfMs);
+    bench::printReportFigures(pages.pages.size(), renderMs, pdfMs, pause.longestMs());
     return 0;
 }
 
@@ -180,9 +182,10 @@ int main(int argc, char **argv)
     }
     const bench::ReportFigures small = bench::medianFigures(smallRuns);
     const bench::ReportFigures large = bench::medianFigures(largeRuns);
-    std::printf("records  pages  render ms  pdf ms  peak MB\n");
+    std::printf("records  pages  render ms  pdf ms  peak MB  pause ms\n");
     for (const auto &[records, f] : {std::pair{cut, small}, std::pair{cut * Scale, large}})
-        std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f\n", records, f.pages, f.renderMs, f.outputMs, f.peakKb / 1024.0);
+        std::printf("%7d  %5ld  %9.1f  %6.1f  %7.1f  %8.1f\n", records, f.pages, f.renderMs, f.outputMs, f.peakKb / 1024.0,
+                    f.pauseMs);
     std::printf("render: %.2fx the cut's time (target at most 11x)\n", large.renderMs / small.renderMs);
     std::printf("pdf:    %.2fx the cut's time (target at most 11x)\n", large.outputMs / small.outputMs);
     std::printf("memory: %.2fx the cut's peak (target under 4x)\n", double(large.peakKb) / double(small.peakKb));

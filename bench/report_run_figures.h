@@ -5,9 +5,11 @@
 
 #include "bench_support.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,12 +21,33 @@ struct ReportFigures {
     double renderMs = 0;
     double outputMs = 0; // writing the output file
     long peakKb = 0;
+    double pauseMs = 0; // the longest the windows went unanswered while the output was written
+};
+
+// The longest the windows go unanswered while an output is written: the program lets them
+// answer at each page the output reports done (OutputGenerator::progress), so the longest time
+// between two reports, or before the first or after the last.
+class LongestPause {
+public:
+    LongestPause() { m_sinceTurn.start(); }
+    // What the output calls as it reports a page.
+    bool turn()
+    {
+        m_longest = std::max(m_longest, double(m_sinceTurn.nsecsElapsed()) / 1e6);
+        m_sinceTurn.restart();
+        return true;
+    }
+    double longestMs() const { return std::max(m_longest, double(m_sinceTurn.nsecsElapsed()) / 1e6); }
+
+private:
+    QElapsedTimer m_sinceTurn;
+    double m_longest = 0;
 };
 
 // The line a run in its own process prints.
-inline void printReportFigures(std::size_t pages, double renderMs, double outputMs)
+inline void printReportFigures(std::size_t pages, double renderMs, double outputMs, double pauseMs)
 {
-    std::printf("%zu %.1f %.1f %ld\n", pages, renderMs, outputMs, peakKilobytes());
+    std::printf("%zu %.1f %.1f %ld %.1f\n", pages, renderMs, outputMs, peakKilobytes(), pauseMs);
 }
 
 // Runs `program --once records [output]` and reads the line it printed; a run that fails ends
@@ -39,11 +62,11 @@ inline ReportFigures runReportChild(const QString &program, int records, const Q
     child.start(program, arguments);
     child.waitForFinished(-1);
     const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 4) {
+    if (parts.size() != 5) {
         std::fprintf(stderr, "a run of %d records failed\n", records);
         std::exit(1);
     }
-    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong()};
+    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong(), parts[4].toDouble()};
 }
 
 // The median of the runs of one size, figure by figure.
@@ -56,7 +79,7 @@ inline ReportFigures medianFigures(const std::vector<ReportFigures> &runs)
         return median(values);
     };
     return {runs.front().pages, middle(&ReportFigures::renderMs), middle(&ReportFigures::outputMs),
-            long(middle(&ReportFigures::peakKb))};
+            long(middle(&ReportFigures::peakKb)), middle(&ReportFigures::pauseMs)};
 }
 
 } // namespace gig::bench

@@ -2,9 +2,10 @@
 // reading the song list's data file in the report's order (+UPPER(Son:Title)), the pages
 // rendered, the output written. For each output, 100,000 songs against 10,000 (target: at most 12
 // times the time, the peak memory within 25 MB), then 1,000,000 songs once, whose peak memory is
-// set beside that of 100,000 (target: flat, the same give or take a little). Every run is a
-// process of its own, so that its peak memory is its own; the two smaller sizes take turns and
-// their medians count.
+// set beside that of 100,000 (target: flat, the same give or take a little), and whose longest
+// pause while the output is written (the windows unanswered) is shown for each output (target:
+// within a quarter of a second). Every run is a process of its own, so that its peak memory is
+// its own; the two smaller sizes take turns and their medians count.
 // Usage: song_report_bench [songs of the cut [rounds [songs of the large run, 0 for none]]]
 #include "report_run_figures.h"
 #include "dictionary/dictionary.h"
@@ -97,14 +98,17 @@ int runOnce(int songs, const QString &output)
         const std::unique_ptr<platform::OutputGenerator> generator = generatorFor(output);
         generator->setUp();
         generator->outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs"));
+        bench::LongestPause pause;
+        generator->progress = [&pause](int, int) { return pause.turn(); };
         clock.restart();
         if (!generator->convert(pages, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return;
         }
         const double outputMs = double(clock.nsecsElapsed()) / 1e6;
+        const double pauseMs = pause.longestMs();
         file.close();
-        bench::printReportFigures(pages.pages.size(), renderMs, outputMs);
+        bench::printReportFigures(pages.pages.size(), renderMs, outputMs, pauseMs);
         result = 0;
     });
     return result;
@@ -112,8 +116,8 @@ int runOnce(int songs, const QString &output)
 
 void row(const char *output, int songs, const bench::ReportFigures &f)
 {
-    std::printf("%-6s  %9d  %6ld  %9.1f  %9.1f  %9.1f  %7.1f\n", output, songs, f.pages, f.renderMs, f.outputMs,
-                f.renderMs + f.outputMs, double(f.peakKb) / 1024.0);
+    std::printf("%-6s  %9d  %6ld  %9.1f  %9.1f  %9.1f  %7.1f  %8.1f\n", output, songs, f.pages, f.renderMs, f.outputMs,
+                f.renderMs + f.outputMs, double(f.peakKb) / 1024.0, f.pauseMs);
 }
 
 } // namespace
@@ -130,7 +134,7 @@ int main(int argc, char **argv)
     const int large = arguments.size() > 3 ? arguments[3].toInt() : 1'000'000;
     const QString program = app.applicationFilePath();
 
-    std::printf("output      songs   pages  render ms  output ms   total ms  peak MB\n");
+    std::printf("output      songs   pages  render ms  output ms   total ms  peak MB  pause ms\n");
     for (const char *output : {"pdf", "text"}) {
         std::vector<bench::ReportFigures> smallRuns;
         std::vector<bench::ReportFigures> tenfoldRuns;
@@ -151,6 +155,8 @@ int main(int argc, char **argv)
             row(output, large, largest);
             std::printf("%s memory: %d songs peak at %.2fx the peak of %d (target: flat)\n", output, large,
                         double(largest.peakKb) / double(tenfold.peakKb), cut * 10);
+            std::printf("%s pause:  %d songs: the windows answer within %.0f ms (target: within 250 ms)\n", output,
+                        large, largest.pauseMs);
         }
     }
     return 0;

@@ -218,9 +218,8 @@ std::vector<int> TextGenerator::rowYs(const Page &page, const std::vector<int> &
     return ys;
 }
 
-TextGenerator::Layout TextGenerator::layoutFor(const PageDocument &pages) const
+bool TextGenerator::layoutFor(const PageDocument &pages, Layout *layout)
 {
-    Layout layout;
     std::vector<qint64> uses(pages.fonts.size());
     // The page footers start on the line they take below the page that needs the most rows
     // above them, so that every page has room for its rows above its footer, as on paper. Left
@@ -228,12 +227,15 @@ TextGenerator::Layout TextGenerator::layoutFor(const PageDocument &pages) const
     // row for each LineHeight, whereas a band a little taller than that takes one row.
     std::pair<int, int> fullest{-1, 0}; // rows above the footer; the footer's row
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        // No page is written yet; the other windows get their turns all the same.
+        if (!pageDone(0, int(pages.pages.size())))
+            return false;
         const Page &page = pages.page(i);
         for (const PageItem &item : page.items) {
             const auto *text = std::get_if<PageText>(&item);
             if (!text || text->text.isEmpty())
                 continue;
-            layout.columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), int(text->text.size()));
+            layout->columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), int(text->text.size()));
             if (text->font >= 0 && text->font < int(uses.size()))
                 ++uses[std::size_t(text->font)];
         }
@@ -246,15 +248,15 @@ TextGenerator::Layout TextGenerator::layoutFor(const PageDocument &pages) const
         const RowMap body(rowYs(page, lineTops, 0, page.footStart));
         fullest = std::max(fullest, {body.count(), body.rowBelow(*std::min_element(foot.begin(), foot.end()))});
     }
-    layout.footRow = fullest.second;
+    layout->footRow = fullest.second;
     int width = columnWidth;
     if (width <= 0) {
         const auto most = std::max_element(uses.begin(), uses.end());
         const ReportFont font = most == uses.end() ? ReportFont() : pages.fonts[std::size_t(most - uses.begin())];
         width = std::max(1, reportCharacterWidth(font));
     }
-    layout.columns.settle(width);
-    return layout;
+    layout->columns.settle(width);
+    return true;
 }
 
 QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
@@ -344,7 +346,11 @@ QString TextGenerator::before(std::size_t page) const
 bool TextGenerator::eachPage(const PageDocument &pages,
                              const std::function<bool(std::size_t, const QString &)> &take, bool *stopped)
 {
-    const Layout layout = layoutFor(pages);
+    Layout layout;
+    if (!layoutFor(pages, &layout)) {
+        *stopped = true;
+        return false;
+    }
     for (std::size_t i = 0; i < pages.pages.size(); ++i) {
         if (!take(i, renderPage(pages.page(i), layout)))
             return false;

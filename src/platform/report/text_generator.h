@@ -53,7 +53,9 @@ protected:
 private:
     class Columns;
     struct Layout;
-    Layout layoutFor(const PageDocument &pages) const;
+    // Works out *layout from every page, reporting progress (none done) as it reads each, for a
+    // long report's pages take a while to read; false when told to stop.
+    bool layoutFor(const PageDocument &pages, Layout *layout);
     // The ys of the items from `from` to `to` that have rows: a text's line top (`lineTops`, by
     // item), a line's ends, a box's top and bottom.
     std::vector<int> rowYs(const Page &page, const std::vector<int> &lineTops, std::size_t from, std::size_t to) const;

@@ -373,6 +373,28 @@ TEST(TextOutput, AFilePerPageHoldsItsPageAlone)
     }
 }
 
+// Before it writes its first page, the text output reads every page (for its columns and the
+// line of its footers), which takes a while over a long report: it reports progress, none done,
+// after each, so that the other windows answer meanwhile and the output can be stopped.
+TEST(TextOutput, ReportsProgressAsItReadsEachPageBeforeWritingTheFirst)
+{
+    const PageDocument pages = numberedPages(36 * int(PageDocument::ResidentPages + 8));
+    TextGenerator text;
+    text.setUp();
+    text.outputFileName = QStringLiteral("songs.txt");
+    std::vector<int> reported;
+    text.progress = [&reported](int done, int) {
+        reported.push_back(done);
+        return true;
+    };
+    QString error;
+    ASSERT_TRUE(text.convert(pages, &error)) << error.toStdString();
+    std::vector<int> expected(pages.pages.size(), 0);
+    for (std::size_t page = 1; page <= pages.pages.size(); ++page)
+        expected.push_back(int(page));
+    EXPECT_EQ(reported, expected);
+}
+
 // With a file per page, a page whose file cannot be written (a folder stands at its name) fails
 // the run there, naming the file: the pages before it stay written, none after it is.
 TEST(TextOutput, AFilePerPageThatCannotBeWrittenFailsTheRunNamingIt)
