@@ -9,7 +9,10 @@
 #include "platform/threads/logical_thread.h"
 #include "platform/threads/thread_manager.h"
 #include "reports/report_procedures.h"
+#include "reports/report_prompts.h"
+#include "reports/sample_reports.h"
 #include "oversized_settings.h"
+#include "pipe_watch.h"
 #include "window_test_helpers.h"
 #include "yield_until.h"
 
@@ -35,6 +38,8 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 using gig::platform::ThreadManager;
 using gig::system::MainFrame;
@@ -199,6 +204,100 @@ TEST(MainFrame, ASettingsFileLargerThanItsBoundIsSetAsideAtStart)
         EXPECT_NE(frame.size(), QSize(600, 400));
     });
     EXPECT_TRUE(gig::test::setAsideWhole(QStringLiteral("Gigdates.INI"), oversized, told));
+}
+
+// What stands under a settings file's name and is no plain file (a named pipe that no program
+// writes to, a folder) is never waited on where the program reads that file: at start, for the
+// mass update's stored sets, for the report manager's stored printers and for a report's prompt.
+// The user is told that it was set aside and where, and the program goes on with the defaults.
+TEST(MainFrame, ASettingsFileThatIsNoPlainFileIsSetAsideWhereverItIsRead)
+{
+    const auto shown = [](const QString &name) {
+        const QWidgetList all = QApplication::allWidgets();
+        return std::any_of(all.begin(), all.end(), [&](const QWidget *w) {
+            return w->isVisible() && (w->objectName() == name || w->windowTitle() == name);
+        });
+    };
+    const struct {
+        const char *file;
+        std::function<void(MainFrame &)> read; // what makes the program read it, once the frame is open
+        const char *window;                    // what opens once it is read
+    } places[] = {
+        {"Gigdates.INI", [](MainFrame &) {}, "Gigdates v12.02"},
+        {"massupdate.ini",
+         [](MainFrame &frame) {
+             choose(frame, "?BROWSESONGLIST");
+             auto *area = frame.findChild<QMdiArea *>();
+             ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+             auto *update = area->subWindowList().first()->findChild<QPushButton *>(QStringLiteral("?MASSUPDATE"));
+             ASSERT_TRUE(update);
+             update->click();
+         },
+         "P1$MUWINDOW"},
+        {"REPORTS/printers.ini", [](MainFrame &frame) { choose(frame, "?REPORTMANAGER"); }, "Report manager"},
+        {"invntory.ini",
+         [](MainFrame &) {
+             threads().start([] { gig::system::InputDate(QStringLiteral("From date")); }, QStringLiteral("Report"), 25000);
+         },
+         "Input Date"},
+    };
+    const struct {
+        const char *what;
+        mode_t type;
+        std::function<bool(const QString &)> make;
+    } kinds[] = {
+        {"named pipe", S_IFIFO, [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"folder", S_IFDIR, [](const QString &path) { return QDir().mkdir(path); }},
+    };
+    const auto typeOf = [](const QString &path) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? mode_t(status.st_mode & S_IFMT) : mode_t(0);
+    };
+    const QString home = QDir::currentPath();
+    int run = 0;
+    for (const auto &kind : kinds) {
+        for (const auto &place : places) {
+            SCOPED_TRACE(std::string(kind.what) + " as " + place.file);
+            // A data folder of its own, whose report folder holds a report (the report manager
+            // looks its printer up).
+            const QString folder = QStringLiteral("%1/%2").arg(home).arg(++run);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QDir::setCurrent(folder);
+            gig::system::ensureSampleReports(QStringLiteral("REPORTS"));
+            const QString file = QString::fromLatin1(place.file);
+            ASSERT_TRUE(kind.make(file));
+            const QString window = QString::fromLatin1(place.window);
+            QStringList told;
+            bool wentOn = false;
+            {
+                // Shorter than the test's own waits: a program that waits on the pipe is let go in
+                // time for them to see it go on.
+                const gig::test::PipeWatch watch(file, std::chrono::seconds(10));
+                driveProgram([&](MainFrame &frame) {
+                    place.read(frame);
+                    const auto message = [] { return !visible<QMessageBox>().isEmpty(); };
+                    if (yieldUntil([&] { return message() || shown(window); }) && !message())
+                        settle(); // a message about the file comes before the program is idle
+                    if (message()) {
+                        QMessageBox *box = visible<QMessageBox>().first();
+                        told << box->text();
+                        box->button(QMessageBox::Ok)->click();
+                    }
+                    wentOn = yieldUntil([&] { return shown(window); });
+                    ::raise(SIGTERM);
+                });
+                EXPECT_FALSE(watch.readerWaited()) << "the program waited on the named pipe";
+            }
+            EXPECT_TRUE(wentOn) << "no " << place.window;
+            const QString from = QDir::toNativeSeparators(QDir::current().absoluteFilePath(file));
+            const QString aside = from + QStringLiteral(".notafile");
+            EXPECT_EQ(typeOf(aside), kind.type) << "not set aside as " << aside.toStdString();
+            EXPECT_TRUE(told.size() == 1 && told[0].contains(from + u' ') && told[0].contains(aside))
+                << "no message naming " << from.toStdString() << " and where it went: "
+                << told.join(QStringLiteral(" / ")).toStdString();
+            QDir::setCurrent(home);
+        }
+    }
 }
 
 // Program Help whose address cannot be opened (here a folder that is not there, as the default

@@ -11,11 +11,9 @@
 
 namespace gig::platform {
 
-namespace {
-
-// Opens `path` for reading without waiting, as `file`, when it is a regular file.
-FileRead openRegular(const QString &path, QFile *file, qint64 *size, QString *errorText)
+FileRead openRegularFile(const QString &path, QFile *file, QString *errorText)
 {
+    // Without waiting: a named pipe with no writer would hold the opening until one came.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errorText)
@@ -33,20 +31,16 @@ FileRead openRegular(const QString &path, QFile *file, qint64 *size, QString *er
             *errorText = file->errorString();
         return FileRead::Failed;
     }
-    *size = qint64(status.st_size);
     return FileRead::Ok;
 }
-
-} // namespace
 
 FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText)
 {
     QFile file;
-    qint64 size = 0;
-    const FileRead opened = openRegular(path, &file, &size, errorText);
+    const FileRead opened = openRegularFile(path, &file, errorText);
     if (opened != FileRead::Ok)
         return opened;
-    if (size > maxBytes)
+    if (file.size() > maxBytes)
         return FileRead::TooLarge;
     *bytes = file.read(maxBytes + 1);
     if (bytes->size() > maxBytes) { // it grew meanwhile
@@ -60,9 +54,11 @@ FileRead readRegularFileHead(const QString &path, qint64 headBytes, QByteArray *
                              QString *errorText)
 {
     QFile file;
-    const FileRead opened = openRegular(path, &file, size, errorText);
-    if (opened == FileRead::Ok)
+    const FileRead opened = openRegularFile(path, &file, errorText);
+    if (opened == FileRead::Ok) {
+        *size = file.size();
         *bytes = file.read(headBytes);
+    }
     return opened;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace gig::platform {
 
 enum class FileRead { Ok, NotRegular, TooLarge, Failed };
@@ -16,5 +18,8 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes
 // *size.
 FileRead readRegularFileHead(const QString &path, qint64 headBytes, QByteArray *bytes, qint64 *size,
                              QString *errorText = nullptr);
+// Opens such a file for reading as `file` (whatever its size), for a reader that reads it its
+// own way; `file` stays closed unless Ok.
+FileRead openRegularFile(const QString &path, QFile *file, QString *errorText = nullptr);
 
 } // namespace gig::platform

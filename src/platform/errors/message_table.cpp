@@ -73,6 +73,13 @@ constexpr std::array kMessages = {
           "The settings file %File is larger than this program ever makes it, so it was not read, and it "
           "cannot be set aside: %ErrorText.|The settings start from their defaults and are not saved until "
           "the file is moved away."},
+    Entry{Message::SettingsNotAFileSetAside, Level::Notify, "Settings Set Aside",
+          "The settings file %File is a folder, a named pipe or a device rather than a plain file, so it "
+          "was not read. It is kept unchanged as %Message.|The settings start from their defaults."},
+    Entry{Message::SettingsNotAFileNotSetAside, Level::Notify, "Settings Not Read",
+          "The settings file %File is a folder, a named pipe or a device rather than a plain file, so it "
+          "was not read, and it cannot be set aside: %ErrorText.|The settings start from their defaults "
+          "and are not saved until it is moved away."},
 };
 
 constexpr bool eachMessageOnce()

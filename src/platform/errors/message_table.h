@@ -37,6 +37,9 @@ enum class Message {
     // A settings file larger than the program ever writes there (see SettingsManager).
     SettingsSetAside = 65,
     SettingsNotSetAside = 66,
+    // A settings file that is no file at all: a folder, a named pipe, a device.
+    SettingsNotAFileSetAside = 67,
+    SettingsNotAFileNotSetAside = 68,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.

@@ -1,6 +1,7 @@
 #include "platform/settings/settings_manager.h"
 
 #include "platform/core/file_error.h"
+#include "platform/core/regular_file.h"
 #include "platform/core/set_aside.h"
 #include "platform/errors/error_manager.h"
 
@@ -28,8 +29,10 @@ namespace {
 // How long a writer waits for another to finish; a write takes milliseconds.
 constexpr int kLockWaitMs = 10000;
 
-// What follows the name of a file set aside for its size.
+// Why a settings file was not read, and what follows its name once it is set aside for it.
+enum class Unread { No, Oversized, NotAFile };
 const QString kOversizedSuffix = QStringLiteral(".oversized");
+const QString kNotAFileSuffix = QStringLiteral(".notafile");
 
 // What tells one state of a file on disk from another: a write here renames a new file over
 // the old one (a new identity), and anything else that writes changes its size or its times.
@@ -109,32 +112,37 @@ std::optional<FileStamp> stampOf(const QString &path)
 }
 
 // What a read of a file found: its content (a missing file reads as empty), or none when it
-// exists but cannot be read, or was not read for being larger than its bound.
+// exists but cannot be read, or was not read for being larger than its bound or not a file at
+// all (a folder, a named pipe, a device).
 struct Read {
     std::shared_ptr<const IniDocument> content;
-    bool oversized = false;
+    Unread unread = Unread::No;
 };
 
 Read load(const QString &path, qint64 maxBytes)
 {
-    const Read oversized{nullptr, true};
     const std::optional<FileStamp> now = stampOf(path);
     if (!now)
         return {errno == ENOENT ? emptyContent() : nullptr};
-    if (now->size > maxBytes)
-        return oversized;
-    if (std::shared_ptr<const IniDocument> kept = cache().find(path, *now))
+    // Only a file read whole is kept: a named pipe's stamp is never found here. Whether what
+    // stands there is a file at all is known once it is opened, before its size counts.
+    if (std::shared_ptr<const IniDocument> kept = now->size <= maxBytes ? cache().find(path, *now) : nullptr)
         return {kept};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {file.exists() ? nullptr : emptyContent()};
+    QFile file;
+    switch (openRegularFile(path, &file)) {
+    case FileRead::Ok: break;
+    case FileRead::NotRegular: return {nullptr, Unread::NotAFile};
+    default: return {QFile::exists(path) ? nullptr : emptyContent()};
+    }
     // The stamp of the file opened, which may be newer than the one looked at above.
     struct stat info {};
     if (::fstat(file.handle(), &info) != 0)
         return {};
+    if (info.st_size > maxBytes)
+        return {nullptr, Unread::Oversized};
     const QByteArray bytes = file.read(maxBytes + 1);
-    if (info.st_size > maxBytes || bytes.size() > maxBytes)
-        return oversized;
+    if (bytes.size() > maxBytes)
+        return {nullptr, Unread::Oversized};
     auto content = std::make_shared<const IniDocument>(IniDocument::parse(bytes));
     cache().keep(path, FileStamp::of(info), content);
     return {content};
@@ -204,33 +212,38 @@ std::mutex &writerLockOf(const QString &path)
     return *lock;
 }
 
-// Moves a file that is still larger than its bound once this writer has its turn out of the
-// way, and then, holding nothing (the user may take a while), says which file went where.
-void setAsideOversized(const QString &path, qint64 maxBytes)
+// Moves a file that is still not read for the same reason once this writer has its turn out of
+// the way, and then, holding nothing (the user may take a while), says which file went where.
+void setAsideUnread(const QString &path, qint64 maxBytes, Unread why)
 {
+    const bool oversized = why == Unread::Oversized;
     MessageTexts texts{.file = QDir::toNativeSeparators(path)};
     {
         std::lock_guard writers(writerLockOf(path));
         // Without the turn the move is still safe: it replaces nothing and keeps every byte.
         const WriterTurn turn(path);
         const std::optional<FileStamp> now = stampOf(path);
-        if (!now || now->size <= maxBytes)
+        if (!now || load(path, maxBytes).unread != why)
             return; // another writer got there first
-        const QString aside = setAside(path, kOversizedSuffix, &texts.errorText);
+        const QString aside = setAside(path, oversized ? kOversizedSuffix : kNotAFileSuffix, &texts.errorText);
         if (aside.isEmpty() && !cache().firstNotSetAside(path, *now))
             return;
         texts.message = QDir::toNativeSeparators(aside);
     }
-    appErrors().raise(texts.message.isEmpty() ? Message::SettingsNotSetAside : Message::SettingsSetAside, texts);
+    const bool moved = !texts.message.isEmpty();
+    appErrors().raise(oversized ? (moved ? Message::SettingsSetAside : Message::SettingsNotSetAside)
+                                : (moved ? Message::SettingsNotAFileSetAside : Message::SettingsNotAFileNotSetAside),
+                      texts);
 }
 
-// The file's content, once a file too large for its bound has been set aside.
+// The file's content, once a file too large for its bound, or no file at all, has been set
+// aside.
 Read loadSettingAside(const QString &path, qint64 maxBytes)
 {
     const Read read = load(path, maxBytes);
-    if (!read.oversized)
+    if (read.unread == Unread::No)
         return read;
-    setAsideOversized(path, maxBytes);
+    setAsideUnread(path, maxBytes, read.unread);
     return load(path, maxBytes);
 }
 

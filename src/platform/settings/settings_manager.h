@@ -30,6 +30,10 @@ namespace gig::platform {
 //   "<file>.oversized2", ..., tells the user (through the error manager) which file went where,
 //   and goes on as with a missing file. One that cannot be moved aside is told of once, reads as
 //   empty and is not written over.
+// - What stands under the file's name and is no plain file (a folder, a named pipe, a device) is
+//   never waited on: it is opened without waiting, or not at all, and set aside in the same way
+//   under "<file>.notafile", "<file>.notafile2", ... A write replaces the file by a rename, so
+//   it never opens what stands there.
 // - Every operation may be called from any thread.
 class SettingsManager {
 public:

@@ -3,6 +3,8 @@
 #include "platform/errors/error_manager.h"
 #include "platform/errors/recording_presenter.h"
 
+#include "pipe_watch.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 using gig::platform::IniDocument;
 using gig::platform::PresentedMessage;
@@ -347,21 +351,40 @@ TEST(SettingsManager, AFileLargerThanItsBoundIsSetAsideWholeAndTheSettingsStartA
     EXPECT_TRUE(messages.all()[1].text.contains(QDir::current().filePath("Gigdates.INI.oversized2.")));
 }
 
-// A file too large that cannot be set aside (here, its name cannot grow) reads as empty, is
-// told of once, and is never written over.
-TEST(SettingsManager, AFileTooLargeThatCannotBeSetAsideIsToldOfOnceAndKept)
+// A file that is not read (too large for its bound, or no plain file at all) and cannot be set
+// aside (here, its name cannot grow) reads as empty, is told of once, and is never written over;
+// nothing waits on a named pipe.
+TEST(SettingsManager, AFileNotReadThatCannotBeSetAsideIsToldOfOnceAndKept)
 {
-    const ShownMessages messages;
     const QString name(250, u'n');
     const QByteArray oversized = "[Main]\nXPos=1\n";
-    writeFile(name, oversized);
-    SettingsManager settings(name, oversized.size() - 1);
-    EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
-    EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
-    EXPECT_FALSE(settings.put("Main", "XPos", "2"));
-    EXPECT_EQ(readFile(name), oversized);
-    ASSERT_EQ(messages.all().size(), 1);
-    EXPECT_EQ(messages.all()[0].title, "Settings Not Read");
-    EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath(name)));
-    EXPECT_TRUE(messages.all()[0].text.contains("File name too long"));
+    const auto isPipe = [&] {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(name).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"too large", [&] { writeFile(name, oversized); }, [&] { return readFile(name) == oversized; }},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0); }, isPipe},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShownMessages messages;
+        c.make();
+        const gig::test::PipeWatch watch(name);
+        SettingsManager settings(name, oversized.size() - 1);
+        EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
+        EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
+        EXPECT_FALSE(settings.put("Main", "XPos", "2"));
+        EXPECT_TRUE(c.kept());
+        EXPECT_FALSE(watch.readerWaited()) << "a read waited on the named pipe";
+        ASSERT_EQ(messages.all().size(), 1);
+        EXPECT_EQ(messages.all()[0].title, "Settings Not Read");
+        EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath(name)));
+        EXPECT_TRUE(messages.all()[0].text.contains("File name too long"));
+        QFile::remove(name);
+    }
 }
