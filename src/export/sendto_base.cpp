@@ -327,10 +327,12 @@ int SendToBase::next()
     }
     if (const QString error = m_rows->errorText(); !error.isEmpty()) {
         m_readFailed = true;
-        showError(QStringLiteral("Unable to read all the records: %1 of %2 were read.|%3.")
+        // The reason is the engine's words, or sentences of their own (a temporary folder that
+        // could not take the sort's files).
+        showError(QStringLiteral("Unable to read all the records: %1 of %2 were read.|%3")
                       .arg(recIndex)
                       .arg(m_records)
-                      .arg(error));
+                      .arg(error.endsWith(u'.') ? error : error + u'.'));
     }
     recIndex = 0;
     m_rows->rewind();

@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 
 #include <functional>
+#include <utility>
 
 namespace gig::system::test {
 namespace {
@@ -205,11 +206,13 @@ TEST_F(SendToDialogTest, TheRowsSentFollowTheListsOrderAndFilter)
 }
 
 // Records that cannot all be read: the user is told how many were and why, and the export does
-// not end as completed, so that an e-mail or FTP target sends nothing.
+// not end as completed, so that an e-mail or FTP target sends nothing. The reason is the engine's
+// words or a sentence of its own (a temporary folder that was full).
 TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadAreReportedAndTheExportIsNotCompleted)
 {
     class FailingRows : public SendToRows {
     public:
+        explicit FailingRows(QString reason) : m_reason(std::move(reason)) {}
         qint64 count() override { return 3; }
         void rewind() override { m_read = 0; }
         bool next(platform::QueueRow &row) override
@@ -219,21 +222,36 @@ TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadAreReportedAndTheExportIsNotC
             row.fields = {platform::Value(QStringLiteral("Song %1").arg(++m_read))};
             return true;
         }
-        QString errorText() const override { return m_read == 2 ? QStringLiteral("disk I/O error") : QString(); }
+        QString errorText() const override { return m_read == 2 ? m_reason : QString(); }
 
     private:
+        QString m_reason;
         int m_read = 0;
-    } rows;
+    };
+    const QString fullFolder = QStringLiteral("The temporary folder (/tmp) could not take the work files: No space "
+                                              "left on device.");
+    const struct {
+        QString reason;
+        QString told;
+    } cases[] = {
+        {QStringLiteral("disk I/O error"), QStringLiteral("disk I/O error.")},
+        {fullFolder, fullFolder},
+    };
     ListBoxProperties list;
     list.format = platform::ListFormat::parse(QStringLiteral("40L(2)~Title~@s40@"));
-    run([&] {
-        SendToCSV csv;
-        SendTo_File(csv, rows, list, 0, QDir::current().filePath(QStringLiteral("songs.csv")), SendToOptions{});
-        EXPECT_EQ(platform::lastResponse(), platform::RequestCancelled);
-    });
-    ASSERT_EQ(m_messages->shown().size(), 1);
-    EXPECT_EQ(m_messages->shown().front().text,
-              QStringLiteral("Unable to read all the records: 2 of 3 were read.\ndisk I/O error."));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const qsizetype before = m_messages->shown().size();
+        FailingRows rows(c.reason);
+        run([&] {
+            SendToCSV csv;
+            SendTo_File(csv, rows, list, 0, QDir::current().filePath(QStringLiteral("songs.csv")), SendToOptions{});
+            EXPECT_EQ(platform::lastResponse(), platform::RequestCancelled);
+        });
+        ASSERT_EQ(m_messages->shown().size(), before + 1);
+        EXPECT_EQ(m_messages->shown().last().text,
+                  QStringLiteral("Unable to read all the records: 2 of 3 were read.\n") + c.told);
+    }
 }
 
 // A file that cannot be written whole: the export does not end as completed, and the file is

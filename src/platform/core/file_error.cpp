@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace gig::platform {
 
@@ -18,10 +19,15 @@ QString writeFailureText(const QFileDevice &file)
 
 QString temporaryFolderFailureText(QString reason)
 {
+    return temporaryFolderFailureText(std::move(reason), QDir::tempPath());
+}
+
+QString temporaryFolderFailureText(QString reason, const QString &folder)
+{
     while (reason.endsWith(u'.'))
         reason.chop(1);
     return QStringLiteral("The temporary folder (%1) could not take the work files: %2.")
-        .arg(QDir::toNativeSeparators(QDir::tempPath()), reason);
+        .arg(QDir::toNativeSeparators(folder), reason);
 }
 
 bool commitWhole(QSaveFile &file)

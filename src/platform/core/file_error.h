@@ -19,6 +19,8 @@ QString writeFailureText(const QFileDevice &file);
 // that folder with the reason: the file saved in the end goes elsewhere, and its own folder is
 // not at fault.
 QString temporaryFolderFailureText(QString reason);
+// The same for work files that go to `folder`, a temporary folder of a component's own choosing.
+QString temporaryFolderFailureText(QString reason, const QString &folder);
 
 // Puts a saved file in place, only when every byte written reached it: the last bytes, held in
 // the file's buffer, are written out first, since commit() alone would put the file in place

@@ -1,16 +1,20 @@
 #include "platform/data/sqlite_database.h"
 
+#include "platform/core/file_error.h"
 #include "platform/expr/sql_functions.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/threads/yield_pacer.h"
 
-#include <QThread>
-
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -166,6 +170,30 @@ SqliteStatement *SqliteDatabase::statement(const QString &sql)
 QString SqliteDatabase::errorText() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_openError;
+}
+
+QString SqliteDatabase::temporaryStoreErrorText() const
+{
+    const int code = errorCode();
+    if (code != SQLITE_FULL && code != SQLITE_IOERR_WRITE)
+        return errorText();
+    // The engine keeps no system error for a full disk, and words it as its own. The system error
+    // of another failed write may be another thread's (a sort writes on helper threads): the
+    // engine's words stand for it.
+    const QString reason = code == SQLITE_FULL ? QString::fromLocal8Bit(std::strerror(ENOSPC)) : errorText();
+    return temporaryFolderFailureText(reason, temporaryFolder());
+}
+
+QString SqliteDatabase::temporaryFolder() const
+{
+    // A name the engine would give a temporary file now: the folder it would go in is the one
+    // in use, whatever the environment named (it falls back on others when that one will not do).
+    char *name = nullptr;
+    QString folder;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_TEMPFILENAME, &name) == SQLITE_OK && name && *name)
+        folder = QFileInfo(QFile::decodeName(name)).path();
+    sqlite3_free(name);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
 }
 
 int SqliteDatabase::errorCode() const

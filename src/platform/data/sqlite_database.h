@@ -46,6 +46,11 @@ public:
     SqliteStatement *statement(const QString &sql);
     // The last error, as the engine words it.
     QString errorText() const;
+    // The last error of a statement whose only writes go to the engine's temporary files (a sort
+    // too large for memory, a temporary table or database; the data file is only read): a
+    // temporary file that could not be written (no room left, or another write failure) names
+    // the temporary folder the engine uses, with the reason. Any other error as errorText().
+    QString temporaryStoreErrorText() const;
     int errorCode() const;
     // Rows changed by the last write.
     int changes() const;
@@ -63,6 +68,8 @@ public:
 
 private:
     void finalizeStatements();
+    // Where the engine puts its temporary files.
+    QString temporaryFolder() const;
     // Forgets the levels of a transaction the engine has rolled back on its own.
     void dropLostTransaction();
 

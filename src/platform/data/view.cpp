@@ -445,7 +445,7 @@ Level View::fillSnapshot(bool records)
         // once, where dropping a table reads back every page to free it. Nothing in it outlives
         // the walk, so it keeps no journal.
         if (db.exec(QStringLiteral("ATTACH '' AS %1").arg(name)) != SQLITE_OK) {
-            m_error = db.errorText();
+            m_error = db.temporaryStoreErrorText();
             return Level::Notify;
         }
         m_scratch = name;
@@ -501,7 +501,8 @@ Level View::fillSnapshot(bool records)
             m_snapshotRead.reset();
     }
     if (!ready) {
-        m_error = db.errorText();
+        // The file is only read: what is written goes to the temporary store.
+        m_error = db.temporaryStoreErrorText();
         dropSnapshot();
         return Level::Notify;
     }
@@ -570,7 +571,7 @@ void View::nextSnapshotRows(std::vector<ViewRow> &rows)
     }
     const bool failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
     if (failed)
-        m_error = m_file.database().errorText();
+        m_error = m_file.database().temporaryStoreErrorText();
     // A read that failed, or the end of a copy's one run, ends the walk: next() answers its end
     // from now on. Places are read again after their last batch, which finds none.
     if (failed || (rc == SQLITE_DONE && !m_scratch.isEmpty()))

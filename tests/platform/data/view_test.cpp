@@ -1,9 +1,12 @@
 #include "data_test_support.h"
 #include "deadline_watch.h"
+#include "failing_temporary_folder.h"
 
 #include "platform/core/text.h"
 #include "platform/data/view.h"
 #include "platform/expr/bound_names.h"
+
+#include <QDir>
 
 #include <functional>
 #include <memory>
@@ -400,6 +403,45 @@ TEST_F(ViewTest, ASnapshotOfRecordsWalksThemAsTheyWereWhenItBegan)
                          EXPECT_EQ(other.exec("INSERT INTO Tunes (Title) VALUES ('t050a')"), SQLITE_OK);
                      }),
               expected);
+}
+
+// A walk through the whole view whose temporary store cannot grow (its folder is full, or will
+// not take a write) says so in the user's terms: which temporary folder and why, not the
+// engine's words alone, which blame a database ("database or disk is full") where the data file
+// is only read. The same whether the walk keeps places (a report's) or copies the records (an
+// export's): either sorts there.
+TEST_F(ViewTest, AWalkWhoseTemporaryFolderFailsNamesThatFolder)
+{
+    // More than the engine sorts in memory: a long artist on each record, in an order no key serves.
+    test::RawFile other(QStringLiteral("TUNES.db"));
+    ASSERT_EQ(other.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                         "INSERT INTO Tunes (Title, Artist) SELECT printf('t%05d', i), printf('%0200d', i) FROM n"),
+              SQLITE_OK);
+    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        int writeResult;
+        const char *reason;
+    } faults[] = {
+        {SQLITE_FULL, "No space left on device"},
+        {SQLITE_IOERR_WRITE, "disk I/O error"},
+    };
+    m_file.close();
+    for (const auto &fault : faults) {
+        const gig::test::FailingTemporaryFolder failing(folder, fault.writeResult);
+        ASSERT_EQ(m_file.open(), Level::Ok);
+        View view(m_file);
+        ASSERT_EQ(view.setOrder("+Tun:Artist"), Level::Ok);
+        for (const View::Snapshot kept : {View::Snapshot::Places, View::Snapshot::Records}) {
+            SCOPED_TRACE(std::string(fault.reason) + (kept == View::Snapshot::Places ? ", places" : ", records"));
+            EXPECT_EQ(view.resetSnapshot(kept), Level::Notify);
+            const QString told = view.errorText();
+            EXPECT_TRUE(told.startsWith(QStringLiteral("The temporary folder (%1) ").arg(QDir::toNativeSeparators(folder)))
+                        && told.contains(QLatin1String(fault.reason)))
+                << told.toStdString();
+        }
+        m_file.close(); // the connection uses the failing folder's file layer, which goes with it
+    }
 }
 
 } // namespace
