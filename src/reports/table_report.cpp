@@ -66,9 +66,15 @@ bool TableReport::next()
         ++m_counter;
         return true;
     }
-    if (m_counter == 0)
+    if (m_counter == 0 && readFailure().isEmpty())
         reportMessage(reportName + QStringLiteral("\n\nNo records found!"), QStringLiteral("Report"));
     return false;
+}
+
+QString TableReport::readFailure() const
+{
+    // The walk keeps no error but that of a read that failed.
+    return m_view ? m_view->errorText() : QString();
 }
 
 void TableReport::close()

@@ -35,6 +35,7 @@ public:
 
     bool open(QString *errorText) override;
     bool next() override;
+    QString readFailure() const override;
     void close() override;
     void saveBuffer() override;
     void restoreBuffer() override;

@@ -18,8 +18,10 @@ public:
 
     // False, with *errorText, when the records cannot be read; the run then prints nothing.
     virtual bool open(QString *errorText) = 0;
-    // Reads the next record into the record buffer; false at the end.
+    // Reads the next record into the record buffer; false at the end, or when a read failed.
     virtual bool next() = 0;
+    // After next() answered false: why the records could not all be read; empty at their end.
+    virtual QString readFailure() const { return {}; }
     virtual void close() = 0;
 
     // previous := current, then current := the record buffer.

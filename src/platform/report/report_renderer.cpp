@@ -420,6 +420,13 @@ bool ReportRenderer::run(RecordSource &source, PageDocument *pages, QString *err
             break;
         }
     }
+    // A report that stops short of its records prints none of them: it would pass for whole.
+    if (const QString failure = m_cancelled ? QString() : source.readFailure(); !failure.isEmpty()) {
+        source.close();
+        *errorText = failure;
+        m_record = 0;
+        return false;
+    }
     source.close();
     if (!m_cancelled) {
         if (!first) {

@@ -49,7 +49,7 @@ public:
     bool compile(QString *errorText);
 
     // The whole run into *pages. False, with *errorText, when an expression does not compile
-    // or the source cannot be opened; a stopped run answers true with cancelled() set and keeps
+    // or the source cannot be opened or read to its end; a stopped run answers true with cancelled() set and keeps
     // the pages made so far.
     bool run(RecordSource &source, PageDocument *pages, QString *errorText);
     bool cancelled() const { return m_cancelled; }

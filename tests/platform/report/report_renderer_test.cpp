@@ -342,6 +342,42 @@ TEST(ReportRenderer, AValueThatFailsToComputeNamesItsControlAndRecord)
     EXPECT_EQ(renderer.evaluationFailures(), 2);
 }
 
+// A source whose reads fail after its first records, as a walk does when its sort cannot be read
+// back.
+class FailingSource : public RowRecordSource {
+public:
+    using RowRecordSource::RowRecordSource;
+    bool next() override
+    {
+        if (m_read == 2) {
+            m_failure = QStringLiteral("disk I/O error");
+            return false;
+        }
+        ++m_read;
+        return RowRecordSource::next();
+    }
+    QString readFailure() const override { return m_failure; }
+
+private:
+    int m_read = 0;
+    QString m_failure;
+};
+
+// Stopping short would print a report that passes for the whole list, totals and all.
+TEST(ReportRenderer, ARunWhoseRecordsCannotAllBeReadFailsWithTheReason)
+{
+    FailingSource source(QStringList{QStringLiteral("Son:Title")},
+                         {{Value("Angie")}, {Value("Layla")}, {Value("Tulsa")}, {Value("Vera")}});
+    ReportStructure report;
+    report.detail.controls = {textControl(ReportControlKind::Field, QStringLiteral("Son:Title"), 0)};
+    ReportRenderer renderer(report, &source);
+    PageDocument pages;
+    QString error;
+    EXPECT_FALSE(renderer.run(source, &pages, &error));
+    EXPECT_EQ(error, QStringLiteral("disk I/O error"));
+    EXPECT_TRUE(pages.pages.empty());
+}
+
 TEST(ReportRenderer, ReportBuiltInCodeIsPrintedBandByBand)
 {
     // The way a list printed from code drives it: its own band, whose control texts change per
