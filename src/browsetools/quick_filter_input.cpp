@@ -2,6 +2,7 @@
 
 #include "platform/core/picture.h"
 #include "platform/ui/input_limit.h"
+#include "platform/ui/prompt.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,6 +59,8 @@ QuickFilterInput::QuickFilterInput(bool wildcard, const QString &picture, bool c
     setObjectName(QStringLiteral("P22$ISWINDOW"));
     m_lowPrompt->setObjectName(QStringLiteral("?XLOWVAL:STRING1"));
     m_highPrompt->setObjectName(QStringLiteral("?XHIGHVAL:STRING"));
+    platform::labelControl(m_lowPrompt, m_low);
+    platform::labelControl(m_highPrompt, m_high);
     QPushButton *ok = button("?BXOK", QStyle::SP_DialogApplyButton, "OK", "Apply filter", this);
     QPushButton *cancel = button("?BXCANCEL", QStyle::SP_DialogCancelButton, "Cancel", "Cancel operation", this);
     ok->setDefault(true);
@@ -92,7 +95,7 @@ void QuickFilterInput::setRange(bool range)
     m_range = range;
     m_high->setVisible(range);
     m_highPrompt->setVisible(range);
-    m_lowPrompt->setText(range ? QStringLiteral("Low value:") : QStringLiteral("Enter string:"));
+    platform::changePrompt(m_lowPrompt, range ? QStringLiteral("Low value:") : QStringLiteral("Enter string:"));
     m_advanced->setIcon(style()->standardIcon(range ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
     m_advanced->setAccessibleName(range ? QStringLiteral("Hide Advanced Options") : QStringLiteral("Show Advanced Options"));
     m_advanced->setToolTip(range ? QStringLiteral("Hide advanced options [F9]") : QStringLiteral("Show advanced options [F9]"));

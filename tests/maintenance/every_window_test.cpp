@@ -13,17 +13,20 @@
 #include "platform/core/picture.h"
 #include "platform/threads/logical_thread.h"
 #include "platform/ui/browse_list.h"
+#include "platform/ui/calendar_dialog.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/list_model.h"
 #include "system_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -32,6 +35,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,7 +134,11 @@ qreal widestValue(const platform::Picture &picture, const QFontMetricsF &metrics
 
 void expectColumnsWhole(QWidget *window)
 {
-    for (platform::BrowseList *list : window->findChildren<platform::BrowseList *>()) {
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        // A browse list has no meta-object of its own: looked for by it, every table would do.
+        auto *list = dynamic_cast<platform::BrowseList *>(view);
+        if (!list)
+            continue;
         const auto *model = static_cast<const platform::detail::ListModel *>(list->model());
         const QFontMetrics metrics = list->fontMetrics();
         // The style draws a cell's text inside this margin on either side, and inside the indent.
@@ -182,7 +190,8 @@ void expectDropListsWhole(QWidget *window)
 
 class EveryWindowTest : public test::SystemTest {
 protected:
-    // Runs `check` over each browse and over the form its Insert button opens.
+    // Runs `check` over each browse, the input windows of its quick filter, the form its Insert
+    // button opens and the form's calendar, with a choice in every drop list.
     void forEveryWindow(const std::function<void(QWidget *)> &check)
     {
         run([&] {
@@ -192,6 +201,7 @@ protected:
             ASSERT_EQ(zips.open(), platform::Level::Ok);
             zips.close();
             zips.setCreateWhenMissing(false);
+            addChoices();
             for (const Procedure &procedure : kProcedures) {
                 SCOPED_TRACE(procedure.name);
                 const int number = threads().start(procedure.function, QString::fromLatin1(procedure.name), 50000);
@@ -204,6 +214,10 @@ protected:
                 }));
                 settle();
                 check(browse);
+                if (browse->findChild<QWidget *>(u"?XQFILTERSTRING"_s)) {
+                    SCOPED_TRACE("its quick filter");
+                    checkQuickFilterInputs(browse, check);
+                }
                 QPushButton *insert = nullptr;
                 for (QPushButton *button : browse->findChildren<QPushButton *>()) {
                     if (button->objectName().startsWith(u"?INSERT") && button->isEnabled())
@@ -225,6 +239,13 @@ protected:
                         SCOPED_TRACE("its form");
                         check(form);
                     }
+                    if (auto *calendar = form->findChild<QPushButton *>(u"?CALENDAR"_s)) {
+                        SCOPED_TRACE("its calendar");
+                        calendar->click();
+                        checkDialog(platform::CalendarDialog::title(), check, [](QWidget *dialog) {
+                            QTest::keyClick(dialog, Qt::Key_Escape);
+                        });
+                    }
                     // The form's window is destroyed once its procedure returns.
                     const QPointer<QWidget> closing = form;
                     form->findChild<QPushButton *>(u"?CANCEL"_s)->click();
@@ -234,6 +255,73 @@ protected:
                 ASSERT_TRUE(yieldUntil([&] { return threads().thread(number) == nullptr; }));
             }
         });
+    }
+
+private:
+    // One choice in each table a form's drop list offers, so that each drop list has one to hold.
+    static void addChoices()
+    {
+        const struct {
+            Table table;
+            const char *field;
+            const char *choice;
+        } choices[] = {
+            {Table::Venue, "VEN:VENUE", "Riverside Hall"},     {Table::StatusCh, "STA:STATUS", "Played"},
+            {Table::GenreCho, "GEN:GENRE", "Jazz"},            {Table::VocalistCho, "VOC:VOCALIST", "Ella"},
+            {Table::SongStat, "SST:STATUS", "Learning"},       {Table::RecCho, "REC:STATUS", "Recorded"},
+            {Table::Albums, "Alb:AlbumName", "First Light"},   {Table::EditAppCho, "EDI:EDITINGAPP", "Wave Editor"},
+            {Table::PcCho, "PCC:PROCESSINGPC", "Studio PC"},   {Table::FixCho, "FSC:STATUS", "Mended"},
+            {Table::CopyStat, "COP1:STATUS", "Registered"},    {Table::Distrib, "DIS:DISTRIBUTEDBY", "Own Label"},
+            {Table::Provider, "RRO:PROVIDER", "A Friend"},     {Table::CusStat, "CUS1:STATUS", "Ordered"},
+            {Table::CusForm, "CUS2:SONGFORMAT", "MP3"},
+        };
+        for (const auto &[table, field, choice] : choices)
+            add(table, {{field, QString::fromLatin1(choice)}});
+        add(Table::Songlist, {{"Son:Title", u"Moon River"_s}, {"Son:Print", u"Yes"_s}});
+    }
+
+    // Runs `check` over the window of this title once it shows, then closes it with `close`.
+    static void checkDialog(const QString &title, const std::function<void(QWidget *)> &check,
+                            const std::function<void(QWidget *)> &close)
+    {
+        const QPointer<QWidget> dialog = awaitWindow(title);
+        ASSERT_TRUE(dialog) << title.toStdString();
+        check(dialog);
+        close(dialog);
+        ASSERT_TRUE(yieldUntil([&] { return !dialog || !dialog->isVisible(); })) << title.toStdString();
+        // The window under it takes input again once its thread has seen the dialog close.
+        ASSERT_TRUE(settle());
+    }
+
+    // The input window the quick filter asks a column's text in (User) and, expanded, its range,
+    // and the one it asks a wildcard pattern in, each opened from the first column of its menu.
+    static void checkQuickFilterInputs(QWidget *browse, const std::function<void(QWidget *)> &check)
+    {
+        const std::pair<QChar, QString> gestures[] = {{u'U', u"Instring for Filter"_s},
+                                                      {u'W', u"WildCard for Filter"_s}};
+        for (const auto &[gesture, title] : gestures) {
+            QTest::keyClick(browse->findChild<platform::BrowseList *>(u"?BROWSE:1"_s), Qt::Key_Q, Qt::ControlModifier);
+            QMenu *menu = nullptr;
+            ASSERT_TRUE(yieldUntil(
+                [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
+            QAction *first = nullptr;
+            for (QAction *action : menu->findChildren<QAction *>()) {
+                if (!first && action->objectName().startsWith(gesture) && action->isEnabled())
+                    first = action;
+            }
+            ASSERT_TRUE(first) << QString(gesture).toStdString();
+            first->trigger();
+            menu->hide();
+            checkDialog(title, check, [&](QWidget *input) {
+                auto *advanced = input->findChild<QPushButton *>(u"?BADV"_s);
+                if (advanced->isVisible()) {
+                    advanced->click();
+                    EXPECT_EQ(input->windowTitle(), u"Inrange Filter"_s);
+                    check(input);
+                }
+                input->findChild<QPushButton *>(u"?BXCANCEL"_s)->click();
+            });
+        }
     }
 };
 

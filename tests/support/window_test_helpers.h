@@ -8,13 +8,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSpinBox>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -83,8 +85,48 @@ inline void expectTextsWhole(QWidget *window)
     }
 }
 
-// Every entry, drop list, spin box and text box is labelled by its own prompt, and a screen
-// reader names it by that prompt.
+// What a screen reader says as the control's name.
+inline QString heardName(QWidget *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The control's use name, or for a part the toolkit builds, its class and object name.
+inline std::string describe(const QWidget *control)
+{
+    if (control->objectName().startsWith(u'?'))
+        return control->objectName().toStdString();
+    return std::string(control->metaObject()->className()) + " " + control->objectName().toStdString();
+}
+
+// A piece the toolkit builds inside another control (a drop list's popup, a spin box's entry, a
+// list's headings and corner) is heard as part of that control.
+inline bool partOfAControl(const QWidget *widget)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent)
+            || qobject_cast<const QAbstractItemView *>(parent))
+            return true;
+    }
+    return false;
+}
+
+// A control is named after its label or purpose: a name is heard, it has no blank at either end,
+// and it is not the value the control holds.
+inline void expectNamedForItsUse(QWidget *control, const QString &value = {})
+{
+    const QString name = heardName(control);
+    EXPECT_FALSE(name.trimmed().isEmpty()) << describe(control) << " has no name";
+    EXPECT_EQ(name, name.trimmed()) << describe(control) << " is named with a blank at an end";
+    if (!value.trimmed().isEmpty()) {
+        EXPECT_NE(name, value) << describe(control) << " is named by the value it holds";
+    }
+}
+
+// Every entry, drop list, spin box and text box is named for its use whatever it holds, a drop
+// list whichever of its choices it holds (it must have one to hold); each of the window's own is
+// labelled by its own prompt, and a screen reader names it by that prompt.
 inline void expectNamedControls(QWidget *window)
 {
     std::map<const QWidget *, QString> prompts;
@@ -96,39 +138,59 @@ inline void expectNamedControls(QWidget *window)
         EXPECT_FALSE(prompts.contains(label->buddy())) << prompt.toStdString() << " labels a labelled control";
         prompts[label->buddy()] = prompt;
     }
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        const bool input = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
-                           || qobject_cast<QSpinBox *>(control) || qobject_cast<QPlainTextEdit *>(control);
-        if (!input || control->objectName().isEmpty() || !control->objectName().startsWith(u'?'))
-            continue;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
-        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+    const auto expectNamed = [&](QWidget *control, const QString &value) {
+        expectNamedForItsUse(control, value);
+        if (!control->objectName().startsWith(u'?'))
+            return;
         const auto prompt = prompts.find(control);
-        ASSERT_NE(prompt, prompts.end()) << control->objectName().toStdString() << " has no prompt";
-        EXPECT_EQ(name, prompt->second) << control->objectName().toStdString();
+        ASSERT_NE(prompt, prompts.end()) << describe(control) << " has no prompt";
+        EXPECT_EQ(heardName(control), prompt->second)
+            << describe(control) << " holding \"" << value.toStdString() << '"';
+    };
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (partOfAControl(control))
+            continue;
+        if (auto *list = qobject_cast<QComboBox *>(control)) {
+            EXPECT_GT(list->count(), 0) << describe(list) << " has no choice to hold";
+            const QSignalBlocker quiet(list);
+            const int held = list->currentIndex();
+            for (int choice = -1; choice < list->count(); ++choice) {
+                list->setCurrentIndex(choice);
+                expectNamed(list, list->currentText());
+            }
+            list->setCurrentIndex(held);
+        } else if (auto *entry = qobject_cast<QLineEdit *>(control)) {
+            expectNamed(entry, entry->text());
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+            expectNamed(spin, spin->text());
+        } else if (auto *box = qobject_cast<QPlainTextEdit *>(control)) {
+            expectNamed(box, box->toPlainText());
+        }
     }
 }
 
-// A screen reader names every list, tree and grid of the window (each a control of its own, named
-// by its use name; a drop list's popup is part of its drop list) and each of its column headings,
-// and names those `expected` gives by use name as it says.
+// A screen reader names every list, tree and grid of the window (each a control of its own; a
+// drop list's popup is part of its drop list) and each column heading of a list, and names those
+// `expected` gives by use name as it says.
 inline void expectNamedLists(QWidget *window, const std::map<QString, QString> &expected = {})
 {
     std::map<QString, QString> named;
-    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-        if (!view->objectName().startsWith(u'?'))
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        const QAccessible::Role role = accessible ? accessible->role() : QAccessible::NoRole;
+        if (partOfAControl(control)
+            || (role != QAccessible::List && role != QAccessible::Tree && role != QAccessible::Table))
             continue;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
-        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-        EXPECT_FALSE(name.trimmed().isEmpty()) << view->objectName().toStdString() << " has no name";
-        named[view->objectName()] = name;
+        expectNamedForItsUse(control);
+        named[control->objectName()] = heardName(control);
         // The headings come first among the list's children.
-        const int columns = view->model() ? view->model()->columnCount() : 0;
-        for (int i = 0; accessible && i < std::min(accessible->childCount(), columns + 1); ++i) {
+        const auto *view = qobject_cast<QAbstractItemView *>(control);
+        const int columns = view && view->model() ? view->model()->columnCount() : 0;
+        for (int i = 0; i < std::min(accessible->childCount(), columns + 1); ++i) {
             QAccessibleInterface *cell = accessible->child(i);
             if (cell && cell->role() == QAccessible::ColumnHeader) {
                 EXPECT_FALSE(cell->text(QAccessible::Name).trimmed().isEmpty())
-                    << view->objectName().toStdString() << " has a column heading without a name";
+                    << describe(control) << " has a column heading without a name";
             }
         }
     }
@@ -140,20 +202,20 @@ inline void expectNamedLists(QWidget *window, const std::map<QString, QString> &
 }
 
 // A screen reader names each button of the window by what it does: not by marks alone ("..."),
-// and no two alike.
+// with no blank at either end, and no two alike.
 inline void expectNamedButtons(QWidget *window)
 {
-    std::map<QString, QString> users; // name -> use name
+    std::map<QString, std::string> users; // name -> the button
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (!button->objectName().startsWith(u'?') || button->isHidden())
+        if (button->isHidden() || partOfAControl(button))
             continue;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
-        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        expectNamedForItsUse(button);
+        const QString name = heardName(button);
         EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
-            << button->objectName().toStdString() << " is named \"" << name.toStdString() << '"';
-        const auto [other, added] = users.emplace(name, button->objectName());
-        EXPECT_TRUE(added) << button->objectName().toStdString() << " and " << other->second.toStdString()
-                           << " are both named \"" << name.toStdString() << '"';
+            << describe(button) << " is named \"" << name.toStdString() << '"';
+        const auto [other, added] = users.emplace(name, describe(button));
+        EXPECT_TRUE(added) << describe(button) << " and " << other->second << " are both named \""
+                           << name.toStdString() << '"';
     }
 }
 

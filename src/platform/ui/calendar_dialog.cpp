@@ -7,6 +7,8 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace gig::platform {
 
 CalendarDialog::CalendarDialog(qint64 date, QWidget *parent)
@@ -26,6 +28,16 @@ CalendarDialog::CalendarDialog(qint64 date, QWidget *parent)
     }
     const QDate shown = toQDate(date);
     m_calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+
+    // The toolkit leaves its calendar and these parts of it without a name a screen reader can say.
+    m_calendar->setAccessibleName(QStringLiteral("Calendar"));
+    for (const auto &[part, name] : {std::pair{"qt_calendar_calendarview", "Days"},
+                                     std::pair{"qt_calendar_prevmonth", "Previous Month"},
+                                     std::pair{"qt_calendar_nextmonth", "Next Month"},
+                                     std::pair{"qt_calendar_yearedit", "Year"}}) {
+        if (auto *control = m_calendar->findChild<QWidget *>(QLatin1String(part)))
+            control->setAccessibleName(QLatin1String(name));
+    }
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("?CALENDAR:EXIT"));

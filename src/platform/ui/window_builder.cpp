@@ -2,11 +2,12 @@
 
 #include "platform/core/picture.h"
 #include "platform/ui/browse_list.h"
+#include "platform/ui/drop_list_box.h"
 #include "platform/ui/list_format.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/text_box.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,13 @@ namespace {
 QString latin1(const char *text)
 {
     return QString::fromLatin1(text);
+}
+
+// The controls a screen reader names by the text they show.
+bool namedByText(ControlKind kind)
+{
+    return kind == ControlKind::Button || kind == ControlKind::Check || kind == ControlKind::Radio
+           || kind == ControlKind::Group;
 }
 
 bool takesLetter(ControlKind kind)
@@ -126,7 +134,7 @@ QWidget *makeControl(const ControlDecl &decl, const QString &text)
     case ControlKind::Button: return new QPushButton(text);
     case ControlKind::Check: return new QCheckBox(text);
     case ControlKind::List: return new BrowseList(ListFormat::parse(latin1(decl.format)));
-    case ControlKind::DropList: return new QComboBox;
+    case ControlKind::DropList: return new DropListBox;
     case ControlKind::Spin: {
         auto *spin = new QSpinBox;
         const Picture picture(latin1(decl.picture));
@@ -208,22 +216,11 @@ private:
 // after it. The control takes the prompt as its name for screen readers.
 void labelBy(QLabel *prompt, QWidget *control)
 {
-    if (!control)
-        return;
-    prompt->setBuddy(control);
-    control->setAccessibleName(spokenName(prompt->text()));
+    if (control)
+        labelControl(prompt, control);
 }
 
 } // namespace
-
-QString spokenName(QString prompt)
-{
-    prompt.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    prompt = prompt.trimmed();
-    if (prompt.endsWith(u':'))
-        prompt.chop(1);
-    return prompt;
-}
 
 BuiltWindow buildWindow(const WindowDecl &decl)
 {
@@ -244,6 +241,9 @@ BuiltWindow buildWindow(const WindowDecl &decl)
         const QString &text = texts.at(c.number);
         QWidget *control = makeControl(c, text);
         control->setObjectName(latin1(c.use));
+        // Blanks that space a text from its icon or frame are not part of the name.
+        if (namedByText(c.kind))
+            control->setAccessibleName(spokenName(text));
         if (*c.tip)
             control->setToolTip(latin1(c.tip));
         if (*c.message || *c.tip)

@@ -17,12 +17,10 @@ struct BuiltWindow {
 
 // Makes the widgets of a declared window, not shown. Each control gets its use name as object
 // name, its tip and its status-bar text; a prompt is the buddy of the control after it and its
-// name for screen readers, and a list without one takes the window's title as its name. Layout:
-// sheets on top with each tab's controls in a grid, then the lists, then the window's other
-// controls, then its buttons in one row.
+// name for screen readers, a control that shows a text (a button, a box, a choice) is named by
+// that text without its spacing blanks, and a list without a prompt takes the window's title as
+// its name. Layout: sheets on top with each tab's controls in a grid, then the lists, then the
+// window's other controls, then its buttons in one row.
 BuiltWindow buildWindow(const WindowDecl &decl);
-
-// A prompt read aloud as the name of its control: without its letter mark and closing colon.
-QString spokenName(QString prompt);
 
 } // namespace gig::platform::detail

@@ -12,6 +12,7 @@
 #include "platform/ui/key_codes.h"
 #include "platform/ui/key_alert_filter.h"
 #include "platform/ui/mdi_host.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/request_code.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/win_alert.h"
@@ -92,12 +93,8 @@ const ControlDecl *WindowManager::controlDecl(int number) const
 
 void WindowManager::setPromptText(int prompt, const QString &text)
 {
-    auto *label = control<QLabel>(prompt);
-    if (!label)
-        return;
-    label->setText(text);
-    if (label->buddy())
-        label->buddy()->setAccessibleName(detail::spokenName(text));
+    if (auto *label = control<QLabel>(prompt))
+        changePrompt(label, text);
 }
 
 std::vector<int> WindowManager::controlNumbers() const

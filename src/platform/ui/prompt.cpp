@@ -1,0 +1,30 @@
+#include "platform/ui/prompt.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace gig::platform {
+
+QString spokenName(QString prompt)
+{
+    prompt.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    prompt = prompt.trimmed();
+    if (prompt.endsWith(u':'))
+        prompt.chop(1);
+    return prompt;
+}
+
+void labelControl(QLabel *prompt, QWidget *control)
+{
+    prompt->setBuddy(control);
+    control->setAccessibleName(spokenName(prompt->text()));
+}
+
+void changePrompt(QLabel *prompt, const QString &text)
+{
+    prompt->setText(text);
+    if (prompt->buddy())
+        prompt->buddy()->setAccessibleName(spokenName(text));
+}
+
+} // namespace gig::platform
