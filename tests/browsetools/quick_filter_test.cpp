@@ -152,25 +152,48 @@ TEST_F(QuickFilterTest, GesturesOnACellFilterByItsColumnAndValue)
     });
 }
 
-// A bound with more digits than a number can hold is not read as 0: it is told, and the input
-// window comes back with what was typed.
-TEST_F(QuickFilterTest, ARangeBoundTooLongToReadIsRefusedAndAskedForAgain)
+// A bound of the range form: as a message names it, the entry it is typed in, and a value of it
+// that can be read.
+struct RangeBound {
+    const char *name;
+    const char *entry;
+    const char *readable;
+};
+
+const RangeBound kBounds[] = {{"low", "?STRLOW", "-$5.00"}, {"high", "?STRHIGH", "$30.00"}};
+
+void PrintTo(const RangeBound &bound, std::ostream *out)
 {
+    *out << bound.name;
+}
+
+class QuickFilterBoundTest : public QuickFilterTest, public ::testing::WithParamInterface<RangeBound> {};
+
+// A bound with more digits than a number can hold, beside one that can be read, is not read as 0
+// nor left blank: it is told, and the input window comes back with what was typed.
+TEST_P(QuickFilterBoundTest, ARangeBoundTooLongToReadIsRefusedAndAskedForAgain)
+{
+    const RangeBound &bound = GetParam();
+    const QString tooLong(25, u'9');
+    const auto typed = [&](const RangeBound &each) {
+        return qstrcmp(each.entry, bound.entry) == 0 ? tooLong : QString::fromLatin1(each.readable);
+    };
     run([&] {
         addGig(day(1, 10), QStringLiteral("Town Hall"), "10");
         addGig(day(1, 11), QStringLiteral("Barn"), "-3");
-        ASSERT_TRUE(startBrowse(2));
+        addGig(day(1, 12), QStringLiteral("Barn"), "70");
+        ASSERT_TRUE(startBrowse(3));
         const QRect money = list()->visualRect(list()->model()->index(0, NetRevenueColumn - 1));
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, money.center());
-        const QString tooLong(25, u'9');
-        answerInput("Instring for Filter", tooLong, QStringLiteral("$30.00"));
-        EXPECT_SOON_EQ(messages(), QStringList({"The low value has too many digits to be read as a number."}));
+        answerInput("Instring for Filter", typed(kBounds[0]), typed(kBounds[1]));
+        const QString refusal = QStringLiteral("The %1 value has too many digits to be read as a number.");
+        EXPECT_SOON_EQ(messages(), QStringList({refusal.arg(QString::fromLatin1(bound.name))}));
         QWidget *input = nullptr;
         ASSERT_TRUE(yieldUntil([&] { return (input = shownWindow(QStringLiteral("Inrange Filter"))) != nullptr; }));
-        EXPECT_EQ(child<QLineEdit>(input, "?STRLOW")->text(), tooLong);
+        EXPECT_EQ(child<QLineEdit>(input, bound.entry)->text(), tooLong);
         EXPECT_EQ(status(), QStringLiteral("xQFilter Off"));
 
-        child<QLineEdit>(input, "?STRLOW")->setText(QStringLiteral("-$5.00"));
+        child<QLineEdit>(input, bound.entry)->setText(QString::fromLatin1(bound.readable));
         QTest::mouseClick(child<QPushButton>(input, "?BXOK"), Qt::LeftButton);
         EXPECT_SOON_EQ(column(NetRevenueColumn), QStringList({"$10.00", "-$3.00"}));
         EXPECT_SOON_EQ(status(), QStringLiteral("xQFilter On (1)"));
@@ -178,6 +201,9 @@ TEST_F(QuickFilterTest, ARangeBoundTooLongToReadIsRefusedAndAskedForAgain)
         EXPECT_TRUE(closeBrowse());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(EachBound, QuickFilterBoundTest, ::testing::ValuesIn(kBounds),
+                         [](const ::testing::TestParamInfo<RangeBound> &info) { return std::string(info.param.name); });
 
 TEST_F(QuickFilterTest, AFilterThatLeavesNoRowsIsSaidAndUndoneNewestFirst)
 {
