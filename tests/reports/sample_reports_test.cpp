@@ -14,9 +14,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace gig::system {
 namespace {
+
+// A record for the detail band of a sample of `type`: the fields it shows, into *fields, and a
+// value for each; a text field's is `text` of the field and its place in the row.
+std::vector<platform::Value> detailRow(const ReportType &type, const platform::ReportStructure &report, QStringList *fields,
+                                       const std::function<QString(const platform::FieldDef &, int)> &text)
+{
+    const platform::TableDef &table = tableDef(type.table);
+    std::vector<platform::Value> values;
+    for (const platform::ReportControl &control : report.detail.controls) {
+        const platform::FieldDef &field = table.field(control.text).def();
+        *fields << control.text;
+        if (field.isText())
+            values.emplace_back(text(field, int(values.size())));
+        else if (field.type == platform::FieldType::Decimal)
+            values.emplace_back(platform::Decimal::fromScaled(-17541, 2));
+        else // the samples' other fields are dates
+            values.emplace_back(platform::dateSerial(2024, 12, 28));
+    }
+    return values;
+}
 
 // A new user's first run of each report must not show cut headings: every fixed text of a
 // sample fits its box in the font it is printed with, and every box stays on the page.
@@ -140,19 +161,10 @@ TEST(SampleReportsTest, TheTextOutputKeepsEveryValueApartFromTheNext)
     for (const ReportType &type : reportTypes()) {
         SCOPED_TRACE(type.name);
         const platform::ReportStructure report = sampleReport(type);
-        const platform::TableDef &table = tableDef(type.table);
         QStringList fields;
-        std::vector<platform::Value> values;
-        for (const platform::ReportControl &control : report.detail.controls) {
-            const platform::FieldDef &field = table.field(control.text).def();
-            fields << control.text;
-            if (field.isText())
-                values.emplace_back(QString(field.maxChars(), QChar(u'A' + int(values.size()))));
-            else if (field.type == platform::FieldType::Decimal)
-                values.emplace_back(platform::Decimal::fromScaled(-17541, 2));
-            else // the samples' other fields are dates
-                values.emplace_back(platform::dateSerial(2024, 12, 28));
-        }
+        const std::vector<platform::Value> values = detailRow(type, report, &fields, [](const platform::FieldDef &field, int n) {
+            return QString(field.maxChars(), QChar(u'A' + n));
+        });
         for (const double scale : {1.0, 1.2, 1.5}) {
             SCOPED_TRACE(scale);
             platform::RowRecordSource source(fields, {values});
@@ -218,19 +230,10 @@ TEST(SampleReportsTest, EveryPageOfTheTextHasItsFooterOnTheSameLine)
     for (const ReportType &type : reportTypes()) {
         SCOPED_TRACE(type.name);
         const platform::ReportStructure report = sampleReport(type);
-        const platform::TableDef &table = tableDef(type.table);
         QStringList fields;
-        std::vector<platform::Value> values;
-        for (const platform::ReportControl &control : report.detail.controls) {
-            const platform::FieldDef &field = table.field(control.text).def();
-            fields << control.text;
-            if (field.isText())
-                values.emplace_back(QStringLiteral("Value %1").arg(values.size() + 1));
-            else if (field.type == platform::FieldType::Decimal)
-                values.emplace_back(platform::Decimal::fromScaled(-17541, 2));
-            else // the samples' other fields are dates
-                values.emplace_back(platform::dateSerial(2024, 12, 28));
-        }
+        const std::vector<platform::Value> values = detailRow(type, report, &fields, [](const platform::FieldDef &, int n) {
+            return QStringLiteral("Value %1").arg(n + 1);
+        });
         const int perPage = (report.page.bodyRect().height() - report.pageHeader.height - report.pageFooter.height)
             / report.detail.height;
         const std::vector<qsizetype> lines = footerLines(report, fields, std::vector(std::size_t(2 * perPage + 3), values));

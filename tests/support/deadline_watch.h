@@ -4,17 +4,15 @@
 // the test's own thread and, when broken, loops without end (a count read from a file and
 // believed, say). Waits of tests whose code yields are yieldUntil()'s (yield_until.h).
 
+#include "late_watch.h"
 #include "wait_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace gig::test {
 
@@ -24,10 +22,7 @@ namespace gig::test {
 class DeadlineWatch {
 public:
     explicit DeadlineWatch(std::string what, std::chrono::milliseconds limit = WaitLimit)
-        : m_watcher([this, what = std::move(what), limit] {
-              std::unique_lock lock(m_lock);
-              if (m_ended.wait_for(lock, limit, [this] { return m_done; }))
-                  return;
+        : m_watch(limit, [what = std::move(what), limit] {
               ADD_FAILURE() << what << " did not end within " << std::chrono::duration<double>(limit).count()
                             << " s; the test program is ended here";
               std::fflush(stdout);
@@ -36,23 +31,9 @@ public:
           })
     {
     }
-    ~DeadlineWatch()
-    {
-        {
-            const std::lock_guard lock(m_lock);
-            m_done = true;
-        }
-        m_ended.notify_one();
-        m_watcher.join();
-    }
-    DeadlineWatch(const DeadlineWatch &) = delete;
-    DeadlineWatch &operator=(const DeadlineWatch &) = delete;
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_watcher; // last: it starts once the members it uses are there
+    LateWatch m_watch;
 };
 
 } // namespace gig::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "late_watch.h"
 #include "wait_limit.h"
 
 #include <QDir>
@@ -8,9 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,26 +26,9 @@ class PipeWatch {
 public:
     explicit PipeWatch(const QString &path, std::chrono::milliseconds limit = WaitLimit)
         : m_path(QFile::encodeName(QDir::current().absoluteFilePath(path)))
-        , m_watcher([this, limit] {
-              std::unique_lock lock(m_lock);
-              if (m_ended.wait_for(lock, limit, [this] { return m_done; }))
-                  return;
-              while (!m_ended.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; }))
-                  letReaderGo();
-          })
+        , m_watch(limit, [this] { letReaderGo(); })
     {
     }
-    ~PipeWatch()
-    {
-        {
-            const std::lock_guard lock(m_lock);
-            m_done = true;
-        }
-        m_ended.notify_one();
-        m_watcher.join();
-    }
-    PipeWatch(const PipeWatch &) = delete;
-    PipeWatch &operator=(const PipeWatch &) = delete;
 
     bool readerWaited() const { return m_waited; }
 
@@ -66,10 +47,7 @@ private:
 
     const QByteArray m_path;
     std::atomic<bool> m_waited = false;
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_watcher; // last: it starts once the members it uses are there
+    LateWatch m_watch; // last: it starts once the members it uses are there
 };
 
 } // namespace gig::test
