@@ -1,5 +1,6 @@
 #include "platform/ui/list_model.h"
 
+#include "platform/core/shown_text.h"
 #include "platform/ui/colour_ref.h"
 
 namespace gig::platform::detail {
@@ -91,7 +92,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     const QueueRow &row = (*m_queue)[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return m_pictures[std::size_t(index.column())].format(row.field(column.fieldNo));
+        // A cell is one line: a value's line breaks would leave only its first line showing.
+        return onOneLine(m_pictures[std::size_t(index.column())].format(row.field(column.fieldNo)));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(column.justify));
     case IndentRole:

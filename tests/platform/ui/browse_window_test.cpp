@@ -357,6 +357,30 @@ TEST_F(BrowseTest, InsertedChangedAndDeletedRowsShowAtOnce)
     });
 }
 
+// A value holding a line break, a tab or another control shows whole on its row, as it prints,
+// instead of its first line cut short or its controls unseen.
+TEST_F(BrowseTest, AValuesLineBreaksAndControlsShowOnItsRow)
+{
+    {
+        FileManager file(acts());
+        ASSERT_EQ(file.open(), Level::Ok);
+        addAct(file, QStringLiteral("A Line\nBreak"), 100, "10", QStringLiteral("c0"));
+        addAct(file, QStringLiteral("B CR\rTab\tSep\u2028End"), 101, "10", QStringLiteral("c1"));
+        addAct(file, QStringLiteral("C Bell\aNul") + QChar(0) + QStringLiteral("Del\x7f"), 102, "10", QStringLiteral("c2"));
+        file.close();
+    }
+    threads().runMainThread([&] {
+        RunningBrowse browse;
+        ASSERT_TRUE(browse.opened);
+        QStringList shown;
+        for (int row = 0; row < 3; ++row)
+            shown << browse.list()->model()->index(row, 0).data().toString();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("A Line Break"), QStringLiteral("B CR Tab Sep End"),
+                                      QStringLiteral("C Bell\u2407Nul\u2400Del\u2421")}));
+        EXPECT_TRUE(browse.close());
+    });
+}
+
 TEST_F(BrowseTest, RowColoursAndThePopupMenuOfTheActions)
 {
     addNumberedActs(5);
