@@ -3,6 +3,7 @@
 #include "browsetools/saved_filter_files.h"
 #include "platform/errors/error_manager.h"
 #include "platform/ui/input_limit.h"
+#include "platform/ui/prompt.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -61,7 +62,7 @@ SaveFilterWindow::SaveFilterWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Save Filter"));
     auto *prompt = new QLabel(QStringLiteral("Filter Name:"), this);
     prompt->setObjectName(QStringLiteral("?PROMPT1"));
-    prompt->setBuddy(m_name);
+    platform::labelControl(prompt, m_name);
     m_name->setObjectName(QStringLiteral("?LOC:NAME"));
     platform::limitInput(m_name, kMaxName);
     QPushButton *saveButton = button("?BSAVE", "&Save", this);

@@ -188,6 +188,8 @@ TEST_F(SavedFilterTest, SaveLoadMarkAndDeleteThroughTheBrowseWindows)
         key(Qt::Key_S, Qt::ControlModifier);
         QWidget *save = awaitWindow(QStringLiteral("Save Filter"));
         ASSERT_TRUE(save);
+        expectNamedControls(save);
+        expectNamedButtons(save);
         child<QLineEdit>(save, "?LOC:NAME")->clear();
         QTest::mouseClick(child<QPushButton>(save, "?BSAVE"), Qt::LeftButton);
         settle();

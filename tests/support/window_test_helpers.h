@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -124,9 +125,34 @@ inline void expectNamedForItsUse(QWidget *control, const QString &value = {})
     }
 }
 
-// Every entry, drop list, spin box and text box is named for its use whatever it holds, a drop
-// list whichever of its choices it holds (it must have one to hold); each of the window's own is
-// labelled by its own prompt, and a screen reader names it by that prompt.
+// Calls `check` with every entry, drop list, spin box and text box of the window and what it
+// holds; with a drop list, once for each of its choices held (it must have one to hold).
+inline void forEachHoldingControl(QWidget *window, const std::function<void(QWidget *, const QString &)> &check)
+{
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (partOfAControl(control))
+            continue;
+        if (auto *list = qobject_cast<QComboBox *>(control)) {
+            EXPECT_GT(list->count(), 0) << describe(list) << " has no choice to hold";
+            const QSignalBlocker quiet(list);
+            const int held = list->currentIndex();
+            for (int choice = -1; choice < list->count(); ++choice) {
+                list->setCurrentIndex(choice);
+                check(list, list->currentText());
+            }
+            list->setCurrentIndex(held);
+        } else if (auto *entry = qobject_cast<QLineEdit *>(control)) {
+            check(entry, entry->text());
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+            check(spin, spin->text());
+        } else if (auto *box = qobject_cast<QPlainTextEdit *>(control)) {
+            check(box, box->toPlainText());
+        }
+    }
+}
+
+// Every entry, drop list, spin box and text box is named for its use whatever it holds; each of
+// the window's own is labelled by its own prompt, and a screen reader names it by that prompt.
 inline void expectNamedControls(QWidget *window)
 {
     std::map<const QWidget *, QString> prompts;
@@ -138,7 +164,7 @@ inline void expectNamedControls(QWidget *window)
         EXPECT_FALSE(prompts.contains(label->buddy())) << prompt.toStdString() << " labels a labelled control";
         prompts[label->buddy()] = prompt;
     }
-    const auto expectNamed = [&](QWidget *control, const QString &value) {
+    forEachHoldingControl(window, [&](QWidget *control, const QString &value) {
         expectNamedForItsUse(control, value);
         if (!control->objectName().startsWith(u'?'))
             return;
@@ -146,27 +172,7 @@ inline void expectNamedControls(QWidget *window)
         ASSERT_NE(prompt, prompts.end()) << describe(control) << " has no prompt";
         EXPECT_EQ(heardName(control), prompt->second)
             << describe(control) << " holding \"" << value.toStdString() << '"';
-    };
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (partOfAControl(control))
-            continue;
-        if (auto *list = qobject_cast<QComboBox *>(control)) {
-            EXPECT_GT(list->count(), 0) << describe(list) << " has no choice to hold";
-            const QSignalBlocker quiet(list);
-            const int held = list->currentIndex();
-            for (int choice = -1; choice < list->count(); ++choice) {
-                list->setCurrentIndex(choice);
-                expectNamed(list, list->currentText());
-            }
-            list->setCurrentIndex(held);
-        } else if (auto *entry = qobject_cast<QLineEdit *>(control)) {
-            expectNamed(entry, entry->text());
-        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
-            expectNamed(spin, spin->text());
-        } else if (auto *box = qobject_cast<QPlainTextEdit *>(control)) {
-            expectNamed(box, box->toPlainText());
-        }
-    }
+    });
 }
 
 // A screen reader names every list, tree and grid of the window (each a control of its own; a

@@ -2,6 +2,8 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/drop_list_box.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/window_position.h"
 
 #include <QComboBox>
@@ -29,6 +31,17 @@ QPushButton *addButton(QHBoxLayout *bar, const QString &text, const char *name, 
     return button;
 }
 
+// A button that shows only marks ("|<"): a screen reader hears it by `use`, and its tip gives
+// the use and the key that does the same.
+QPushButton *addMarkButton(QHBoxLayout *bar, const QString &marks, const char *name, const QString &use,
+                           const QString &key, QWidget *parent)
+{
+    QPushButton *button = addButton(bar, marks, name, parent);
+    button->setAccessibleName(use);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(use, key));
+    return button;
+}
+
 } // namespace
 
 PrintPreview::PrintPreview(const PageDocument &pages, const Options &options, QWidget *parent)
@@ -42,32 +55,28 @@ PrintPreview::PrintPreview(const PageDocument &pages, const Options &options, QW
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     layout->addLayout(bar);
-    m_first = addButton(bar, QStringLiteral("|<"), "?FIRST", this);
-    m_first->setToolTip(QStringLiteral("First page (Home)"));
-    m_prior = addButton(bar, QStringLiteral("<"), "?PRIOR", this);
-    m_prior->setToolTip(QStringLiteral("Previous page (Page Up)"));
+    m_first = addMarkButton(bar, QStringLiteral("|<"), "?FIRST", QStringLiteral("First page"), QStringLiteral("Home"), this);
+    m_prior = addMarkButton(bar, QStringLiteral("<"), "?PRIOR", QStringLiteral("Previous page"), QStringLiteral("Page Up"), this);
     auto *pageLabel = new QLabel(QStringLiteral("&Page"), this);
     bar->addWidget(pageLabel);
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("?PAGE"));
     m_pageBox->setRange(1, qMax(1, int(pages.pages.size())));
-    pageLabel->setBuddy(m_pageBox);
+    labelControl(pageLabel, m_pageBox);
     bar->addWidget(m_pageBox);
     bar->addWidget(new QLabel(QStringLiteral("of %1").arg(pages.pages.size()), this));
-    m_next = addButton(bar, QStringLiteral(">"), "?NEXT", this);
-    m_next->setToolTip(QStringLiteral("Next page (Page Down)"));
-    m_last = addButton(bar, QStringLiteral(">|"), "?LAST", this);
-    m_last->setToolTip(QStringLiteral("Last page (End)"));
+    m_next = addMarkButton(bar, QStringLiteral(">"), "?NEXT", QStringLiteral("Next page"), QStringLiteral("Page Down"), this);
+    m_last = addMarkButton(bar, QStringLiteral(">|"), "?LAST", QStringLiteral("Last page"), QStringLiteral("End"), this);
     auto *zoomLabel = new QLabel(QStringLiteral("&Zoom"), this);
     bar->addWidget(zoomLabel);
-    m_zoomBox = new QComboBox(this);
+    m_zoomBox = new DropListBox(this);
     m_zoomBox->setObjectName(QStringLiteral("?ZOOM"));
     m_zoomBox->addItem(QStringLiteral("Whole page"), FitPage);
     m_zoomBox->addItem(QStringLiteral("Page width"), FitWidth);
     for (int percent : {50, 75, 100, 150, 200, 300})
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     m_zoomBox->setEnabled(options.allowUserZoom);
-    zoomLabel->setBuddy(m_zoomBox);
+    labelControl(zoomLabel, m_zoomBox);
     bar->addWidget(m_zoomBox);
     bar->addStretch();
     QPushButton *print = addButton(bar, QStringLiteral("P&rint"), "?PRINT", this);

@@ -2,6 +2,8 @@
 
 #include "platform/report/printer_system.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/drop_list_box.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/save_file_dialog.h"
 
 #include <QButtonGroup>
@@ -21,6 +23,17 @@
 
 namespace gig::platform {
 
+namespace {
+
+void addLabelledRow(QFormLayout *form, const QString &prompt, QWidget *control)
+{
+    auto *label = new QLabel(prompt, control->parentWidget());
+    labelControl(label, control);
+    form->addRow(label, control);
+}
+
+} // namespace
+
 PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidget *parent)
     : QDialog(parent)
 {
@@ -29,12 +42,12 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
-    m_printers = new QComboBox(this);
+    m_printers = new DropListBox(this);
     m_printers->setObjectName(QStringLiteral("?PRINTER"));
     m_printers->addItems(printerSystem().printerNames());
     if (options.pdf)
         m_printers->addItem(pdfEntry());
-    form->addRow(QStringLiteral("&Printer:"), m_printers);
+    addLabelledRow(form, QStringLiteral("&Printer:"), m_printers);
 
     auto *fileRow = new QHBoxLayout;
     m_file = new QLineEdit(printer.outputFileName(), this);
@@ -43,10 +56,11 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     m_file->setMinimumWidth(m_file->fontMetrics().averageCharWidth() * 40);
     m_browse->setObjectName(QStringLiteral("?BROWSE"));
     m_browse->setAutoDefault(false);
+    m_browse->setAccessibleName(QStringLiteral("Choose the Output File"));
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
     auto *fileLabel = new QLabel(QStringLiteral("Output &file:"), this);
-    fileLabel->setBuddy(m_file);
+    labelControl(fileLabel, m_file);
     form->addRow(fileLabel, fileRow);
     form->setRowVisible(fileRow, options.pdf);
 
@@ -54,7 +68,7 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     m_copies->setObjectName(QStringLiteral("?COPIES"));
     m_copies->setRange(1, 999);
     m_copies->setValue(qMax(1, printer.copyCount()));
-    form->addRow(QStringLiteral("&Copies:"), m_copies);
+    addLabelledRow(form, QStringLiteral("&Copies:"), m_copies);
 
     if (options.pageCount > 0) {
         auto *pages = new QGroupBox(QStringLiteral("Pages"), this);
@@ -71,6 +85,9 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
         m_from->setKeyboardTracking(false);
         m_to->setKeyboardTracking(false);
         m_to->setRange(1, options.pageCount);
+        // The range's ends stand between the choice and a "to": each is named for its end.
+        m_from->setAccessibleName(QStringLiteral("First Page"));
+        m_to->setAccessibleName(QStringLiteral("Last Page"));
         m_to->setValue(options.pageCount);
         m_allPages->setChecked(true);
         row->addWidget(m_allPages);

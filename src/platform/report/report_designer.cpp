@@ -7,7 +7,9 @@
 #include "platform/report/report_file.h"
 #include "platform/threads/modal_scope.h"
 #include "platform/threads/thread_manager.h"
+#include "platform/ui/drop_list_box.h"
 #include "platform/ui/input_limit.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/win_alert.h"
 #include "platform/ui/window_event.h"
@@ -260,7 +262,7 @@ private:
 QLabel *buddyLabel(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text, buddy->parentWidget());
-    label->setBuddy(buddy);
+    labelControl(label, buddy);
     return label;
 }
 
@@ -816,7 +818,7 @@ void ReportDesigner::rebuildHeader()
     }
 
     auto *pageRow = new QHBoxLayout;
-    auto *paper = new QComboBox(m_header);
+    auto *paper = new DropListBox(m_header);
     paper->setObjectName(QStringLiteral("?PAPER"));
     for (const PaperSize &size : Papers)
         paper->addItem(QLatin1String(size.name));
@@ -827,6 +829,7 @@ void ReportDesigner::rebuildHeader()
         m_report.page.paperWidth = size.width;
         m_report.page.paperHeight = size.height;
     }));
+    pageRow->addWidget(buddyLabel(QStringLiteral("Paper"), paper));
     pageRow->addWidget(paper);
     auto *landscape = new QCheckBox(QStringLiteral("&Landscape"), m_header);
     landscape->setObjectName(QStringLiteral("?LANDSCAPE"));
@@ -841,13 +844,13 @@ void ReportDesigner::rebuildHeader()
                    {"Right", &ReportPageSetup::marginRight},
                    {"Bottom", &ReportPageSetup::marginBottom}};
     for (const auto &margin : margins) {
-        pageRow->addWidget(new QLabel(QLatin1String(margin.label), m_header));
         auto *box = new QSpinBox(m_header);
         box->setRange(0, 3000);
         box->setSingleStep(50);
         box->setValue(m_report.page.*margin.member);
         const auto member = margin.member;
         connect(box, &QSpinBox::valueChanged, this, applied([this, box, member] { m_report.page.*member = box->value(); }));
+        pageRow->addWidget(buddyLabel(QLatin1String(margin.label), box));
         pageRow->addWidget(box);
     }
     pageRow->addStretch();
@@ -927,7 +930,7 @@ void ReportDesigner::rebuildSheet()
         }
     }
     if (current->kind == ReportControlKind::Total) {
-        auto *total = new QComboBox;
+        auto *total = new DropListBox;
         total->setObjectName(QStringLiteral("?TOTAL"));
         total->addItems({QStringLiteral("Count of records"), QStringLiteral("Sum of an expression")});
         total->setCurrentIndex(current->total == ReportTotal::Sum ? 1 : 0);
@@ -946,7 +949,7 @@ void ReportDesigner::rebuildSheet()
     m_sheetLayout->addRow(QStringLiteral("&Width"), spin("?WIDTH", current->rect.width(), 0, 100000, [this](int v) { control()->rect.setWidth(v); }));
     m_sheetLayout->addRow(QStringLiteral("&Height"), spin("?HEIGHT", current->rect.height(), 0, 100000, [this](int v) { control()->rect.setHeight(v); }));
     if (showsText) {
-        auto *align = new QComboBox;
+        auto *align = new DropListBox;
         align->setObjectName(QStringLiteral("?ALIGN"));
         align->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
         align->setCurrentIndex(int(current->align));

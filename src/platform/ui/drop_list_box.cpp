@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QFontComboBox>
 
 namespace gig::platform {
 
@@ -11,7 +12,7 @@ namespace {
 // its prompt is never heard once a value is chosen.
 class AccessibleDropList : public QAccessibleWidget {
 public:
-    explicit AccessibleDropList(DropListBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit AccessibleDropList(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -51,14 +52,17 @@ public:
     }
 
 private:
-    DropListBox *box() const { return static_cast<DropListBox *>(widget()); }
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
 };
 
+// The toolkit's font drop list is asked for under its own class first, before the drop list it
+// is: answered here, it is heard as every drop list of ours.
 QAccessibleInterface *accessibleDropList(const QString &className, QObject *object)
 {
-    if (className != QLatin1String(DropListBox::staticMetaObject.className()))
+    if (className != QLatin1String(DropListBox::staticMetaObject.className())
+        && className != QLatin1String(QFontComboBox::staticMetaObject.className()))
         return nullptr;
-    return new AccessibleDropList(static_cast<DropListBox *>(object));
+    return new AccessibleDropList(static_cast<QComboBox *>(object));
 }
 
 void installAccessibleDropList()

@@ -32,6 +32,8 @@ TEST(PrintPreview, OpensMaximisedOnPageOneAndAnswersWhatTheUserAsked)
                             QStringLiteral("Report"), 25000);
             auto *preview = qobject_cast<PrintPreview *>(awaitWindow(QStringLiteral("Print Preview")));
             ASSERT_TRUE(preview);
+            expectNamedControls(preview);
+            expectNamedButtons(preview);
             EXPECT_TRUE(preview->isMaximized());
             EXPECT_EQ(preview->currentPage(), 1);
             EXPECT_FALSE(child<QPushButton>(preview, "?PRIOR")->isEnabled());

@@ -59,6 +59,12 @@ TEST(PrintWindow, APdfFileNamedThroughTheSaveDialogGetsThePagesChosen)
                         QStringLiteral("Report"), 25000);
         PrintWindow *window = shown<PrintWindow>();
         ASSERT_TRUE(window);
+        // A screen reader hears each control by its prompt or use, never by what it holds.
+        forEachHoldingControl(window, [](QWidget *control, const QString &value) {
+            expectNamedForItsUse(control, value);
+            EXPECT_FALSE(heardName(control).endsWith(u':')) << describe(control);
+        });
+        expectNamedButtons(window);
         auto *printers = child<QComboBox>(window, "?PRINTER");
         printers->setCurrentIndex(printers->findText(PrintWindow::pdfEntry()));
         child<QPushButton>(window, "?BROWSE")->click();

@@ -97,6 +97,8 @@ TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
         ASSERT_TRUE(designer);
         EXPECT_TRUE(designer->isMaximized());
         expectNamedLists(designer, {{QStringLiteral("?FIELDS"), QStringLiteral("Fields")}});
+        expectNamedControls(designer);
+        expectNamedButtons(designer);
 
         auto *fields = child<QTreeWidget>(designer, "?FIELDS");
         const QList<QTreeWidgetItem *> found = fields->findItems(QStringLiteral("Song Title"), Qt::MatchRecursive);
@@ -104,6 +106,7 @@ TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
         emit fields->itemActivated(found.first(), 0);
         settle();
         ASSERT_EQ(designer->report().detail.controls.size(), 1u);
+        expectNamedControls(designer); // with the placed field's sheet
         const ReportControl placed = designer->report().detail.controls[0];
         EXPECT_EQ(placed.kind, ReportControlKind::Field);
         EXPECT_EQ(placed.text, QStringLiteral("Son:Title"));
