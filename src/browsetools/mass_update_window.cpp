@@ -5,6 +5,7 @@
 #include "browsetools/mass_update_progress.h"
 #include "common/styled_window.h"
 #include "platform/core/picture.h"
+#include "platform/core/shown_text.h"
 #include "platform/errors/error_manager.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/browse_manager.h"
@@ -308,8 +309,9 @@ private:
     {
         QTreeWidgetItem *item = m_grid->topLevelItem(index);
         const MassUpdateRow &row = m_update.rows()[std::size_t(index)];
-        const QString texts[] = {row.header, row.op, row.expression, QString(), row.before, row.after,
-                                 row.condition, row.label, row.picture};
+        // A row is one line: a value's line breaks would leave only its first line showing.
+        const QString texts[] = {row.header, row.op, row.expression, QString(), platform::onOneLine(row.before),
+                                 platform::onOneLine(row.after), row.condition, row.label, row.picture};
         for (int column = 0; column <= PictureColumn; ++column)
             item->setText(column, texts[column]);
         item->setIcon(IconColumn, row.icon == 1 ? validIcon(m_update)

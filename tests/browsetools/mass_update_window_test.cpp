@@ -14,7 +14,7 @@ namespace gig::test {
 namespace {
 
 enum SongColumn { TitleColumn = 1, GenreColumn = 3, NotesColumn = 10 };
-enum GridColumn { ExpressionColumn = 2, IconColumn = 3, AfterColumn = 5, ConditionColumn = 6, LabelColumn = 7 };
+enum GridColumn { ExpressionColumn = 2, IconColumn = 3, BeforeColumn = 4, AfterColumn = 5, ConditionColumn = 6, LabelColumn = 7 };
 
 // The song list with three songs, and its mass-update windows driven through their widgets.
 class MassUpdateWindowTest : public BrowseToolsTest {
@@ -31,10 +31,10 @@ protected:
         file.close();
     }
 
-    // Opens the song list over three songs and its "Mass update" window.
-    void openMassUpdate()
+    // Opens the song list over three songs, the first titled `first`, and its "Mass update" window.
+    void openMassUpdate(const char *first = "Alpha")
     {
-        addSong("Alpha", "Pop", "Yes");
+        addSong(first, "Pop", "Yes");
         addSong("Beta", "Pop", "No");
         addSong("Gamma", "Jazz", "Yes");
         expectMessagesFromWindows();
@@ -145,6 +145,19 @@ TEST_F(MassUpdateWindowTest, ARunUnderAConditionChangesOnlyItsRowsAndCancelChang
         ASSERT_TRUE(m_window);
         m_grid = child<QTreeWidget>(m_window, "?LIST");
         EXPECT_EQ(row("SON:GENRE")->text(ExpressionColumn), QStringLiteral("'Rock'"));
+        QTest::mouseClick(child<QPushButton>(m_window, "?EXIT"), Qt::LeftButton);
+        EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
+        EXPECT_TRUE(closeBrowse());
+    });
+}
+
+// The record's values show whole on their rows, line breaks and controls as in the song list.
+TEST_F(MassUpdateWindowTest, AValuesLineBreaksAndControlsShowOnItsRow)
+{
+    run([&] {
+        openMassUpdate("Al\npha\tB\ae");
+        for (const int column : {BeforeColumn, AfterColumn})
+            EXPECT_EQ(row("SON:TITLE")->text(column), QStringLiteral("Al pha B\u2407e")) << column;
         QTest::mouseClick(child<QPushButton>(m_window, "?EXIT"), Qt::LeftButton);
         EXPECT_TRUE(yieldUntil([&] { return shownWindow(QStringLiteral("Mass update")) == nullptr; }));
         EXPECT_TRUE(closeBrowse());
