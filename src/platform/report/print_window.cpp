@@ -23,17 +23,6 @@
 
 namespace gig::platform {
 
-namespace {
-
-void addLabelledRow(QFormLayout *form, const QString &prompt, QWidget *control)
-{
-    auto *label = new QLabel(prompt, control->parentWidget());
-    labelControl(label, control);
-    form->addRow(label, control);
-}
-
-} // namespace
-
 PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidget *parent)
     : QDialog(parent)
 {
@@ -47,7 +36,7 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     m_printers->addItems(printerSystem().printerNames());
     if (options.pdf)
         m_printers->addItem(pdfEntry());
-    addLabelledRow(form, QStringLiteral("&Printer:"), m_printers);
+    form->addRow(newPrompt(QStringLiteral("&Printer:"), m_printers), m_printers);
 
     auto *fileRow = new QHBoxLayout;
     m_file = new QLineEdit(printer.outputFileName(), this);
@@ -59,16 +48,14 @@ PrintWindow::PrintWindow(const QPrinter &printer, const Options &options, QWidge
     m_browse->setAccessibleName(QStringLiteral("Choose the Output File"));
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
-    auto *fileLabel = new QLabel(QStringLiteral("Output &file:"), this);
-    labelControl(fileLabel, m_file);
-    form->addRow(fileLabel, fileRow);
+    form->addRow(newPrompt(QStringLiteral("Output &file:"), m_file), fileRow);
     form->setRowVisible(fileRow, options.pdf);
 
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("?COPIES"));
     m_copies->setRange(1, 999);
     m_copies->setValue(qMax(1, printer.copyCount()));
-    addLabelledRow(form, QStringLiteral("&Copies:"), m_copies);
+    form->addRow(newPrompt(QStringLiteral("&Copies:"), m_copies), m_copies);
 
     if (options.pageCount > 0) {
         auto *pages = new QGroupBox(QStringLiteral("Pages"), this);

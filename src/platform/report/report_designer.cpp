@@ -259,13 +259,6 @@ private:
     bool m_sizing = false;
 };
 
-QLabel *buddyLabel(const QString &text, QWidget *buddy)
-{
-    auto *label = new QLabel(text, buddy->parentWidget());
-    labelControl(label, buddy);
-    return label;
-}
-
 struct PaperSize {
     const char *name;
     int width;
@@ -814,7 +807,7 @@ void ReportDesigner::rebuildHeader()
         auto *line = new QHBoxLayout;
         line->addWidget(edit, 2);
         line->addWidget(status, 1);
-        form->addRow(buddyLabel(QLatin1String(row.label), edit), line);
+        form->addRow(newPrompt(QLatin1String(row.label), edit), line);
     }
 
     auto *pageRow = new QHBoxLayout;
@@ -829,7 +822,7 @@ void ReportDesigner::rebuildHeader()
         m_report.page.paperWidth = size.width;
         m_report.page.paperHeight = size.height;
     }));
-    pageRow->addWidget(buddyLabel(QStringLiteral("Paper"), paper));
+    pageRow->addWidget(newPrompt(QStringLiteral("Paper"), paper));
     pageRow->addWidget(paper);
     auto *landscape = new QCheckBox(QStringLiteral("&Landscape"), m_header);
     landscape->setObjectName(QStringLiteral("?LANDSCAPE"));
@@ -850,7 +843,7 @@ void ReportDesigner::rebuildHeader()
         box->setValue(m_report.page.*margin.member);
         const auto member = margin.member;
         connect(box, &QSpinBox::valueChanged, this, applied([this, box, member] { m_report.page.*member = box->value(); }));
-        pageRow->addWidget(buddyLabel(QLatin1String(margin.label), box));
+        pageRow->addWidget(newPrompt(QLatin1String(margin.label), box));
         pageRow->addWidget(box);
     }
     pageRow->addStretch();

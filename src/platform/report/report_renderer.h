@@ -49,8 +49,8 @@ public:
     bool compile(QString *errorText);
 
     // The whole run into *pages. False, with *errorText, when an expression does not compile
-    // or the source cannot be opened or read to its end; a stopped run answers true with cancelled() set and keeps
-    // the pages made so far.
+    // or the source cannot be opened or read to its end; a stopped run answers true with
+    // cancelled() set and keeps the pages made so far.
     bool run(RecordSource &source, PageDocument *pages, QString *errorText);
     bool cancelled() const { return m_cancelled; }
     qint64 records() const { return m_records; }

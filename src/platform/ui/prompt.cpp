@@ -20,6 +20,13 @@ void labelControl(QLabel *prompt, QWidget *control)
     control->setAccessibleName(spokenName(prompt->text()));
 }
 
+QLabel *newPrompt(const QString &text, QWidget *control)
+{
+    auto *prompt = new QLabel(text, control->parentWidget());
+    labelControl(prompt, control);
+    return prompt;
+}
+
 void changePrompt(QLabel *prompt, const QString &text)
 {
     prompt->setText(text);

@@ -14,6 +14,9 @@ QString spokenName(QString prompt);
 // control by it.
 void labelControl(QLabel *prompt, QWidget *control);
 
+// A new prompt of `text`, beside `control` in its parent, that labels it as labelControl() does.
+QLabel *newPrompt(const QString &text, QWidget *control);
+
 // Shows a new text in a prompt; the control it labels is named by it from then on.
 void changePrompt(QLabel *prompt, const QString &text);
 
