@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,6 +52,15 @@ QString fontCss(const ReportFont &font)
              font.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
              font.underline ? QStringLiteral("underline") : QStringLiteral("none"),
              cssColour(font.colour, QStringLiteral("#000000")));
+}
+
+// The way from `folder` (blank for the report's own, or the files folder) to `path`, both beside
+// the report.
+QString linkFrom(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty())
+        return path;
+    return path.startsWith(folder) ? path.mid(folder.size()) : QStringLiteral("../") + path;
 }
 
 // Moves every file under `from` to the same place under `to`, replacing files of the same name.
@@ -171,24 +182,52 @@ void HtmlGenerator::setDefaults()
     imagesSubdirectory = QStringLiteral("_Images");
 }
 
-QString HtmlGenerator::pageHtml(const PageDocument &pages, int page, const QString &baseName) const
+QString HtmlGenerator::filesFolder(const QString &mainFile) const
+{
+    return createSubdirectory ? QFileInfo(mainFile).completeBaseName() + filesSubdirectory + QLatin1Char('/')
+                              : QString();
+}
+
+QString HtmlGenerator::imagesFolder(const QString &mainFile) const
+{
+    return createSubdirectory ? QFileInfo(mainFile).completeBaseName() + imagesSubdirectory + QLatin1Char('/')
+                              : QString();
+}
+
+QString HtmlGenerator::pagePath(int page, const QString &mainFile) const
+{
+    if (page == 1)
+        return mainFile;
+    return filesFolder(mainFile) + QStringLiteral("%1_%2.html").arg(QFileInfo(mainFile).completeBaseName()).arg(page);
+}
+
+QString HtmlGenerator::pageListPath(const QString &mainFile) const
+{
+    return filesFolder(mainFile) + QFileInfo(mainFile).completeBaseName() + QStringLiteral("_pages.js");
+}
+
+QByteArray HtmlGenerator::pageListScript(int count, const QString &mainFile) const
+{
+    // Each entry's file is named from the files folder, where this script stands, and made whole
+    // against the script's own address, so that it leads to the same page from every page.
+    QByteArray script = "(function () {\n"
+                        "var list = document.getElementById(\"page\"), here = document.currentScript.src;\n[\n";
+    for (int page = 1; page <= count; ++page) {
+        script += QJsonDocument(QJsonArray{navPageText + QString::number(page),
+                                           linkFrom(filesFolder(mainFile), pagePath(page, mainFile))})
+                      .toJson(QJsonDocument::Compact);
+        script += page < count ? ",\n" : "\n";
+    }
+    script += "].forEach(function (p) { list.add(new Option(p[0], new URL(p[1], here).href)); });\n})();\n";
+    return script;
+}
+
+QString HtmlGenerator::pageHtml(const PageDocument &pages, int page, const QString &mainFile) const
 {
     const int count = int(pages.pages.size());
-    const QString filesDir = createSubdirectory ? baseName + filesSubdirectory + QLatin1Char('/')
-                                                : QString();
-    const QString imagesDir = createSubdirectory ? baseName + imagesSubdirectory + QLatin1Char('/')
-                                                 : QString();
-    // Links from page `page` to page `to`: page 1 is the main file, the others are in the
-    // files folder, so the way there depends on where this page is.
-    const auto link = [&](int to) {
-        const QString up = (page > 1 && createSubdirectory) ? QStringLiteral("../") : QString();
-        const QString into = (page > 1 && createSubdirectory) ? QString() : filesDir;
-        if (to == 1)
-            return up + baseName + QStringLiteral(".html");
-        return into + QStringLiteral("%1_%2.html").arg(baseName).arg(to);
-    };
-    const QString imagePath = (page > 1 && createSubdirectory) ? QStringLiteral("../") + imagesDir
-                                                               : imagesDir;
+    const QString here = page > 1 ? filesFolder(mainFile) : QString();
+    const auto link = [&](int to) { return linkFrom(here, pagePath(to, mainFile)); };
+    const QString imagePath = linkFrom(here, imagesFolder(mainFile));
     const auto navLink = [&](const QString &text, int to, bool enabled) {
         return enabled ? QStringLiteral("<a href=\"%1\">%2</a>").arg(link(to).toHtmlEscaped(),
                                                                     text.toHtmlEscaped())
@@ -212,14 +251,12 @@ QString HtmlGenerator::pageHtml(const PageDocument &pages, int page, const QStri
     html += QStringLiteral("</style>\n</head>\n<body>\n<div class=\"nav\">\n");
     html += navLink(navFirst, 1, page > 1) + navLink(navPrior, page - 1, page > 1)
         + navLink(navNext, page + 1, page < count) + navLink(navLast, count, page < count);
-    html += QStringLiteral("\n<select id=\"page\">\n<option value=\"\">%1</option>\n")
-                .arg(navPage0.toHtmlEscaped());
-    for (int p = 1; p <= count; ++p) {
-        html += QStringLiteral("<option value=\"%1\">%2%3</option>\n")
-                    .arg(link(p).toHtmlEscaped(), navPageText.toHtmlEscaped())
-                    .arg(p);
-    }
-    html += QStringLiteral("</select>\n<button type=\"button\" onclick=\"var s=document."
+    // The pages to choose from are written once, in a script every page loads, so that a page
+    // stays the same size however many pages the report has.
+    html += QStringLiteral("\n<select id=\"page\">\n<option value=\"\">%1</option>\n</select>\n"
+                           "<script src=\"%2\"></script>\n")
+                .arg(navPage0.toHtmlEscaped(), linkFrom(here, pageListPath(mainFile)).toHtmlEscaped());
+    html += QStringLiteral("<button type=\"button\" onclick=\"var s=document."
                            "getElementById('page');if(s.value)location.href=s.value;\">%1"
                            "</button>\n</div>\n")
                 .arg(navGoPage.toHtmlEscaped());
@@ -279,6 +316,7 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
 {
     const QFileInfo info(fileName);
     const QString baseName = info.completeBaseName();
+    const QString mainFile = info.fileName();
     StagingFolder::removeAbandoned(fileName);
     const StagingFolder staging(fileName);
     if (!staging.isValid()) {
@@ -286,8 +324,8 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         return false;
     }
     const QDir stage(staging.path());
-    const QString filesDir = createSubdirectory ? baseName + filesSubdirectory : QString();
-    const QString imagesDir = createSubdirectory ? baseName + imagesSubdirectory : QString();
+    const QString filesDir = filesFolder(mainFile);
+    const QString imagesDir = imagesFolder(mainFile);
     const auto save = [&](const QString &relative, const QByteArray &bytes) {
         if (!QFileInfo(relative).path().isEmpty())
             stage.mkpath(QFileInfo(relative).path());
@@ -305,16 +343,17 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         }
     }
     for (int page = 2; page <= int(pages.pages.size()); ++page) {
-        const QString name = QDir(filesDir).filePath(QStringLiteral("%1_%2.html").arg(baseName).arg(page));
-        if (!save(name, pageHtml(pages, page, baseName).toUtf8()))
+        if (!save(pagePath(page, mainFile), pageHtml(pages, page, mainFile).toUtf8()))
             return false;
         if (!pageDone(page - 1, int(pages.pages.size()))) {
             *errorText = QStringLiteral("The output was stopped.");
             return false;
         }
     }
-    const QString mainName = baseName + QStringLiteral(".html.part");
-    if (!pages.pages.empty() && !save(mainName, pageHtml(pages, 1, baseName).toUtf8()))
+    if (!pages.pages.empty() && !save(pageListPath(mainFile), pageListScript(int(pages.pages.size()), mainFile)))
+        return false;
+    const QString mainName = mainFile + QStringLiteral(".part");
+    if (!pages.pages.empty() && !save(mainName, pageHtml(pages, 1, mainFile).toUtf8()))
         return false;
     // The sub-folders first, the main file last, so that it appears only once all is there.
     const QString mainPart = stage.filePath(mainName);

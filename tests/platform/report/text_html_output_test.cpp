@@ -6,6 +6,7 @@
 #include "platform/report/text_generator.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -433,46 +434,122 @@ TEST(TextOutput, AStoppedOutputLeavesTheOlderFileAsItWas)
               QStringList{QStringLiteral("songs.txt")});
 }
 
+namespace {
+
+// The Select Page list every page of an HTML output loads: each entry's text and its file, named
+// from the folder of the script that holds the list.
+std::vector<std::pair<QString, QString>> pageListIn(const QString &script)
+{
+    std::vector<std::pair<QString, QString>> entries;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("^\\[\"([^\"]*)\",\"([^\"]*)\"\\],?$"), QRegularExpression::MultilineOption)
+            .globalMatch(script);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch entry = it.next();
+        entries.emplace_back(entry.captured(1), entry.captured(2));
+    }
+    return entries;
+}
+
+} // namespace
+
+// Saved under either name the save dialog offers, with its pages in their folder or beside it:
+// every link, image and entry of the page list of every page leads to a file that is there, the
+// entry of page n to page n.
 TEST(HtmlOutput, PagesLinkToEachOtherAndKeepImagesInTheirFolder)
 {
+    struct Case {
+        const char *name;
+        bool subdirectory;
+        QStringList written; // in "out"
+        QStringList pages;   // in order
+        const char *pageList;
+    };
+    const Case cases[] = {
+        {"list.html", true, {"list.html", "list_Files", "list_Images"},
+         {"list.html", "list_Files/list_2.html", "list_Files/list_3.html"}, "list_Files/list_pages.js"},
+        {"list.htm", true, {"list.htm", "list_Files", "list_Images"},
+         {"list.htm", "list_Files/list_2.html", "list_Files/list_3.html"}, "list_Files/list_pages.js"},
+        {"list.htm", false, {"image1.png", "list.htm", "list_2.html", "list_3.html", "list_pages.js"},
+         {"list.htm", "list_2.html", "list_3.html"}, "list_pages.js"},
+    };
     PageDocument pages = numberedPages(75);
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
     pages.images.push_back(image);
     pages.pages[1].items.push_back(PageImage{QRect(0, 0, 500, 500), 0});
     pages.pages[0].items.push_back(PageText{QRect(0, 0, 500, 200), QStringLiteral("<b>&"), 0, ReportAlign::Left, -1});
-    HtmlGenerator html;
-    html.setUp();
-    html.createSubdirectory = true;
-    html.outputFileName = QStringLiteral("out/list.html");
-    QDir().mkdir(QStringLiteral("out"));
-    QString error;
-    ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
-    EXPECT_TRUE(QFile::exists(QStringLiteral("out/list_Images/image1.png")));
-    EXPECT_EQ(QDir(QStringLiteral("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"list.html", "list_Files", "list_Images"}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.subdirectory ? " in folders" : " beside"));
+        QDir out(QStringLiteral("out"));
+        out.removeRecursively();
+        QDir().mkdir(out.path());
+        HtmlGenerator html;
+        html.setUp();
+        html.createSubdirectory = c.subdirectory;
+        html.outputFileName = out.filePath(QString::fromLatin1(c.name));
+        QString error;
+        ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
+        EXPECT_EQ(out.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), c.written);
 
-    const QString first = readText(QStringLiteral("out/list.html"));
-    EXPECT_TRUE(first.contains(QLatin1String("&lt;b&gt;&amp;")));
-    EXPECT_FALSE(first.contains(QLatin1String("<b>&")));
-    for (const char *nav : {">First<", ">Prior<", ">Next<", ">Last<", ">Select Page<", ">Page_3<", ">Load Page<"})
-        EXPECT_TRUE(first.contains(QLatin1String(nav))) << nav;
-    // Every link and image of every page names a file that is there.
-    const QRegularExpression reference(QStringLiteral("(?:href|src|value)=\"([^\"]+)\""));
-    for (const QString &page : {QStringLiteral("out/list.html"), QStringLiteral("out/list_Files/list_2.html"),
-                                QStringLiteral("out/list_Files/list_3.html")}) {
-        const QString content = readText(page);
-        ASSERT_FALSE(content.isEmpty()) << page.toStdString();
-        QRegularExpressionMatchIterator it = reference.globalMatch(content);
-        int links = 0;
-        while (it.hasNext()) {
-            const QString target = it.next().captured(1);
-            EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath(target)))
-                << page.toStdString() << " -> " << target.toStdString();
-            ++links;
+        const QString first = readText(out.filePath(c.pages.front()));
+        EXPECT_TRUE(first.contains(QLatin1String("&lt;b&gt;&amp;")));
+        EXPECT_FALSE(first.contains(QLatin1String("<b>&")));
+        for (const char *nav : {">First<", ">Prior<", ">Next<", ">Last<", ">Select Page<", ">Load Page<"})
+            EXPECT_TRUE(first.contains(QLatin1String(nav))) << nav;
+        const QRegularExpression reference(QStringLiteral("(?:href|src|value)=\"([^\"]+)\""));
+        for (const QString &page : c.pages) {
+            const QString content = readText(out.filePath(page));
+            ASSERT_FALSE(content.isEmpty()) << page.toStdString();
+            const QDir from = QFileInfo(out.filePath(page)).dir();
+            QRegularExpressionMatchIterator it = reference.globalMatch(content);
+            QStringList targets;
+            while (it.hasNext()) {
+                const QString target = it.next().captured(1);
+                targets << QFileInfo(from.filePath(target)).canonicalFilePath();
+                EXPECT_TRUE(QFileInfo::exists(from.filePath(target))) << page.toStdString() << " -> " << target.toStdString();
+            }
+            EXPECT_TRUE(targets.contains(QFileInfo(out.filePath(QString::fromLatin1(c.pageList))).canonicalFilePath()))
+                << page.toStdString();
         }
-        EXPECT_GE(links, 5);
+
+        const QString pageList = out.filePath(QString::fromLatin1(c.pageList));
+        const auto entries = pageListIn(readText(pageList));
+        ASSERT_EQ(entries.size(), std::size_t(c.pages.size()));
+        for (std::size_t page = 0; page < entries.size(); ++page) {
+            EXPECT_EQ(entries[page].first, QStringLiteral("Page_%1").arg(page + 1));
+            EXPECT_EQ(QFileInfo(QFileInfo(pageList).dir().filePath(entries[page].second)).canonicalFilePath(),
+                      QFileInfo(out.filePath(c.pages[qsizetype(page)])).canonicalFilePath())
+                << entries[page].second.toStdString();
+        }
     }
+}
+
+// The list of pages is written once, not on every page: a page is the same size however many
+// pages its report has, and ten times the pages take about ten times the bytes.
+TEST(HtmlOutput, TenTimesThePagesTakeAboutTenTimesTheBytes)
+{
+    const auto write = [](int pages, const QString &folder) {
+        HtmlGenerator html;
+        html.setUp();
+        html.createSubdirectory = true;
+        QDir().mkdir(folder);
+        html.outputFileName = QDir(folder).filePath(QStringLiteral("list.html"));
+        QString error;
+        EXPECT_TRUE(html.convert(numberedPages(36 * pages), &error)) << error.toStdString();
+        qint64 bytes = 0;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            bytes += it.nextFileInfo().size();
+        return bytes;
+    };
+    const qint64 ten = write(10, QStringLiteral("ten"));
+    const qint64 hundred = write(100, QStringLiteral("hundred"));
+    ASSERT_GT(ten, 0);
+    // Page 1 differs by the digits of the last page's number alone.
+    EXPECT_LE(std::abs(QFileInfo(QStringLiteral("hundred/list.html")).size() - QFileInfo(QStringLiteral("ten/list.html")).size()),
+              16);
+    EXPECT_LE(hundred, 12 * ten) << hundred << " bytes against " << ten;
 }
 
 // Written over a longer run, the report's folders hold this run alone: its own pages and images
@@ -498,7 +575,7 @@ TEST(HtmlOutput, RewritingClearsTheReportsOwnEarlierPagesAndImages)
 
     ASSERT_TRUE(html.convert(numberedPages(40), &error)) << error.toStdString();
     EXPECT_EQ(QDir(QStringLiteral("list_Files")).entryList(QDir::Files),
-              (QStringList{"list_2.html", "list_5.html.bak", "list_x.html", "notes.txt"}));
+              (QStringList{"list_2.html", "list_5.html.bak", "list_pages.js", "list_x.html", "notes.txt"}));
     EXPECT_TRUE(QDir(QStringLiteral("list_Images")).entryList(QDir::Files).isEmpty());
 }
 
