@@ -22,6 +22,7 @@ struct ReportFigures {
     double outputMs = 0; // writing the output file
     long peakKb = 0;
     double pauseMs = 0; // the longest the windows went unanswered while the output was written
+    long long bytes = 0; // of the output written, all its files together
 };
 
 // The longest the windows go unanswered while an output is written: the program lets them
@@ -45,9 +46,9 @@ private:
 };
 
 // The line a run in its own process prints.
-inline void printReportFigures(std::size_t pages, double renderMs, double outputMs, double pauseMs)
+inline void printReportFigures(std::size_t pages, double renderMs, double outputMs, double pauseMs, long long bytes = 0)
 {
-    std::printf("%zu %.1f %.1f %ld %.1f\n", pages, renderMs, outputMs, peakKilobytes(), pauseMs);
+    std::printf("%zu %.1f %.1f %ld %.1f %lld\n", pages, renderMs, outputMs, peakKilobytes(), pauseMs, bytes);
 }
 
 // Runs `program --once records [output]` and reads the line it printed; a run that fails ends
@@ -62,11 +63,12 @@ inline ReportFigures runReportChild(const QString &program, int records, const Q
     child.start(program, arguments);
     child.waitForFinished(-1);
     const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 5) {
+    if (parts.size() != 6) {
         std::fprintf(stderr, "a run of %d records failed\n", records);
         std::exit(1);
     }
-    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong(), parts[4].toDouble()};
+    return {parts[0].toLong(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toLong(), parts[4].toDouble(),
+            parts[5].toLongLong()};
 }
 
 // The median of the runs of one size, figure by figure.
@@ -79,7 +81,7 @@ inline ReportFigures medianFigures(const std::vector<ReportFigures> &runs)
         return median(values);
     };
     return {runs.front().pages, middle(&ReportFigures::renderMs), middle(&ReportFigures::outputMs),
-            long(middle(&ReportFigures::peakKb)), middle(&ReportFigures::pauseMs)};
+            long(middle(&ReportFigures::peakKb)), middle(&ReportFigures::pauseMs), runs.front().bytes};
 }
 
 } // namespace gig::bench

@@ -1,11 +1,11 @@
-// The song-list sample report run to PDF and to text as the program runs it: its data feed
-// reading the song list's data file in the report's order (+UPPER(Son:Title)), the pages
+// The song-list sample report run to PDF, to text and to HTML as the program runs it: its data
+// feed reading the song list's data file in the report's order (+UPPER(Son:Title)), the pages
 // rendered, the output written. For each output, 100,000 songs against 10,000 (target: at most 12
-// times the time, the peak memory within 25 MB), then 1,000,000 songs once, whose peak memory is
-// set beside that of 100,000 (target: flat, the same give or take a little), and whose longest
-// pause while the output is written (the windows unanswered) is shown for each output (target:
-// within a quarter of a second). Every run is a process of its own, so that its peak memory is
-// its own; the two smaller sizes take turns and their medians count.
+// times the time and the bytes written, the peak memory within 25 MB), then 1,000,000 songs once,
+// whose peak memory is set beside that of 100,000 (target: flat, the same give or take a little),
+// and whose longest pause while the output is written (the windows unanswered) is shown for each
+// output (target: within a quarter of a second). Every run is a process of its own, so that its
+// peak memory is its own; the two smaller sizes take turns and their medians count.
 // Usage: song_report_bench [songs of the cut [rounds [songs of the large run, 0 for none]]]
 #include "report_run_figures.h"
 #include "dictionary/dictionary.h"
@@ -15,6 +15,7 @@
 
 #include "platform/data/file_manager.h"
 #include "platform/data/record_names.h"
+#include "platform/report/html_generator.h"
 #include "platform/report/pdf_generator.h"
 #include "platform/report/text_generator.h"
 #include "platform/report/report_renderer.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -57,16 +59,31 @@ void fillSongs(int songs)
                       });
 }
 
-// The output a run writes: "pdf" or "text".
+// The output a run writes: "pdf", "text" or "html", the last with its pages in their folder as
+// the report procedures write it.
 std::unique_ptr<platform::OutputGenerator> generatorFor(const QString &output)
 {
     if (output == QLatin1String("text"))
         return std::make_unique<platform::TextGenerator>();
+    if (output == QLatin1String("html")) {
+        auto html = std::make_unique<platform::HtmlGenerator>();
+        html->onSetUp = [html = html.get()](platform::OutputGenerator &) { html->createSubdirectory = true; };
+        return html;
+    }
     return std::make_unique<platform::PdfGenerator>();
 }
 
-// One run in this process over a new data folder: prints "pages renderMs outputMs peakKB", the
-// filling of the data file left out of the times.
+long long bytesUnder(const QString &folder)
+{
+    long long bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += it.nextFileInfo().size();
+    return bytes;
+}
+
+// One run in this process over a new data folder: prints "pages renderMs outputMs peakKB pauseMs
+// bytes", the filling of the data file left out of the times.
 int runOnce(int songs, const QString &output)
 {
     QTemporaryDir folder;
@@ -97,7 +114,9 @@ int runOnce(int songs, const QString &output)
         const double renderMs = double(clock.nsecsElapsed()) / 1e6;
         const std::unique_ptr<platform::OutputGenerator> generator = generatorFor(output);
         generator->setUp();
-        generator->outputFileName = QDir(folder.path()).filePath(QStringLiteral("songs"));
+        const QString outputFolder = QDir(folder.path()).filePath(QStringLiteral("output"));
+        QDir().mkdir(outputFolder);
+        generator->outputFileName = QDir(outputFolder).filePath(QStringLiteral("songs"));
         bench::LongestPause pause;
         generator->progress = [&pause](int, int) { return pause.turn(); };
         clock.restart();
@@ -108,7 +127,7 @@ int runOnce(int songs, const QString &output)
         const double outputMs = double(clock.nsecsElapsed()) / 1e6;
         const double pauseMs = pause.longestMs();
         file.close();
-        bench::printReportFigures(pages.pages.size(), renderMs, outputMs, pauseMs);
+        bench::printReportFigures(pages.pages.size(), renderMs, outputMs, pauseMs, bytesUnder(outputFolder));
         result = 0;
     });
     return result;
@@ -116,8 +135,8 @@ int runOnce(int songs, const QString &output)
 
 void row(const char *output, int songs, const bench::ReportFigures &f)
 {
-    std::printf("%-6s  %9d  %6ld  %9.1f  %9.1f  %9.1f  %7.1f  %8.1f\n", output, songs, f.pages, f.renderMs, f.outputMs,
-                f.renderMs + f.outputMs, double(f.peakKb) / 1024.0, f.pauseMs);
+    std::printf("%-6s  %9d  %6ld  %9.1f  %9.1f  %9.1f  %7.1f  %8.1f  %9.1f\n", output, songs, f.pages, f.renderMs, f.outputMs,
+                f.renderMs + f.outputMs, double(f.peakKb) / 1024.0, f.pauseMs, double(f.bytes) / (1024.0 * 1024.0));
 }
 
 } // namespace
@@ -134,8 +153,8 @@ int main(int argc, char **argv)
     const int large = arguments.size() > 3 ? arguments[3].toInt() : 1'000'000;
     const QString program = app.applicationFilePath();
 
-    std::printf("output      songs   pages  render ms  output ms   total ms  peak MB  pause ms\n");
-    for (const char *output : {"pdf", "text"}) {
+    std::printf("output      songs   pages  render ms  output ms   total ms  peak MB  pause ms   output MB\n");
+    for (const char *output : {"pdf", "text", "html"}) {
         std::vector<bench::ReportFigures> smallRuns;
         std::vector<bench::ReportFigures> tenfoldRuns;
         for (int round = 0; round < rounds; ++round) {
@@ -148,6 +167,7 @@ int main(int argc, char **argv)
         row(output, cut * 10, tenfold);
         std::printf("%s time:   %.2fx the cut's (target at most 12x)\n", output,
                     (tenfold.renderMs + tenfold.outputMs) / (small.renderMs + small.outputMs));
+        std::printf("%s bytes:  %.2fx the cut's (target at most 12x)\n", output, double(tenfold.bytes) / double(small.bytes));
         std::printf("%s memory: %d songs peak %.1f MB above %d (target: within 25 MB)\n", output, cut * 10,
                     double(tenfold.peakKb - small.peakKb) / 1024.0, cut);
         if (large > 0) {
