@@ -1,15 +1,19 @@
 #include "report_test_support.h"
 
+#include "dictionary/tables.h"
 #include "reports/report_procedures.h"
 #include "reports/report_prompts.h"
 #include "reports/report_types.h"
 #include "reports/sample_reports.h"
+#include "reports/table_report.h"
 
+#include "platform/data/transaction.h"
 #include "platform/report/default_printer.h"
 #include "platform/report/print_window.h"
 #include "platform/report/report_progress.h"
 #include "platform/report/rb_settings.h"
 #include "platform/report/report_file.h"
+#include "platform/report/report_renderer.h"
 #include "platform/report/report_structure.h"
 
 #include <QAbstractButton>
@@ -22,6 +26,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -313,6 +318,90 @@ TEST_F(ReportProcedureTest, AFilterOrOrderThatDoesNotCompileStopsTheRun)
         EXPECT_TRUE(m_messages->shown().last().text.contains(QStringLiteral("Son:NoSuchField")));
         EXPECT_EQ(shownWindow(kSaveTitle), nullptr);
     });
+}
+
+// The songs' records as a report reads them, from a file damaged once the report has opened it:
+// the page of its table that holds `marker` overwritten, and the file's change counter moved on
+// as another program's write moves it, so that the walk reads the file's pages afresh.
+class DamagedOnceOpened : public TableReport {
+public:
+    DamagedOnceOpened(platform::FileManager &file, QByteArray marker) : TableReport(file), m_marker(std::move(marker)) {}
+
+    bool open(QString *errorText) override
+    {
+        if (!TableReport::open(errorText))
+            return false;
+        damage();
+        return true;
+    }
+
+private:
+    void damage() const
+    {
+        QFile data(tableDef(Table::Songlist).filePath());
+        ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+        const QByteArray bytes = data.readAll();
+        const qsizetype at = bytes.indexOf(m_marker);
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(bytes.indexOf(m_marker, at + 1), -1) << "the marker stands in one record";
+        const int pageSize = qFromBigEndian<quint16>(bytes.constData() + 16);
+        ASSERT_TRUE(data.seek(at / pageSize * pageSize));
+        ASSERT_EQ(data.write(QByteArray(pageSize, '\xff')), pageSize);
+        char counter[4];
+        qToBigEndian(qFromBigEndian<quint32>(bytes.constData() + 24) + 1, counter);
+        ASSERT_TRUE(data.seek(24));
+        ASSERT_EQ(data.write(counter, 4), 4);
+    }
+
+    QByteArray m_marker;
+};
+
+// A report whose records cannot all be read fails with the reason and prints none of them: the
+// songs read before the damage would pass for the whole list. When the damage lies where the
+// first song is, the reason stands alone: no records were read, but not because none passed.
+TEST_F(ReportProcedureTest, ARunOverRecordsThatCannotAllBeReadFailsWithTheReason)
+{
+    const QByteArray marker = QByteArrayLiteral("the page of this song is damaged");
+    const struct {
+        const char *what;
+        int damaged; // the song on the damaged page, of 300 in the report's order
+        bool someRead;
+    } cases[] = {{"after the first songs", 200, true}, {"at the first song", 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(tableDef(Table::Songlist).filePath());
+        run([&] {
+            platform::FileManager &file = access(Table::Songlist);
+            ASSERT_EQ(file.open(), platform::Level::Ok);
+            {
+                platform::Transaction all(file);
+                for (int song = 1; song <= 300; ++song) {
+                    file.buffer().clear();
+                    file.buffer().set(u"Son:Title", QStringLiteral("Song %1").arg(song, 3, 10, QLatin1Char('0')));
+                    file.buffer().set(u"Son:Notes", QString::fromLatin1(song == c.damaged ? marker : QByteArray()));
+                    ASSERT_EQ(file.insert(), platform::Level::Ok);
+                }
+                ASSERT_EQ(all.commit(), platform::Level::Ok);
+            }
+            DamagedOnceOpened songs(file, marker);
+            songs.reportName = QStringLiteral("Song List");
+            songs.order = QStringLiteral("+UPPER(Son:Title)");
+            platform::ReportStructure report;
+            platform::ReportControl line;
+            line.text = QStringLiteral("a song");
+            line.rect = QRect(0, 0, 1500, 200);
+            report.detail.controls = {line};
+            platform::ReportRenderer renderer(report);
+            platform::PageDocument pages;
+            QString error;
+            EXPECT_FALSE(renderer.run(songs, &pages, &error));
+            EXPECT_TRUE(error.contains(u"malformed")) << error.toStdString();
+            EXPECT_TRUE(pages.pages.empty());
+            EXPECT_EQ(songs.recordCounter() > 0, c.someRead) << songs.recordCounter();
+            file.close();
+        });
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u" / ").toStdString();
+    }
 }
 
 // A field that cannot be computed is not passed over in silence: before the output the user hears
