@@ -138,6 +138,39 @@ TEST(TextOutput, EachBandIsALineAndABoxThatHoldsItsPictureOnPaperHoldsItHere)
     EXPECT_EQ(titles, (QStringList{"Angie", "Layla", "Tulsa Time", "Wonderwall", "Yesterday", longest}));
 }
 
+// Bands that stand closer than a text line still take a line each, so the text of a full page
+// runs lower than its paper: the footer stands below the fullest page's last line, with the
+// blank lines its room on paper gives above it (two here: it stands 500 units, three whole lines,
+// below the last band's top), and on that line of every page.
+TEST(TextOutput, TheFooterStandsBelowTheFullestPageWithItsBlankLinesAbove)
+{
+    const auto page = [](int records) {
+        Page page;
+        for (int i = 0; i < records; ++i) {
+            page.bandStarts.push_back(page.items.size());
+            page.items.push_back(PageText{QRect(0, 100 * i, 1000, 100), QStringLiteral("Song %1").arg(i + 1), 0,
+                                          ReportAlign::Left, -1});
+        }
+        page.bandStarts.push_back(page.items.size());
+        page.footStart = page.items.size();
+        page.items.push_back(PageText{QRect(0, 2400, 1000, 100), QStringLiteral("Footer"), 0,
+                                      ReportAlign::Left, -1});
+        return page;
+    };
+    PageDocument pages;
+    pages.fonts.push_back(ReportFont());
+    pages.pages = {page(20), page(1)};
+    TextGenerator text;
+    text.setUp();
+    text.columnWidth = 100;
+    QString fullest;
+    for (int song = 1; song <= 20; ++song)
+        fullest += QStringLiteral("Song %1\n").arg(song);
+    const QString expected = fullest + QStringLiteral("\n\nFooter\n\f") + QStringLiteral("Song 1\n") + QString(21, u'\n')
+                             + QStringLiteral("Footer\n");
+    EXPECT_EQ(text.render(pages).toStdString(), expected.toStdString());
+}
+
 // The boxes of one band that stand beside each other print on one line, the lower one a little
 // lower than its neighbour too (a sideways drag that slipped); a band's second line of boxes,
 // and the next band, however close, print on lines of their own, on pages held in memory and on
@@ -412,26 +445,46 @@ TEST(TextOutput, AFilePerPageThatCannotBeWrittenFailsTheRunNamingIt)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("out/songs_3.txt")));
 }
 
-// Stopped after its first pages were written, the output leaves an older file of its name as it
-// was, and nothing beside it.
-TEST(TextOutput, AStoppedOutputLeavesTheOlderFileAsItWas)
+// Stopped while it lays its pages out (before it writes any) or after its second page, the output
+// says it was stopped. In one file it leaves an older file of its name as it was, and nothing
+// beside it; with a file per page, the pages saved before the stop stay, and none other.
+TEST(TextOutput, AStoppedOutputSaysSoAndLeavesTheOlderFileAsItWas)
 {
-    QDir().mkdir(QStringLiteral("out"));
-    {
-        QFile older(QStringLiteral("out/songs.txt"));
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("older\n");
+    const struct {
+        const char *what;
+        bool filePerPage;
+        int stopAt; // pages written when Stop is pressed: 0 while the pages are laid out
+        QStringList left;
+    } cases[] = {
+        {"one file, during layout", false, 0, {"songs.txt"}},
+        {"one file, after page 2", false, 2, {"songs.txt"}},
+        {"a file per page, during layout", true, 0, {"songs.txt"}},
+        {"a file per page, after page 2", true, 2, {"songs.txt", "songs_1.txt", "songs_2.txt"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QStringLiteral("out")).removeRecursively();
+        QDir().mkdir(QStringLiteral("out"));
+        {
+            QFile older(QStringLiteral("out/songs.txt"));
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("older\n");
+        }
+        TextGenerator text;
+        text.setUp();
+        text.pagesAsDifferentFile = c.filePerPage;
+        text.outputFileName = QStringLiteral("out/songs.txt");
+        text.progress = [&c](int done, int) { return done != c.stopAt; };
+        QString error;
+        EXPECT_FALSE(text.convert(numberedPages(75), &error));
+        EXPECT_EQ(error.toStdString(), "The output was stopped.");
+        EXPECT_EQ(readText(QStringLiteral("out/songs.txt")), QStringLiteral("older\n"));
+        EXPECT_EQ(QDir(QStringLiteral("out"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+                      .join(u' ')
+                      .toStdString(),
+                  c.left.join(u' ').toStdString());
     }
-    TextGenerator text;
-    text.setUp();
-    text.outputFileName = QStringLiteral("out/songs.txt");
-    text.progress = [](int done, int) { return done < 2; };
-    QString error;
-    EXPECT_FALSE(text.convert(numberedPages(75), &error));
-    EXPECT_EQ(error, QStringLiteral("The output was stopped."));
-    EXPECT_EQ(readText(QStringLiteral("out/songs.txt")), QStringLiteral("older\n"));
-    EXPECT_EQ(QDir(QStringLiteral("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("songs.txt")});
 }
 
 namespace {
