@@ -92,13 +92,17 @@ TEST_F(SavedFilterTest, TheDefaultMarkTogglesMovesAndStaysWithItsOwner)
         ASSERT_TRUE(files.save(kSongs, 12, QStringLiteral("B"), QStringLiteral("1"), true));
         ASSERT_TRUE(files.save(kCustom, 12, QStringLiteral("C"), QStringLiteral("1"), true));
         EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A", "B*"}));
+        // Saved as the default while another is, a filter takes the mark over: the owner keeps
+        // one default, which a toggle below clears for good.
+        ASSERT_TRUE(files.save(kSongs, 12, QStringLiteral("D"), QStringLiteral("1"), true));
+        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A", "B", "D*"}));
 
         const QString a = idOf(files, kSongs, QStringLiteral("A"));
         const QString b = idOf(files, kSongs, QStringLiteral("B"));
         EXPECT_TRUE(files.toggleDefault(kSongs, 12, a));
-        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A*", "B"}));
+        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A*", "B", "D"}));
         EXPECT_TRUE(files.toggleDefault(kSongs, 12, a));
-        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A", "B"}));
+        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A", "B", "D"}));
         EXPECT_TRUE(files.defaultId(kSongs, 12).isEmpty());
         EXPECT_TRUE(files.toggleDefault(kSongs, 12, b));
         EXPECT_EQ(files.defaultId(kSongs, 12), b);
@@ -106,7 +110,7 @@ TEST_F(SavedFilterTest, TheDefaultMarkTogglesMovesAndStaysWithItsOwner)
 
         // Deleting the default leaves no default filter to be found.
         EXPECT_TRUE(files.remove(b));
-        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A"}));
+        EXPECT_EQ(names(files.list(kSongs, 12)), QStringList({"A", "D"}));
         QString name, text;
         EXPECT_FALSE(files.read(files.defaultId(kSongs, 12), name, text));
         EXPECT_FALSE(files.remove(b));
