@@ -652,6 +652,29 @@ TEST_F(MassUpdateTest, ASetsFileLargerThanItsBoundIsSetAsideAndNoSetListed)
     EXPECT_TRUE(setAsideWhole(QStringLiteral("massupdate.ini"), oversized, shownTexts()));
 }
 
+// Every occurrence, found case-blind, is replaced once and the scan goes on after the text put in
+// its place, so a replacement that holds what is sought neither loops nor is replaced again; the
+// result is cut to what the grid holds.
+TEST(MassUpdateReplaceText, ReplacesEachOccurrenceOnceAndGoesOnAfterIt)
+{
+    const struct {
+        QString text, find, replace, result;
+    } cases[] = {
+        {QStringLiteral("a,b,c"), QStringLiteral(","), QStringLiteral(",,"), QStringLiteral("a,,b,,c")},
+        {QStringLiteral("100% of 50%"), QStringLiteral("%"), QStringLiteral("%25"), QStringLiteral("100%25 of 50%25")},
+        {QStringLiteral("Sub(Son:Title;1;2)"), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("Sub(Son:Title,1,2)")},
+        {QStringLiteral("x%2Cy%2cz"), QStringLiteral("%2C"), QStringLiteral(","), QStringLiteral("x,y,z")},
+        {QStringLiteral("AbabAB"), QStringLiteral("ab"), QString(), QString()},
+        {QStringLiteral("abc"), QString(), QStringLiteral("x"), QStringLiteral("abc")},
+        {QString(200, u','), QStringLiteral(","), QStringLiteral(",,"), QString(system::MassUpdateClass::MaxText, u',')},
+    };
+    for (const auto &c : cases) {
+        const DeadlineWatch watch("replacing \"" + c.find.toStdString() + "\" in \"" + c.text.toStdString() + "\"");
+        EXPECT_EQ(system::MassUpdateClass::replaceText(c.text, c.find, c.replace), c.result)
+            << c.text.toStdString() << " / " << c.find.toStdString() << " / " << c.replace.toStdString();
+    }
+}
+
 TEST_F(MassUpdateTest, LanguagesFallBackToDefault)
 {
     run([] { addSongs({{"One", "A"}}); });
