@@ -5,6 +5,7 @@
 #include "platform/data/view.h"
 #include "platform/ui/win_alert.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -613,6 +614,23 @@ TEST_F(FormTest, CalendarTakesTheHighlightedDayOnExitAndNothingWhenClosed)
         ASSERT_TRUE(calendar);
         days = calendar->findChild<QCalendarWidget *>();
         EXPECT_EQ(days->selectedDate(), QDate(2026, 12, 14)); // opens on the field's date
+        // Each arrow turns the month the way a screen reader names it.
+        const auto arrow = [calendar](const QString &name) {
+            for (QAbstractButton *button : calendar->findChildren<QAbstractButton *>()) {
+                if (button->accessibleName() == name)
+                    return button;
+            }
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        const auto monthShown = [days] { return QDate(days->yearShown(), days->monthShown(), 1); };
+        for (const auto &[name, month] : {std::pair{QStringLiteral("Previous Month"), QDate(2026, 11, 1)},
+                                          std::pair{QStringLiteral("Next Month"), QDate(2026, 12, 1)},
+                                          std::pair{QStringLiteral("Next Month"), QDate(2027, 1, 1)}}) {
+            QAbstractButton *button = arrow(name);
+            ASSERT_TRUE(button) << name.toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(monthShown(), month) << name.toStdString();
+        }
         days->setSelectedDate(QDate(2027, 1, 1));
         calendar->close();
         settle();
