@@ -205,7 +205,9 @@ TEST(PrintedListStrips, EachStripTakesTheColumnsTheListsRuleGivesIt)
     }
 }
 
-TEST_F(PrintedListTest, TheTitleStandsWholeAboveTheHeadingBoxInPortraitAndLandscape)
+// The title stands whole above the heading box, and each heading over its values, from the same
+// x to the same right edge, in portrait and in landscape.
+TEST_F(PrintedListTest, TheTitleStandsAboveTheHeadingBoxAndEachHeadingOverItsValues)
 {
     const struct {
         const char *format;
@@ -242,6 +244,13 @@ TEST_F(PrintedListTest, TheTitleStandsWholeAboveTheHeadingBoxInPortraitAndLandsc
         EXPECT_GE(title.rect.height(), QFontMetricsF(platform::reportQFont(pages.fonts[std::size_t(title.font)])).height())
             << c.format;
         EXPECT_GT(headingBox->top(), title.rect.bottom()) << c.format;
+        for (const auto &[heading, value] : {std::pair{"Title", "Blue Moon"}, std::pair{"Artist", "Ann"}}) {
+            ASSERT_TRUE(texts.count(QLatin1String(heading)) && texts.count(QLatin1String(value))) << heading;
+            const QRect over = texts.at(QLatin1String(heading)).rect;
+            const QRect under = texts.at(QLatin1String(value)).rect;
+            EXPECT_EQ(over.left(), under.left()) << c.format << " " << heading;
+            EXPECT_EQ(over.right(), under.right()) << c.format << " " << heading;
+        }
     }
 }
 
