@@ -6,7 +6,7 @@
 #include "platform/threads/yield_pacer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -199,6 +199,8 @@ TEST(ThreadManager, YieldLetsOtherThreadsRun)
     EXPECT_EQ(order, "ABqABAB");
 }
 
+// A loop that only ticks its pacer gives the other threads their turns: it spins until the test's
+// thread has had two, which it never would if the pacer did not yield.
 TEST(ThreadManager, PacedLoopLetsOtherThreadsRun)
 {
     int turnsSeenByLoop = -1;
@@ -208,9 +210,8 @@ TEST(ThreadManager, PacedLoopLetsOtherThreadsRun)
         threads().start(
             [&] {
                 YieldPacer pacer(2);
-                QElapsedTimer busy;
-                busy.start();
-                while (busy.elapsed() < 40)
+                const QDeadlineTimer deadline(gig::test::WaitLimit);
+                while (turns < 2 && !deadline.hasExpired())
                     pacer.tick();
                 turnsSeenByLoop = turns;
                 loopDone = true;
