@@ -15,6 +15,7 @@
 #include "platform/ui/window_event.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -415,6 +416,9 @@ void ReportDesigner::post(int command)
 
 void ReportDesigner::handle(int command)
 {
+    // A save or a close takes first what stands in the entry still being typed in.
+    if (command == SaveCommand || command == SaveAsCommand || command == CloseCommand)
+        takeTyping();
     switch (command) {
     case SaveCommand: save(); break;
     case SaveAsCommand: saveAs(); break;
@@ -427,6 +431,16 @@ void ReportDesigner::handle(int command)
         break;
     default: break;
     }
+}
+
+void ReportDesigner::takeTyping()
+{
+    // An entry's text goes into the report as the entry is left: it is left, and given the focus back.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    focus->clearFocus();
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportDesigner::requestClose()

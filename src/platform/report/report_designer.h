@@ -106,6 +106,8 @@ private:
     // Qt event handler: the handler posts it.
     void post(int command);
     void handle(int command);
+    // What the focused entry holds is taken into the report, as leaving the entry would.
+    void takeTyping();
     // A change made from the header or the sheet, as one step of undo.
     std::function<void()> applied(std::function<void()> change);
     QLineEdit *checkedEdit(const QString &text, const char *name, QLabel *status,

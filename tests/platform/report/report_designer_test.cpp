@@ -17,7 +17,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 using namespace gig::platform;
 using namespace gig::test;
@@ -289,6 +291,68 @@ TEST(ReportDesigner, SavingAFilterOrOrderThatDoesNotCompileNamesItAndAsks)
             child<QAction>(designer, "?CLOSE")->trigger();
             ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
             QFile::remove(QStringLiteral("REPORTS/songs.json"));
+        }
+    });
+}
+
+// What stands in the entry still being typed in is the report's at a save and before the
+// question about unsaved changes: Ctrl+S writes it, and Esc or the close box ask about it first.
+TEST(ReportDesigner, TextStillBeingTypedIsSavedAndAskedAboutAtClosing)
+{
+    const struct {
+        const char *entry;
+        const char *text;
+        QString ReportStructure::*part;
+        const char *how;
+        std::function<void(ReportDesigner *, QLineEdit *)> act;
+        bool asked; // whether closing asks to save the changes (answered Yes)
+    } cases[] = {
+        {"?FILTER", "Son:Genre = 'Rock'", &ReportStructure::filter, "Ctrl+S",
+         [](ReportDesigner *, QLineEdit *edit) { QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier); }, false},
+        {"?REPORTNAME", "Ballads", &ReportStructure::name, "Esc",
+         [](ReportDesigner *, QLineEdit *edit) { QTest::keyClick(edit, Qt::Key_Escape); }, true},
+        {"?ORDER", "-Son:Genre", &ReportStructure::order, "the close box",
+         [](ReportDesigner *designer, QLineEdit *) { designer->close(); }, true},
+    };
+    threads().runMainThread([&cases] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.entry) + " and " + c.how);
+            QDir().mkdir(QStringLiteral("REPORTS"));
+            const NameScope names = songNames();
+            ReportStructure report;
+            report.type = QStringLiteral("SongListRpt");
+            report.name = QStringLiteral("Songs");
+            QString fileName = QStringLiteral("REPORTS/songs.json");
+            ASSERT_TRUE(ReportFile::save(fileName, report, nullptr));
+            std::optional<bool> saved;
+            threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
+                            QStringLiteral("SongListRpt"), 50000);
+            ReportDesigner *designer = awaitDesigner();
+            ASSERT_TRUE(designer);
+            ASSERT_TRUE(yieldUntil([&] { return designer->isActiveWindow(); }));
+            auto *edit = child<QLineEdit>(designer, c.entry);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QLatin1String(c.text));
+            settle();
+
+            c.act(designer, edit);
+            if (c.asked) {
+                QMessageBox *asked = awaitShown<QMessageBox>();
+                ASSERT_TRUE(asked) << "closed without asking";
+                EXPECT_TRUE(asked->text().startsWith(QLatin1String("Save the changes"))) << asked->text().toStdString();
+                asked->button(QMessageBox::Yes)->click();
+            } else {
+                ASSERT_TRUE(yieldUntil([&] { return designer->wasSaved(); }));
+                EXPECT_FALSE(designer->windowTitle().endsWith(QLatin1String(" *")));
+                EXPECT_TRUE(edit->hasFocus());
+                child<QAction>(designer, "?CLOSE")->trigger();
+            }
+            ASSERT_TRUE(yieldUntil([&] { return saved.has_value(); }));
+            ReportStructure loaded;
+            ASSERT_TRUE(ReportFile::load(fileName, &loaded, nullptr));
+            EXPECT_EQ(loaded.*c.part, QLatin1String(c.text));
+            QFile::remove(fileName);
         }
     });
 }
