@@ -43,6 +43,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -321,6 +322,9 @@ ReportDesigner::ReportDesigner(const ReportStructure &report, const QString &fil
 
     auto *tools = new QToolBar(this);
     layout->addWidget(tools);
+    // The tool bar's own button, which shows the tools a narrow window has no room for.
+    if (auto *more = tools->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More tools"));
     const struct {
         const char *text;
         const char *name;

@@ -4,6 +4,7 @@
 #include "window_test_helpers.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,13 @@ TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
         expectNamedLists(designer, {{QStringLiteral("?FIELDS"), QStringLiteral("Fields")}});
         expectNamedControls(designer);
         expectNamedButtons(designer);
+        // A screen reader lists every button of the tool bar, the one that shows the tools a
+        // narrow window has no room for too, hidden as it is.
+        QAccessibleInterface *tools = QAccessible::queryAccessibleInterface(designer->findChild<QToolBar *>());
+        ASSERT_TRUE(tools);
+        ASSERT_GT(tools->childCount(), 0);
+        for (int i = 0; i < tools->childCount(); ++i)
+            EXPECT_FALSE(tools->child(i)->text(QAccessible::Name).trimmed().isEmpty()) << "tool bar button " << i;
 
         auto *fields = child<QTreeWidget>(designer, "?FIELDS");
         const QList<QTreeWidgetItem *> found = fields->findItems(QStringLiteral("Song Title"), Qt::MatchRecursive);
