@@ -12,6 +12,7 @@
 #include "platform/threads/handover.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/input_limit.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_event.h"
 #include "platform/ui/window_manager.h"
@@ -117,7 +118,20 @@ public:
         layOut();
         applyStyle();
         restorePosition();
+        // Enter answers as Ok, the default button, does; Esc as the close box does.
+        control<QPushButton>(m_kind.ok)->setDefault(true);
+        alertKey(platform::KeyCode::Enter);
+        alertKey(platform::KeyCode::Esc);
         return Level::Ok;
+    }
+
+    Level takeAlertKey(int keyCode, int control) override
+    {
+        switch (keyCode) {
+        case platform::KeyCode::Enter: post(platform::WindowEvent::Accepted, m_kind.ok); return Level::Notify;
+        case platform::KeyCode::Esc: post(platform::WindowEvent::CloseWindow); return Level::Notify;
+        default: return WindowManager::takeAlertKey(keyCode, control);
+        }
     }
 
     Level takeAccepted(int control) override

@@ -8,11 +8,13 @@
 #include "platform/expr/name_scope.h"
 #include "platform/threads/handover.h"
 #include "platform/ui/dialog_units.h"
+#include "platform/ui/response_code.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace gig::system::test {
@@ -183,23 +185,55 @@ TEST_F(ReportPromptsTest, AUserNumberTooLongToReadIsRefusedAndThePromptStaysOpen
     });
 }
 
-// However the window is closed, the entry's last accepted value is kept and returned.
-TEST_F(ReportPromptsTest, CloseBoxKeepsTheAcceptedValueAsOkDoes)
+// However the window is closed, what the entry holds is kept and returned: Enter answers as Ok,
+// the default button, does and Esc as the close box does, in both prompts.
+TEST_F(ReportPromptsTest, EnterAnswersAsOkAndEscAsTheCloseBoxKeepingWhatWasTyped)
 {
+    const struct {
+        const char *how;
+        std::function<void(QWidget *, QLineEdit *)> close;
+        platform::Response response;
+    } ways[] = {
+        {"Ok", [](QWidget *window, QLineEdit *) { click(window, "?CLOSE"); }, platform::RequestCompleted},
+        {"Enter", [](QWidget *, QLineEdit *entry) { QTest::keyClick(entry, Qt::Key_Return); }, platform::RequestCompleted},
+        {"close box", [](QWidget *window, QLineEdit *) { window->close(); }, platform::RequestCancelled},
+        {"Esc", [](QWidget *, QLineEdit *entry) { QTest::keyClick(entry, Qt::Key_Escape); }, platform::RequestCancelled},
+    };
+    const struct {
+        const QString &title;
+        const char *entry;
+        const char *section;
+        std::function<platform::Value()> ask;
+        QString typed;
+        QString kept;
+    } prompts[] = {
+        {kUserTitle, "?USER", "InputUser", [] { return InputUser(QStringLiteral("Venue")); },
+         QStringLiteral("Blue Moon"), QStringLiteral("Blue Moon")},
+        {kDateTitle, "?RETVALUE", "InputDate", [] { return platform::Value(InputDate(QStringLiteral("Venue"))); },
+         QStringLiteral("3/15/2025"), QString::number(platform::dateSerial(2025, 3, 15))},
+    };
     run([&] {
-        inventorySettings().put(QStringLiteral("InputUser"), QStringLiteral("Venue"), QStringLiteral("Old"));
-        std::optional<platform::Value> result;
-        start([] { return InputUser(QStringLiteral("Venue")); }, result);
-        QWidget *window = awaitWindow(kUserTitle);
-        ASSERT_TRUE(window);
-        EXPECT_EQ(entryText(window, "?USER"), QStringLiteral("Old"));
-        typeInto(window, "?USER", QStringLiteral("Blue Moon"));
-        QTest::keyClick(child<QLineEdit>(window, "?USER"), Qt::Key_Return);
-        window->close();
-        ASSERT_TRUE(yieldUntil([&] { return result.has_value(); }));
-        EXPECT_EQ(result->toString(), QStringLiteral("Blue Moon"));
-        EXPECT_EQ(inventorySettings().get(QStringLiteral("InputUser"), QStringLiteral("Venue")),
-                  QStringLiteral("Blue Moon"));
+        for (const auto &prompt : prompts) {
+            for (const auto &way : ways) {
+                SCOPED_TRACE(prompt.title.toStdString() + " closed by " + way.how);
+                inventorySettings().put(QLatin1String(prompt.section), QStringLiteral("Venue"), QString());
+                std::optional<platform::Value> result;
+                std::optional<int> response;
+                threads().start([&] {
+                    result = prompt.ask();
+                    response = platform::lastResponse();
+                }, QStringLiteral("Report"), 25000);
+                QWidget *window = awaitWindow(prompt.title);
+                ASSERT_TRUE(window);
+                EXPECT_TRUE(child<QPushButton>(window, "?CLOSE")->isDefault());
+                typeInto(window, prompt.entry, prompt.typed);
+                way.close(window, child<QLineEdit>(window, prompt.entry));
+                ASSERT_TRUE(yieldUntil([&] { return response.has_value(); }));
+                EXPECT_EQ(result->toString(), prompt.kept);
+                EXPECT_EQ(*response, way.response);
+                EXPECT_EQ(inventorySettings().get(QLatin1String(prompt.section), QStringLiteral("Venue")), prompt.kept);
+            }
+        }
     });
 }
 
