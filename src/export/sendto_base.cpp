@@ -561,6 +561,10 @@ void SendToBase::kill()
 {
 }
 
+void SendToBase::discard()
+{
+}
+
 void SendToBase::open()
 {
 }

@@ -106,6 +106,9 @@ public:
     virtual int fontSize(int column);
     virtual int fontCharSet(int column);
     virtual void kill();
+    // Ends the output keeping none of it: no file is put under its name (an older one stays as
+    // it was), nothing goes to the clipboard, nothing is previewed.
+    virtual void discard();
     virtual void open();
     virtual void createHeader();
     // One cell: `blank` is a filler (text and alignment empty, column 0 when it belongs to no

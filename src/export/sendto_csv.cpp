@@ -177,4 +177,15 @@ void SendToCSV::kill()
     SendToBase::kill();
 }
 
+void SendToCSV::discard()
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToCSV.Discard"));
+    // Never committed, the file goes with its temporary name.
+    m_file.reset();
+    m_buffer.clear();
+    m_clipboard.clear();
+    SendToBase::discard();
+}
+
 } // namespace gig::system

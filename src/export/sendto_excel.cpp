@@ -338,4 +338,15 @@ void SendToExcel::kill()
     SendToBase::kill();
 }
 
+void SendToExcel::discard()
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToExcel.Discard"));
+    // Closed unsaved: nothing reaches a file or the clipboard.
+    if (!comObjectInitFailed)
+        excel.kill();
+    opened = false;
+    SendToBase::discard();
+}
+
 } // namespace gig::system

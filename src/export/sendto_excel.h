@@ -19,6 +19,7 @@ public:
 
     void init(SendToRows &rows, const ListBoxProperties &list, const SendToOptions *options) override;
     void kill() override;
+    void discard() override;
     void open() override;
     void createHeader() override;
     void writeColumn(const QString &text, const QString &alignment, bool blank, int column, int span,

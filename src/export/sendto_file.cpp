@@ -40,6 +40,12 @@ void SendToFile::kill()
 {
     if (!sendToClass)
         return;
+    // The records read would pass for the whole list: nothing is kept, and an older file of that
+    // name stays as it was.
+    if (sendToClass->readFailed()) {
+        sendToClass->discard();
+        return;
+    }
     sendToClass->kill();
     // A file that was not saved is not opened: an older one of that name may be there.
     if (!sendToClass->writeFailed())

@@ -6,7 +6,7 @@ namespace gig::system {
 
 // Drives one exporter over its records: Init opens the output and writes the header rows, Next
 // fetches each record and shows progress, Kill ends the output and previews it (when it was
-// written whole).
+// written whole), or discards it when the records could not all be read.
 class SendToFile {
 public:
     virtual ~SendToFile() = default;
@@ -25,7 +25,8 @@ public:
 // Runs an exporter over every record with the "Processing Records" progress window and its
 // Cancel button; leaves RequestCompleted or RequestCancelled in LastResponse, cancelled too when
 // the records could not all be read or the output not written whole. What was written before a
-// Cancel is still ended (closed, saved, previewed).
+// Cancel is still ended (closed, saved, previewed); records that could not all be read leave no
+// output at all.
 void SendTo_File(SendToBase &exporter, SendToRows &rows, const ListBoxProperties &list, int preview,
                  const QString &fileName, const SendToOptions &options);
 

@@ -168,4 +168,15 @@ void SendToWord::kill()
     SendToBase::kill();
 }
 
+void SendToWord::discard()
+{
+    if (traceProcedures())
+        trace(QStringLiteral("SendToWord.Discard"));
+    // Closed unsaved: nothing reaches a file or the clipboard.
+    if (!comObjectInitFailed)
+        word.kill();
+    opened = false;
+    SendToBase::discard();
+}
+
 } // namespace gig::system

@@ -15,6 +15,7 @@ class SendToWord : public SendToBase {
 public:
     void init(SendToRows &rows, const ListBoxProperties &list, const SendToOptions *options) override;
     void kill() override;
+    void discard() override;
     void open() override;
     void createHeader() override;
     void writeColumn(const QString &text, const QString &alignment, bool blank, int column, int span,

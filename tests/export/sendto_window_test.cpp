@@ -12,6 +12,7 @@
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
 #include "full_disk.h"
+#include "package_part.h"
 #include "scoped_home.h"
 #include "scoped_temp_folder.h"
 
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace gig::system::test {
@@ -32,6 +34,26 @@ namespace {
 
 const QString kSongs = QStringLiteral("The Songlist File");
 const QString kDialog = QStringLiteral("Send To....");
+
+// Three records of which only two can be read, for the reason given.
+class FailingRows : public SendToRows {
+public:
+    explicit FailingRows(QString reason) : m_reason(std::move(reason)) {}
+    qint64 count() override { return 3; }
+    void rewind() override { m_read = 0; }
+    bool next(platform::QueueRow &row) override
+    {
+        if (m_read == 2)
+            return false;
+        row.fields = {platform::Value(QStringLiteral("Song %1").arg(++m_read))};
+        return true;
+    }
+    QString errorText() const override { return m_read == 2 ? m_reason : QString(); }
+
+private:
+    QString m_reason;
+    int m_read = 0;
+};
 
 class SendToDialogTest : public CatalogTest {
 protected:
@@ -210,24 +232,6 @@ TEST_F(SendToDialogTest, TheRowsSentFollowTheListsOrderAndFilter)
 // words or a sentence of its own (a temporary folder that was full).
 TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadAreReportedAndTheExportIsNotCompleted)
 {
-    class FailingRows : public SendToRows {
-    public:
-        explicit FailingRows(QString reason) : m_reason(std::move(reason)) {}
-        qint64 count() override { return 3; }
-        void rewind() override { m_read = 0; }
-        bool next(platform::QueueRow &row) override
-        {
-            if (m_read == 2)
-                return false;
-            row.fields = {platform::Value(QStringLiteral("Song %1").arg(++m_read))};
-            return true;
-        }
-        QString errorText() const override { return m_read == 2 ? m_reason : QString(); }
-
-    private:
-        QString m_reason;
-        int m_read = 0;
-    };
     const QString fullFolder = QStringLiteral("The temporary folder (/tmp) could not take the work files: No space "
                                               "left on device.");
     const struct {
@@ -252,6 +256,85 @@ TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadAreReportedAndTheExportIsNotC
         EXPECT_EQ(m_messages->shown().last().text,
                   QStringLiteral("Unable to read all the records: 2 of 3 were read.\n") + c.told);
     }
+}
+
+// Records that cannot all be read leave no output anywhere, whatever the target and format: an
+// older file of the name asked for stays as it was, byte for byte, with nothing beside it; the
+// clipboard keeps what it held; nothing is e-mailed or sent by FTP. The user is told once.
+TEST_F(SendToDialogTest, RecordsThatCannotAllBeReadLeaveEveryTargetAsItWas)
+{
+    SendToTargets &targets = sendToTargets();
+    const auto restore = qScopeGuard([&targets, saved = targets] { targets = saved; });
+    QStringList sent;
+    targets.email = targets.ftp = [&sent](const SendToTransfer &transfer) {
+        sent << transfer.fileName;
+        return true;
+    };
+    const struct {
+        const char *target, *format, *file; // file: the older file, for the file target
+    } cases[] = {
+        {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:CSV", "songs.csv"},
+        {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:HTML", "songs.htm"},
+        {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:EXCEL", "songs.xlsx"},
+        {"?LOCST:SENDTOWHAT:FILE", "?LOCST:FILEFORMAT:WORD", "songs.docx"},
+        {"?LOCST:SENDTOWHAT:CLIPBOARD", "?LOCST:FILEFORMAT:CSV", nullptr},
+        {"?LOCST:SENDTOWHAT:CLIPBOARD", "?LOCST:FILEFORMAT:HTML", nullptr},
+        {"?LOCST:SENDTOWHAT:CLIPBOARD", "?LOCST:FILEFORMAT:EXCEL", nullptr},
+        {"?LOCST:SENDTOWHAT:CLIPBOARD", "?LOCST:FILEFORMAT:WORD", nullptr},
+        {"?LOCST:SENDTOWHAT:EMAIL", "?LOCST:FILEFORMAT:CSV", nullptr},
+        {"?LOCST:SENDTOWHAT:EMAIL", "?LOCST:FILEFORMAT:EXCEL", nullptr},
+        {"?LOCST:SENDTOWHAT:FTP", "?LOCST:FILEFORMAT:CSV", "songs.csv"},
+        {"?LOCST:SENDTOWHAT:FTP", "?LOCST:FILEFORMAT:WORD", "songs.docx"},
+    };
+    const QString reason = QStringLiteral("The temporary folder (/tmp) could not take the work files: No space left "
+                                          "on device.");
+    ListBoxProperties list;
+    list.format = platform::ListFormat::parse(QStringLiteral("40L(2)~Title~@s40@"));
+    LocSendTo loc;
+    loc.header = QStringLiteral("Songs");
+    const QDir folder(QDir::current().absoluteFilePath(QStringLiteral("older")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    run([&] {
+        for (const auto &c : cases) {
+            const std::string name = std::string(c.target) + ' ' + c.format;
+            std::map<QString, QByteArray> older;
+            for (const char *file : {"songs.csv", "songs.htm", "songs.xlsx", "songs.docx"}) {
+                const QString path = folder.filePath(QString::fromLatin1(file));
+                older[path] = QByteArray("older complete ") + file + "\r\n\"Angie\"\r\n\"Layla\"\r\n";
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(older[path]) == older[path].size());
+            }
+            QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+            sent.clear();
+            const qsizetype before = m_messages->shown().size();
+            FailingRows rows(reason);
+            const int number =
+                threads().start([&] { SendTo_Window(rows, list, loc); }, QStringLiteral("SendTo"), 50000);
+            QWidget *dialog = awaitWindow(kDialog);
+            ASSERT_TRUE(dialog) << name;
+            choose(dialog, c.target);
+            choose(dialog, c.format);
+            if (child<QWidget>(dialog, "?LOCST:FILENAME")->isVisible())
+                enter(dialog, "?LOCST:FILENAME", folder.filePath(QString::fromLatin1(c.file)));
+            if (child<QWidget>(dialog, "?LOCST:EMAIL")->isVisible())
+                enter(dialog, "?LOCST:EMAIL", QStringLiteral("booker@example.org"));
+            click(dialog, "?START");
+            ASSERT_TRUE(yieldUntil([&] { return threads().thread(number) == nullptr; })) << name;
+            ASSERT_EQ(m_messages->shown().size(), before + 1)
+                << name << ": " << shownTexts().join(u" / ").toStdString();
+            EXPECT_EQ(m_messages->shown().last().text,
+                      QStringLiteral("Unable to read all the records: 2 of 3 were read.\n") + reason)
+                << name;
+            for (const auto &[path, bytes] : older) {
+                EXPECT_EQ(gig::test::fileContents(path).toStdString(), bytes.toStdString())
+                    << name << ": " << path.toStdString();
+            }
+            const QStringList left = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            EXPECT_EQ(left.size(), qsizetype(older.size())) << name << ": " << left.join(u", ").toStdString();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("held before")) << name;
+            EXPECT_TRUE(sent.isEmpty()) << name << ": " << sent.join(u", ").toStdString();
+        }
+    });
 }
 
 // A file that cannot be written whole: the export does not end as completed, and the file is
