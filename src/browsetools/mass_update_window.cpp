@@ -251,11 +251,13 @@ private:
     }
 
     // The edit field lies over the Expression cell of the current row, with a drop button that
-    // opens the expression builder.
+    // opens the expression builder. It is the grid's neighbour, not a child of its viewport: a
+    // screen reader finds no control among a grid's cells.
     void setUpEditField()
     {
         QLineEdit *field = edit();
-        field->setParent(m_grid->viewport());
+        field->setParent(m_grid->parentWidget());
+        field->setAccessibleName(m_update.translate(QStringLiteral("Expression")));
         platform::limitInput(field, MassUpdateClass::MaxText);
         field->hide();
         QAction *drop = field->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
@@ -355,6 +357,7 @@ private:
         edit()->setModified(false);
         placeEditField();
         edit()->show();
+        edit()->raise();
         if (takeFocus)
             edit()->setFocus();
         edit()->end(false);
@@ -368,7 +371,12 @@ private:
         const QRect cell = m_grid->visualItemRect(item);
         const int left = m_grid->header()->sectionViewportPosition(ExpressionColumn);
         const int width = m_grid->header()->sectionSize(ExpressionColumn);
-        edit()->setGeometry(left, cell.top(), width, std::max(cell.height(), edit()->sizeHint().height()));
+        // Only the part of the cell in sight, as inside the grid: none of it when the row is
+        // scrolled away (the field keeps the focus).
+        QWidget *viewport = m_grid->viewport();
+        const QRect inSight = QRect(left, cell.top(), width, std::max(cell.height(), edit()->sizeHint().height()))
+                                  .intersected(viewport->rect());
+        edit()->setGeometry(QRect(viewport->mapTo(edit()->parentWidget(), inSight.topLeft()), inSight.size()));
     }
 
     void putBack()

@@ -12,6 +12,7 @@
 #include "platform/threads/handover.h"
 #include "platform/threads/thread_manager.h"
 #include "platform/ui/input_limit.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/save_file_dialog.h"
 #include "platform/ui/response_code.h"
 #include "platform/ui/window_events.h"
@@ -232,7 +233,10 @@ public:
             QObject::connect(control<QLineEdit>(entry), &QLineEdit::textEdited, window(),
                              [this, entry] { post(kTyped, entry); });
         }
-        control<QLabel>(Control::NamePrompt)->setBuddy(control(Control::FileName));
+        control(Control::TemplateLookup)->setAccessibleName(QStringLiteral("Choose Template"));
+        // The fixed count has no prompt of its own: its tip says what it counts.
+        const QLatin1String pagesWide(controlDecl(Control::PagesWide)->tip);
+        control(Control::PagesWide)->setAccessibleName(platform::spokenName(pagesWide));
         showChoices();
         layoutTarget();
         fitToChoices();
@@ -387,24 +391,26 @@ private:
         const bool withFormat = what >= SendToFileTarget;
         control(Control::FileFormat)->setVisible(withFormat);
         static const char *const prompts[] = {"", "Pr&int To:", "F&ile Name:", "Ema&il To:", "F&ile Name:", ""};
-        control<QLabel>(Control::NamePrompt)->setText(QString::fromLatin1(prompts[std::clamp(what, 0, 5)]));
+        auto *prompt = control<QLabel>(Control::NamePrompt);
+        prompt->setText(QString::fromLatin1(prompts[std::clamp(what, 0, 5)]));
+        // The entry in sight is the one the prompt labels, and is named by it.
+        platform::labelControl(prompt, control(what == SendToEmailTarget     ? Control::Email
+                                               : what == SendToPrinterTarget ? Control::Printer
+                                                                             : Control::FileName));
         control(Control::NameGroup)->setVisible(what >= SendToPrinterTarget && what <= SendToFtpTarget);
         control(Control::Email)->setVisible(what == SendToEmailTarget);
         control(Control::FileName)->setVisible(what == SendToFileTarget || what == SendToFtpTarget);
         control(Control::Printer)->setVisible(what == SendToPrinterTarget);
-        control<QLabel>(Control::NamePrompt)
-            ->setBuddy(control(what == SendToEmailTarget     ? Control::Email
-                               : what == SendToPrinterTarget ? Control::Printer
-                                                             : Control::FileName));
-        control(Control::FileNameLookup)
-            ->setVisible(what == SendToPrinterTarget || what == SendToFileTarget || what == SendToFtpTarget);
-        auto *preview = control<QCheckBox>(Control::Preview);
-        preview->setVisible(what == SendToPrinterTarget || what == SendToFileTarget);
-        preview->setText(what == SendToPrinterTarget ? QStringLiteral(" P&review") : QStringLiteral(" P&review After Save"));
+        QWidget *lookup = control(Control::FileNameLookup);
+        lookup->setVisible(what == SendToPrinterTarget || what == SendToFileTarget || what == SendToFtpTarget);
+        lookup->setAccessibleName(what == SendToPrinterTarget ? QStringLiteral("Choose Printer")
+                                                              : QStringLiteral("Choose File"));
+        control(Control::Preview)->setVisible(what == SendToPrinterTarget || what == SendToFileTarget);
+        setButtonText(Control::Preview,
+                      what == SendToPrinterTarget ? QStringLiteral(" P&review") : QStringLiteral(" P&review After Save"));
         control(Control::Configure)->setVisible(what == SendToEmailTarget);
         control(Control::ConfigureFtp)->setVisible(what == SendToFtpTarget);
-        control<QPushButton>(Control::Start)
-            ->setText(what == SendToFileTarget ? QStringLiteral("&Save") : QStringLiteral("&Send"));
+        setButtonText(Control::Start, what == SendToFileTarget ? QStringLiteral("&Save") : QStringLiteral("&Send"));
         if (what == SendToPrinterTarget) {
             control(Control::SuppressGreenBar)->setVisible(greenBarOffered());
             control(Control::PagesWideGroup)->show();

@@ -64,7 +64,11 @@ protected:
     void typeExpression(const char *label, const QString &expression)
     {
         m_grid->setCurrentItem(row(label));
-        yieldUntil([&] { return m_edit->isVisible() && m_edit->geometry().top() == m_grid->visualItemRect(row(label)).top(); });
+        yieldUntil([&] {
+            return m_edit->isVisible()
+                   && m_grid->viewport()->mapFromGlobal(m_edit->mapToGlobal(QPoint())).y()
+                          == m_grid->visualItemRect(row(label)).top();
+        });
         m_edit->clear();
         QTest::keyClicks(m_edit, expression);
         QTest::keyClick(m_edit, Qt::Key_Down);

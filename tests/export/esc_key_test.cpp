@@ -132,7 +132,9 @@ TEST_F(EscKeyTest, EscEndsADialogAsItsCancelOrCloseButtonDoes)
              grid()->setCurrentItem(notesRow());
              auto *edit = child<QLineEdit>(shownWindow(kMassUpdate), "?EDITFIELD");
              ASSERT_TRUE(yieldUntil([&] {
-                 return edit->isVisible() && edit->geometry().top() == grid()->visualItemRect(notesRow()).top();
+                 return edit->isVisible()
+                        && grid()->viewport()->mapFromGlobal(edit->mapToGlobal(QPoint())).y()
+                               == grid()->visualItemRect(notesRow()).top();
              }));
              edit->clear();
              QTest::keyClicks(edit, QStringLiteral("'kept'"));

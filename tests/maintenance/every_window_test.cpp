@@ -367,5 +367,134 @@ TEST_F(EveryWindowTest, ScreenReadersHearWhatEachButtonDoes)
     forEveryWindow(expectNamedButtons);
 }
 
+// The Send To dialog and the mass update window of the song list, opened from its browse; each
+// changes its controls as the user chooses, so their names are checked as they stand then.
+class ChangingWindowTest : public test::SystemTest {
+protected:
+    // Runs `body` with the song list's browse open over one song.
+    void overSongList(const std::function<void(QWidget *browse)> &body)
+    {
+        run([&] {
+            add(Table::Songlist, {{"Son:Title", u"Moon River"_s}});
+            const int number = threads().start(&BrowseSongList, u"BrowseSongList"_s, 50000);
+            QWidget *browse = awaitWindow(u"The Songlist File"_s);
+            ASSERT_TRUE(browse);
+            body(browse);
+            browse->findChild<QPushButton *>(u"?CLOSE"_s)->click();
+            ASSERT_TRUE(yieldUntil([&] { return threads().thread(number) == nullptr; }));
+        });
+    }
+
+    // A text as a screen reader says it: without its letter mark, end blanks and closing colon.
+    static QString spoken(QString text)
+    {
+        text.remove(u'&');
+        text = text.trimmed();
+        if (text.endsWith(u':'))
+            text.chop(1);
+        return text;
+    }
+
+    // Every control in sight is heard as it reads: an entry by the prompt that labels it (one
+    // without a prompt at least for its use), a button or check box by its text, and a button
+    // that shows marks only by what it does.
+    static void expectHeardAsShown(QWidget *window)
+    {
+        expectNamedButtons(window);
+        for (QLineEdit *entry : window->findChildren<QLineEdit *>()) {
+            if (!entry->isVisibleTo(window) || partOfAControl(entry))
+                continue;
+            expectNamedForItsUse(entry, entry->text());
+            for (const QLabel *label : window->findChildren<QLabel *>()) {
+                if (label->buddy() == entry) {
+                    EXPECT_EQ(heardName(entry), spoken(label->text())) << describe(entry);
+                }
+            }
+        }
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            const QString text = spoken(button->text());
+            const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+            if (button->isVisibleTo(window) && words) {
+                EXPECT_EQ(heardName(button), text) << describe(button);
+            }
+        }
+    }
+
+    // Whether a screen reader reaches the control walking down from its window.
+    static bool reachable(QAccessibleInterface *from, const QWidget *control)
+    {
+        if (!from)
+            return false;
+        if (from->object() == control)
+            return true;
+        for (int i = 0; i < from->childCount(); ++i) {
+            if (reachable(from->child(i), control))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ChangingWindowTest, SendToIsHeardAsItReadsForEveryTargetAndFormat)
+{
+    overSongList([](QWidget *browse) {
+        browse->findChild<QPushButton *>(u"?SENDTO"_s)->click();
+        QWidget *dialog = awaitWindow(u"Send To...."_s);
+        ASSERT_TRUE(dialog);
+        const auto choose = [dialog](const QString &radio) {
+            auto *button = dialog->findChild<QAbstractButton *>(radio);
+            if (!button->isEnabled() || !button->isVisible())
+                return false;
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, 6));
+            settle();
+            return true;
+        };
+        const QStringList formats = {u"?LOCST:FILEFORMAT:HTML"_s, u"?LOCST:FILEFORMAT:EXCEL"_s,
+                                     u"?LOCST:FILEFORMAT:WORD"_s, u"?LOCST:FILEFORMAT:CSV"_s};
+        for (const QString &target : {u"?LOCST:SENDTOWHAT:PRINTER"_s, u"?LOCST:SENDTOWHAT:FILE"_s,
+                                      u"?LOCST:SENDTOWHAT:EMAIL"_s, u"?LOCST:SENDTOWHAT:FTP"_s,
+                                      u"?LOCST:SENDTOWHAT:CLIPBOARD"_s}) {
+            SCOPED_TRACE(target.toStdString());
+            ASSERT_TRUE(choose(target));
+            if (target.endsWith(u"PRINTER")) {
+                expectHeardAsShown(dialog);
+                ASSERT_TRUE(choose(u"?LOCST:PAGESOPTION:FIXED"_s));
+                expectHeardAsShown(dialog);
+                continue;
+            }
+            for (const QString &format : formats) {
+                SCOPED_TRACE(format.toStdString());
+                if (choose(format))
+                    expectHeardAsShown(dialog);
+            }
+        }
+        const QPointer<QWidget> closing = dialog;
+        dialog->findChild<QPushButton *>(u"?CANCEL"_s)->click();
+        ASSERT_TRUE(yieldUntil([&] { return !closing || !closing->isVisible(); }));
+        ASSERT_TRUE(settle());
+    });
+}
+
+// The expression editor lies over the grid's Expression cell: a screen reader reaches it among
+// the window's controls and names it after that column.
+TEST_F(ChangingWindowTest, TheMassUpdatesExpressionEditorIsReachedAndNamed)
+{
+    overSongList([](QWidget *browse) {
+        browse->findChild<QPushButton *>(u"?MASSUPDATE"_s)->click();
+        QWidget *window = awaitWindow(u"Mass update"_s);
+        ASSERT_TRUE(window);
+        auto *editor = window->findChild<QLineEdit *>(u"?EDITFIELD"_s);
+        ASSERT_TRUE(yieldUntil([&] { return editor->isVisible(); }));
+        QTest::keyClicks(editor, u"Upper(SON:TITLE)"_s);
+        EXPECT_TRUE(reachable(QAccessible::queryAccessibleInterface(window), editor));
+        EXPECT_EQ(heardName(editor), u"Expression"_s);
+        expectNamedForItsUse(editor, editor->text());
+        const QPointer<QWidget> closing = window;
+        window->findChild<QPushButton *>(u"?EXIT"_s)->click();
+        ASSERT_TRUE(yieldUntil([&] { return !closing || !closing->isVisible(); }));
+        ASSERT_TRUE(settle());
+    });
+}
+
 } // namespace
 } // namespace gig::system

@@ -97,6 +97,14 @@ void WindowManager::setPromptText(int prompt, const QString &text)
         changePrompt(label, text);
 }
 
+void WindowManager::setButtonText(int button, const QString &text)
+{
+    if (auto *control = this->control<QAbstractButton>(button)) {
+        control->setText(text);
+        control->setAccessibleName(spokenName(text));
+    }
+}
+
 std::vector<int> WindowManager::controlNumbers() const
 {
     std::vector<int> numbers;

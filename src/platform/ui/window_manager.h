@@ -73,6 +73,9 @@ public:
     int controlOf(const QWidget *widget) const;
     // Gives a prompt other text; a screen reader then names the control it labels by it too.
     void setPromptText(int prompt, const QString &text);
+    // Gives a button or check box other text; a screen reader then names it by that text, as it
+    // did by the one it was made with.
+    void setButtonText(int button, const QString &text);
 
     // Posts an event of this window to its thread.
     void post(int code, int control = 0, const QVariant &payload = {});
