@@ -9,6 +9,7 @@
 // browse's were: the browse's cost over what the engine itself needs for the same rows. The
 // time the trace takes to catch them is not counted as the browse's.
 #include "bench_support.h"
+#include "freeze_watch.h"
 #include "dictionary/dictionary.h"
 #include "maintenance/browsesonglist.h"
 #include "maintenance/tool_browse_window.h"
@@ -27,7 +28,6 @@
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -157,32 +157,6 @@ private:
     platform::detail::SqliteDatabase m_db;
 };
 
-// The longest time between two turns of the main loop while a step ran.
-class FreezeWatch {
-public:
-    FreezeWatch()
-    {
-        m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, double(m_sinceTurn.nsecsElapsed()) / 1e6);
-            m_sinceTurn.restart();
-        });
-        m_sinceTurn.start();
-        m_timer.start();
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_sinceTurn.restart();
-    }
-    double longestMs() const { return std::max(m_longest, double(m_sinceTurn.nsecsElapsed()) / 1e6); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTurn;
-    double m_longest = 0;
-};
-
 // The song list browse with a stopwatch on the handling of each event.
 class TimedSongs : public system::ToolBrowseWindow {
 public:
@@ -262,7 +236,7 @@ int main(int argc, char **argv)
 
         StatementTrace &trace = StatementTrace::instance();
         trace.install();
-        FreezeWatch freeze;
+        test::FreezeWatch freeze;
         TimedSongs *browse = nullptr;
         bool ended = false;
         platform::ThreadManager::instance().start(

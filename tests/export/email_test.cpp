@@ -2,6 +2,7 @@
 #include "export/sendto_ftp.h"
 #include "platform/data/secret_box.h"
 
+#include "freeze_watch.h"
 #include "scoped_home.h"
 #include "transfer_fixture.h"
 
@@ -38,8 +39,37 @@ protected:
         return sent;
     }
 
+    // Settings for a sink of the test's own.
+    static void settingsFor(const MailSink &sink)
+    {
+        storeSettings({{"SEN2TMP:EMAILSERVER", "127.0.0.1"},
+                       {"SEN2TMP:EMAILPORT", sink.port()},
+                       {"SEN2TMP:EMAILFROM", "band@example.org"}});
+    }
+
     MailSink m_sink;
 };
+
+// The attachment as it arrived: the base64 lines after its part's headers, decoded.
+QByteArray arrivedAttachment(const QString &message)
+{
+    const qsizetype part = message.indexOf(QStringLiteral("filename=\"Song List.csv\""));
+    const qsizetype start = message.indexOf(QStringLiteral("\r\n\r\n"), part);
+    const qsizetype end = message.indexOf(QStringLiteral("\r\n--"), start);
+    if (part < 0 || start < 0 || end < 0)
+        return {};
+    return QByteArray::fromBase64(message.mid(start, end - start).toLatin1());
+}
+
+// About `bytes` of rows as the song list's CSV export writes them.
+QByteArray songRows(qsizetype bytes)
+{
+    QByteArray csv = "Title,Artist,Notes\r\n";
+    for (int i = 0; csv.size() < bytes; ++i)
+        csv += "\"Song " + QByteArray::number(i) + "\",\"Artist " + QByteArray::number(i % 97) + "\",\"Notes, "
+               + QByteArray::number(i) + "\"\r\n";
+    return csv;
+}
 
 } // namespace
 
@@ -155,6 +185,25 @@ TEST_F(EmailTest, RefusalIsReportedWithTheServersAnswer)
     EXPECT_TRUE(text.contains(QStringLiteral("The file is kept in: ") + QDir::currentPath())) << text.toStdString();
 }
 
+// While a message goes out, and while the server takes its time before it accepts it (a large
+// message is checked first), every window answers; the message arrives whole.
+TEST_F(EmailTest, TheWindowsAnswerWhileTheServerTakesItsTimeToAcceptTheMessage)
+{
+    MailSink slow;
+    ASSERT_TRUE(slow.start(QStringLiteral("slow")));
+    const QByteArray csv = songRows(2 << 20);
+    FreezeWatch freeze;
+    run([&] {
+        settingsFor(slow);
+        writeFile(QStringLiteral("Song List.csv"), csv);
+        freeze.start();
+        EXPECT_TRUE(sendTo(false, QStringLiteral("Song List.csv")));
+    });
+    EXPECT_LT(freeze.longestMs(), 250.0);
+    ASSERT_TRUE(waitUntil([&] { return slow.messages().size() == 1; }));
+    EXPECT_TRUE(arrivedAttachment(slow.messages().front().data) == csv);
+    EXPECT_TRUE(m_messages->shown().isEmpty()) << shownTexts().join(u" / ").toStdString();
+}
 
 // The e-mail target has no use for the FTP password: a missing protection key is neither made
 // anew nor told about when mailing, settings window or not, nor is the kept password lost. It

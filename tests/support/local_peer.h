@@ -94,7 +94,7 @@ private:
 // An SMTP sink and the messages it has accepted.
 class MailSink {
 public:
-    // `mode` is empty, "refuse" or "tls".
+    // `mode` is empty, "refuse", "slow" or "tls".
     bool start(const QString &mode = {})
     {
         QStringList arguments{QStringLiteral("smtp"), m_folder.path()};

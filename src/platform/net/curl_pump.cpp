@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 
 #include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace gig::platform::detail {
 
@@ -43,18 +45,29 @@ CurlPump::~CurlPump()
 
 void CurlPump::start(std::unique_ptr<CurlTransfer> transfer, std::function<void(CURLcode)> finished)
 {
+    waitForTurn();
     removeTransfer();
     if (!m_multi)
         m_multi = curl_multi_init();
     m_transfer = std::move(transfer);
     m_finished = std::move(finished);
-    curl_multi_add_handle(m_multi, m_transfer->handle());
+    CURL *easy = m_transfer->handle();
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &CurlPump::socketOpened);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlPump::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_multi_add_handle(m_multi, easy);
     m_timer.start(0);
 }
 
 void CurlPump::reset()
 {
     m_timer.stop();
+    // A transfer on its way is cut off where it stands: removed as it is, libcurl would end it
+    // as if it were whole (a mail's end of data sent) and wait for the server's answer.
+    if (m_finished)
+        cutConnections();
+    waitForTurn();
     m_finished = nullptr;
     removeTransfer();
     if (m_multi) {
@@ -73,24 +86,78 @@ void CurlPump::removeTransfer()
 
 void CurlPump::turn(bool writable)
 {
-    if (!m_multi || !m_finished)
+    if (!m_multi || !m_finished || m_turn.valid())
         return;
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
-    if (writable) {
-        QElapsedTimer burst;
-        burst.start();
-        while (burst.nsecsElapsed() < SendBurstNs) {
-            const curl_off_t before = bytesSent(m_transfer->handle());
-            curl_multi_perform(m_multi, &running);
-            if (bytesSent(m_transfer->handle()) == before)
-                break;
+    m_timer.stop();
+    for (auto &[socket, watch] : m_sockets) {
+        for (QSocketNotifier *notifier : {watch.read.get(), watch.write.get()}) {
+            if (notifier)
+                notifier->setEnabled(false);
         }
     }
+    const unsigned number = ++m_turnNumber;
+    m_turn = std::async(std::launch::async, [this, number, writable, multi = m_multi,
+                                             easy = m_transfer->handle()] {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        if (writable) {
+            QElapsedTimer burst;
+            burst.start();
+            while (burst.nsecsElapsed() < SendBurstNs) {
+                const curl_off_t before = bytesSent(easy);
+                curl_multi_perform(multi, &running);
+                if (bytesSent(easy) == before)
+                    break;
+            }
+        }
+        QMetaObject::invokeMethod(this, [this, number] { turned(number); }, Qt::QueuedConnection);
+    });
+}
+
+void CurlPump::turned(unsigned turnNumber)
+{
+    if (!m_turn.valid() || turnNumber != m_turnNumber)
+        return;
+    m_turn.get();
     // What libcurl closed in this turn is forgotten before the main loop looks at it again.
     waitForNextTurn();
     if (!finishIfDone())
         emit polled();
+}
+
+void CurlPump::cutConnections()
+{
+    // A turn waiting on a server then sees its connection end, and returns.
+    const std::lock_guard lock(m_socketsLock);
+    for (const curl_socket_t socket : m_connections)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+void CurlPump::waitForTurn()
+{
+    if (m_turn.valid())
+        m_turn.get();
+}
+
+int CurlPump::socketOpened(void *self, curl_socket_t socket, curlsocktype purpose)
+{
+    // A socket libcurl accepts (an active FTP data connection) is closed without our callback.
+    if (purpose == CURLSOCKTYPE_IPCXN) {
+        auto *pump = static_cast<CurlPump *>(self);
+        const std::lock_guard lock(pump->m_socketsLock);
+        pump->m_connections.insert(socket);
+    }
+    return CURL_SOCKOPT_OK;
+}
+
+int CurlPump::closeSocket(void *self, curl_socket_t socket)
+{
+    auto *pump = static_cast<CurlPump *>(self);
+    {
+        const std::lock_guard lock(pump->m_socketsLock);
+        pump->m_connections.erase(socket);
+    }
+    return ::close(socket);
 }
 
 void CurlPump::waitForNextTurn()

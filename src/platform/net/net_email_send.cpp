@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
 
 namespace gig::platform {
@@ -93,6 +94,16 @@ QString messageId(const QString &sender)
 NetEmailSend::NetEmailSend(QObject *parent)
     : QObject(parent)
 {
+}
+
+int NetEmailSend::transferInfo(void *self, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent)
+{
+    // libcurl calls this within a turn, as the message goes and while it waits for the server's
+    // acceptance; a change is passed on to the main loop.
+    auto *mail = static_cast<NetEmailSend *>(self);
+    if (mail->m_sentShown.exchange(qint64(sent)) != qint64(sent))
+        emit mail->progress(qint64(sent), qint64(std::max<curl_off_t>(total, 0)));
+    return 0;
 }
 
 NetEmailSend::~NetEmailSend() = default;
@@ -211,6 +222,10 @@ void NetEmailSend::sendMail()
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(easy, CURLOPT_MIMEPOST, message);
+    m_sentShown = -1;
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &NetEmailSend::transferInfo);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
 
     m_pump.start(std::move(transfer), [this](CURLcode result) {
         if (result == CURLE_OK)

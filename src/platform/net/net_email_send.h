@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace gig::platform {
 
 // Sends one e-mail message through an SMTP server without blocking the window that waits for
@@ -38,7 +40,8 @@ public:
     void sendMail();
     // True while a message is on its way.
     bool sending() const { return m_pump.busy(); }
-    // Abandons a message on its way; nothing is reported.
+    // Abandons a message on its way, even one whose acceptance the server has yet to give;
+    // nothing is reported.
     void kill();
 
     // An address list split into its addresses, blanks trimmed, empty ones dropped.
@@ -47,13 +50,18 @@ public:
     static QByteArray encodedSubject(const QString &subject);
 
 signals:
+    // While the message goes: the bytes sent of the whole (total 0 while it is not known); may
+    // be emitted from the thread a transfer's turn runs on.
+    void progress(qint64 sent, qint64 total);
     void messageSent();
     void errorTrap(const QString &errorText, const QString &functionName);
 
 private:
     void fail(const QString &text);
+    static int transferInfo(void *self, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent);
 
     detail::CurlPump m_pump;
+    std::atomic<qint64> m_sentShown = -1;
 };
 
 } // namespace gig::platform

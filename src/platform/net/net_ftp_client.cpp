@@ -263,7 +263,7 @@ void NetFtpClient::putFile(const QString &localPath, const QString &remoteName)
         return;
     }
     m_expected = m_upload->size();
-    m_leftToSend = m_expected;
+    m_leftToSend = m_expected.load();
     m_leftToReceive = 0;
     auto transfer = newTransfer(m_dir, remoteName);
     CURL *easy = transfer->handle();

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace gig::platform {
@@ -109,9 +110,10 @@ private:
     QByteArray m_listingBytes;
     std::unique_ptr<QFile> m_upload;
     std::unique_ptr<QSaveFile> m_download;
-    qint64 m_expected = 0;
-    qint64 m_leftToSend = 0;
-    qint64 m_leftToReceive = 0;
+    // Moved by libcurl's progress callback during a turn, read between and during turns.
+    std::atomic<qint64> m_expected = 0;
+    std::atomic<qint64> m_leftToSend = 0;
+    std::atomic<qint64> m_leftToReceive = 0;
 };
 
 } // namespace gig::platform

@@ -3,6 +3,7 @@
 
 #include "local_peer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUtf8StringView>
@@ -274,4 +275,49 @@ TEST(NetEmailSend, EncryptsWhenTheServerOffersIt)
         << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("install the server's certificate")) && error.contains(QStringLiteral("trusted")))
         << error.toStdString();
+}
+
+// A message abandoned part way is cut off where it stands, at once: the server never sees its
+// end, so nothing cut short is delivered, and nothing is reported.
+TEST(NetEmailSend, AMessageAbandonedPartWayIsNeitherEndedNorWaitedFor)
+{
+    MailSink sink;
+    ASSERT_TRUE(sink.start());
+    QTemporaryDir folder;
+    QFile csv(folder.filePath(QStringLiteral("songs.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QByteArray(24 << 20, 'x'));
+    csv.close();
+
+    NetEmailSend mail;
+    address(mail, sink.port());
+    mail.attachmentList = csv.fileName();
+    bool reported = false;
+    QObject::connect(&mail, &NetEmailSend::messageSent, [&] { reported = true; });
+    QObject::connect(&mail, &NetEmailSend::errorTrap, [&] { reported = true; });
+    qint64 sentSoFar = 0;
+    qint64 whole = 0;
+    QObject::connect(&mail, &NetEmailSend::progress, [&](qint64 sent, qint64 total) {
+        sentSoFar = sent;
+        whole = total;
+    });
+    mail.sendMail();
+    ASSERT_TRUE(waitUntil([&] { return sentSoFar > 0 || reported; }, 60));
+    ASSERT_LT(sentSoFar, whole);
+    QElapsedTimer stopping;
+    stopping.start();
+    mail.kill();
+    EXPECT_LT(stopping.elapsed(), 250);
+    EXPECT_FALSE(mail.sending());
+
+    // A message sent after it arrives alone.
+    NetEmailSend next;
+    address(next, sink.port());
+    next.messageText = QStringLiteral("Sent after.");
+    ASSERT_TRUE(send(next).sent);
+    ASSERT_TRUE(waitUntil([&] { return !sink.messages().isEmpty(); }));
+    const auto arrived = sink.messages();
+    ASSERT_EQ(arrived.size(), 1);
+    EXPECT_TRUE(arrived.front().data.contains(QStringLiteral("Sent after.")));
+    EXPECT_FALSE(reported);
 }
