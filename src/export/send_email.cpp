@@ -10,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace gig::system {
 
@@ -20,11 +25,15 @@ using platform::ControlKind;
 using platform::Level;
 
 namespace Control {
-enum : int { EmailSend = 1 };
+enum : int { EmailSend = 1, StringProgress, Progress, Stop };
 }
 
-// What the client reports, as events of the window.
-enum NetEvent : int { MessageSent = 300, MailError };
+// What the client reports, as events of the window, and the moment it shows itself.
+enum NetEvent : int { MessageSent = 300, MailError, MailProgress, ShowDue };
+
+// A message that goes out at once does so without a window; a longer one shows its progress
+// and can be stopped, after this long.
+constexpr int ShowAfterMs = 500;
 
 const platform::WindowDecl &windowDecl()
 {
@@ -33,6 +42,10 @@ const platform::WindowDecl &windowDecl()
         {
             {.number = Control::EmailSend, .use = "?EMAILSEND", .kind = ControlKind::Button, .text = "&Send",
              .tip = "Send Email Now"},
+            {.number = Control::StringProgress, .use = "?STRINGPROGRESS", .kind = ControlKind::String},
+            {.number = Control::Progress, .use = "?PROGRESS", .kind = ControlKind::Progress},
+            {.number = Control::Stop, .use = "?STOPEMAIL", .kind = ControlKind::Button, .text = "&Stop",
+             .tip = "Stop Sending the Email"},
         },
     };
     return decl;
@@ -64,6 +77,7 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    bool stopped() const { return m_stopped; }
 
     Level init() override
     {
@@ -71,7 +85,13 @@ public:
         QObject::connect(&m_mail, &platform::NetEmailSend::messageSent, window(), [this] { post(MessageSent); });
         QObject::connect(&m_mail, &platform::NetEmailSend::errorTrap, window(),
                          [this](const QString &text, const QString &) { post(MailError, 0, text); });
+        QObject::connect(&m_mail, &platform::NetEmailSend::progress, window(),
+                         [this](qint64 sent, qint64 total) { post(MailProgress, 0, QVariantList{sent, total}); });
+        m_showTimer.setSingleShot(true);
+        QObject::connect(&m_showTimer, &QTimer::timeout, window(), [this] { post(ShowDue); });
+        setCancelControl(Control::Stop);
         openWindow();
+        applyStyle();
         outerWindow()->hide();
         post(platform::WindowEvent::Accepted, Control::EmailSend);
         restorePosition();
@@ -80,6 +100,7 @@ public:
 
     Level kill() override
     {
+        m_showTimer.stop();
         m_mail.kill();
         return WindowManager::kill();
     }
@@ -89,6 +110,8 @@ public:
         WindowManager::takeAccepted(control);
         if (control == Control::EmailSend)
             send();
+        else if (control == Control::Stop)
+            post(platform::WindowEvent::CloseWindow); // asks first, as closing the window does
         return Level::Ok;
     }
 
@@ -102,6 +125,17 @@ public:
             m_failed = true;
             report(event.payload.toString());
             closeWindow();
+            return Level::Ok;
+        case MailProgress: {
+            const QVariantList counts = event.payload.toList();
+            showProgress(counts.value(0).toLongLong(), counts.value(1).toLongLong());
+            return Level::Ok;
+        }
+        case ShowDue:
+            if (m_mail.sending()) {
+                control(Control::EmailSend)->hide();
+                outerWindow()->show();
+            }
             return Level::Ok;
         default:
             return WindowManager::takeEvent(event);
@@ -118,6 +152,8 @@ public:
             question.buttons = platform::MessageButtons::YesNo;
             if (platform::appErrors().present(question) != platform::MessageAnswer::Yes)
                 return Level::Notify;
+            // The message may have gone while the question was open.
+            m_stopped = m_mail.sending();
         }
         return WindowManager::takeCloseWindow();
     }
@@ -149,23 +185,43 @@ private:
         m_mail.messageText = platform::fitToWidth(m_arguments.text, 16384);
         m_mail.messageHtml = html;
         m_mail.sendMail();
+        m_showTimer.start(ShowAfterMs);
     }
 
-    void report(const QString &error)
+    void showProgress(qint64 sent, qint64 total)
+    {
+        QString text = QString::number(sent / 1024) + QStringLiteral(" KB");
+        if (total > 0) {
+            text += QStringLiteral(" out of ") + QString::number(total / 1024) + QStringLiteral(" KB");
+            control<QProgressBar>(Control::Progress)->setValue(int(std::min(sent, total) * 100 / total));
+        }
+        control<QLabel>(Control::StringProgress)->setText(text + QStringLiteral(" sent"));
+    }
+
+public:
+    // Tells the user why the message was not sent (`why` follows the first line), and where the
+    // file is kept.
+    void report(const QString &why, const QString &firstLine = QStringLiteral("The email could not be sent."))
     {
         platform::PresentedMessage message;
         message.level = Level::Notify;
         message.title = QStringLiteral("Sending Email");
-        message.text = QStringLiteral("The email could not be sent.\n") + error;
+        message.text = firstLine;
+        if (!why.isEmpty())
+            message.text += u'\n' + why;
         const QFileInfo file(m_arguments.attachments.trimmed());
         if (!m_arguments.attachments.trimmed().isEmpty() && file.isFile())
             message.text += QStringLiteral("\nThe file is kept in: ") + QDir::toNativeSeparators(file.absolutePath());
         platform::appErrors().present(message);
     }
 
+private:
+
     Arguments m_arguments;
     platform::NetEmailSend m_mail;
+    QTimer m_showTimer;
     bool m_failed = false;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -176,6 +232,10 @@ bool SendEmail(const QString &server, int port, const QString &sender, const QSt
 {
     SendEmailWindow window({server, port, sender, to, subject, cc, attachmentList, text});
     window.run();
+    if (window.stopped()) {
+        window.report({}, QStringLiteral("Sending the email was stopped before the server had accepted it."));
+        return false;
+    }
     return !window.failed();
 }
 

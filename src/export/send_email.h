@@ -4,11 +4,12 @@
 
 namespace gig::system {
 
-// Sends one message through the SMTP server from the hidden window "Sending Email", which
-// closes once the server has accepted it or the sending failed (the user is then told why, with
-// the server's answer). An attachment list ending in ".htm" or ".html" is the message's HTML
-// body instead of an attachment. Answers false when sending failed; the user has then been told
-// why and where the file is kept.
+// Sends one message through the SMTP server from the window "Sending Email", which closes once
+// the server has accepted it or the sending failed (the user is then told why, with the server's
+// answer). The window stays hidden unless the sending takes a while; it then shows how much has
+// gone and can stop it (the user is told it was stopped). An attachment list ending in ".htm" or
+// ".html" is the message's HTML body instead of an attachment. Answers false when sending failed
+// or was stopped; the user has then been told why and where the file is kept.
 bool SendEmail(const QString &server, int port, const QString &sender, const QString &to,
                const QString &subject, const QString &cc, const QString &attachmentList,
                const QString &text);

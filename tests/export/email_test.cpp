@@ -7,7 +7,10 @@
 #include "transfer_fixture.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 namespace gig::system::test {
@@ -203,6 +206,33 @@ TEST_F(EmailTest, TheWindowsAnswerWhileTheServerTakesItsTimeToAcceptTheMessage)
     ASSERT_TRUE(waitUntil([&] { return slow.messages().size() == 1; }));
     EXPECT_TRUE(arrivedAttachment(slow.messages().front().data) == csv);
     EXPECT_TRUE(m_messages->shown().isEmpty()) << shownTexts().join(u" / ").toStdString();
+}
+
+// A message that takes a while shows how much of it has gone; Stop asks first, then abandons
+// it, even while the server has yet to accept it: the user is told it was stopped and where the
+// file is kept, and the file is to be kept.
+TEST_F(EmailTest, ASendThatTakesAWhileShowsItsProgressAndCanBeStopped)
+{
+    MailSink slow;
+    ASSERT_TRUE(slow.start(QStringLiteral("slow")));
+    run([&] {
+        settingsFor(slow);
+        writeFile(QStringLiteral("Song List.csv"), songRows(64 << 10));
+        EXPECT_FALSE(sendTo(false, QStringLiteral("Song List.csv"), [&] {
+            QWidget *window = awaitWindow(QStringLiteral("Sending Email"));
+            ASSERT_TRUE(window);
+            // All of it has gone; the server is still looking at it.
+            const QString shown = child<QLabel>(window, "?STRINGPROGRESS")->text();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^(\\d+) KB out of \\1 KB sent$")).match(shown).hasMatch())
+                << shown.toStdString();
+            EXPECT_EQ(child<QProgressBar>(window, "?PROGRESS")->value(), 100);
+            click(window, "?STOPEMAIL");
+        }));
+    });
+    ASSERT_EQ(titles(), (QStringList{QStringLiteral("Email Sending"), QStringLiteral("Sending Email")}));
+    EXPECT_EQ(m_messages->shown().back().text,
+              QStringLiteral("Sending the email was stopped before the server had accepted it.\nThe file is kept in: ")
+                  + QDir::toNativeSeparators(QDir::currentPath()));
 }
 
 // The e-mail target has no use for the FTP password: a missing protection key is neither made
