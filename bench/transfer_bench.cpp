@@ -1,12 +1,16 @@
-// E-mail and FTP against local servers (the test peers: python3-aiosmtpd and python3-pyftpdlib),
-// each against the curl command line sending the same to the same server, median of five:
-//   - a CSV of 20,000 songs (about 1.8 MB) mailed as an attachment by the e-mail procedure,
-//     from the start of the send to the server's acceptance (target: within 2 times);
-//   - a 90 MB file uploaded by the FTP procedure, folder change, listing and rename included
-//     (target: within 2 times).
+// E-mail and FTP of the same CSV of about 100 MB (the song list's export of 1,100,000 songs) to
+// local servers (the test peers: python3-aiosmtpd and python3-pyftpdlib), each against the curl
+// command line sending the same to the same server, median of three:
+//   - mailed as an attachment by the e-mail procedure, from the start of the send to the
+//     server's acceptance (target: within 2 times);
+//   - uploaded by the FTP procedure, folder change, listing and rename included (target: within
+//     2 times);
+//   - the longest the windows went unanswered while each procedure ran (target: within 250 ms);
+//   - the benchmark's peak memory, the attachment not held whole.
 // The procedures run as the program runs them: on a logical thread, their windows open
 // (offscreen unless a display platform is named).
 #include "bench_support.h"
+#include "freeze_watch.h"
 #include "local_peer.h"
 
 #include "export/ftp_files_procedure.h"
@@ -21,33 +25,30 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace gig;
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 3;
+constexpr int Songs = 1100000;
 
-void writeFile(const QString &path, const QByteArray &bytes)
+// Rows shaped as the song list's CSV export: quoted texts, a comma inside the notes; written as
+// they are made, so that the benchmark's own memory stays small beside the procedures'.
+void writeSongsCsv(const QString &path, int songs)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
-
-// Rows shaped as the song list's CSV export: quoted texts, a comma inside the notes.
-QByteArray songsCsv(int songs)
-{
-    QByteArray csv = "Title,Artist,Genre,Vocalist,Key,BPM,Print,Status,Recording,Album,Notes\r\n";
+    file.write("Title,Artist,Genre,Vocalist,Key,BPM,Print,Status,Recording,Album,Notes\r\n");
     const char *genres[] = {"Rock", "Pop", "Blues", "Jazz", "Country"};
     for (int i = 0; i < songs; ++i) {
-        csv += "\"Song " + QByteArray::number(i) + "\",\"Artist " + QByteArray::number(i % 20000) + "\","
-               + genres[i % 5] + "," + (i % 2 ? "Ann" : "Bob") + ",C#," + QByteArray::number(60 + i % 120) + ","
-               + (i % 3 ? "No" : "Yes") + ",Current,Recorded,\"Album " + QByteArray::number(i % 3000)
-               + "\",\"Notes, " + QByteArray::number(i) + "\"\r\n";
+        file.write("\"Song " + QByteArray::number(i) + "\",\"Artist " + QByteArray::number(i % 20000) + "\","
+                   + genres[i % 5] + "," + (i % 2 ? "Ann" : "Bob") + ",C#," + QByteArray::number(60 + i % 120) + ","
+                   + (i % 3 ? "No" : "Yes") + ",Current,Recorded,\"Album " + QByteArray::number(i % 3000)
+                   + "\",\"Notes, " + QByteArray::number(i) + "\"\r\n");
     }
-    return csv;
 }
 
 double seconds(const QElapsedTimer &clock)
@@ -68,25 +69,35 @@ double curlSeconds(const QStringList &arguments)
     return taken;
 }
 
-double mailSeconds(int port, const QString &file)
+// How long a procedure took, and the longest the main loop went without a turn meanwhile.
+struct Run {
+    double seconds = 0;
+    double pauseMs = 0;
+};
+
+Run mailRun(int port, const QString &file)
 {
-    double taken = 0;
+    Run taken;
+    test::FreezeWatch freeze;
     platform::ThreadManager::instance().runMainThread([&] {
+        freeze.start();
         QElapsedTimer clock;
         clock.start();
         if (!system::SendEmail(QStringLiteral("127.0.0.1"), port, QStringLiteral("band@example.org"),
                                QStringLiteral("booker@example.org"), QStringLiteral("Song List"), {}, file,
                                QStringLiteral("Please find the attached file.")))
             std::fprintf(stderr, "the e-mail procedure failed\n");
-        taken = seconds(clock);
+        taken = {seconds(clock), freeze.longestMs()};
     });
     return taken;
 }
 
-double ftpSeconds(int port, const QString &folder, const QString &name)
+Run ftpRun(int port, const QString &folder, const QString &name)
 {
-    double taken = 0;
+    Run taken;
+    test::FreezeWatch freeze;
     platform::ThreadManager::instance().runMainThread([&] {
+        freeze.start();
         system::FtpParameters job;
         job.server = QStringLiteral("127.0.0.1");
         job.port = port;
@@ -101,7 +112,7 @@ double ftpSeconds(int port, const QString &folder, const QString &name)
         clock.start();
         if (!system::FTP_Files_Procedure(rows, job))
             std::fprintf(stderr, "the FTP procedure failed\n");
-        taken = seconds(clock);
+        taken = {seconds(clock), freeze.longestMs()};
     });
     return taken;
 }
@@ -117,17 +128,8 @@ int main(int argc, char **argv)
     platform::appSettings().init(QStringLiteral("Gigdates.INI"), platform::AppSettingsMaxBytes);
 
     const QString csv = work.filePath(QStringLiteral("songs.csv"));
-    writeFile(csv, songsCsv(20000));
-    const QString big = work.filePath(QStringLiteral("big.bin"));
-    {
-        QByteArray block(1 << 20, '\0');
-        for (int i = 0; i < block.size(); ++i)
-            block[i] = char((i * 131) % 251);
-        QFile file(big);
-        file.open(QIODevice::WriteOnly);
-        for (int i = 0; i < 90; ++i)
-            file.write(block);
-    }
+    writeSongsCsv(csv, Songs);
+    const qint64 csvBytes = QFile(csv).size();
 
     test::MailSink sink;
     test::FtpPeer ftp;
@@ -139,8 +141,12 @@ int main(int argc, char **argv)
     const QString ftpUrl = QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port());
     const QString user = test::FtpPeer::User + u':' + test::FtpPeer::Password;
 
-    std::vector<double> curlMail, ourMail, curlFtp, ourFtp;
+    std::vector<double> curlMail, ourMail, curlFtp, ourFtp, mailPause, ftpPause;
     int uploaded = 0; // whole copies found on the server
+    const auto countUpload = [&] {
+        uploaded += QFile(ftp.path(QStringLiteral("songs.csv"))).size() == csvBytes ? 1 : 0;
+        QFile::remove(ftp.path(QStringLiteral("songs.csv")));
+    };
     for (int round = 0; round < Rounds; ++round) {
         curlMail.push_back(curlSeconds({QStringLiteral("--url"), smtp, QStringLiteral("--mail-from"),
                                         QStringLiteral("band@example.org"), QStringLiteral("--mail-rcpt"),
@@ -148,24 +154,31 @@ int main(int argc, char **argv)
                                         QStringLiteral("Subject: Song List"), QStringLiteral("-F"),
                                         QStringLiteral("=Please find the attached file.;type=text/plain"),
                                         QStringLiteral("-F"), QStringLiteral("=@%1;encoder=base64").arg(csv)}));
-        ourMail.push_back(mailSeconds(sink.port(), csv));
-        curlFtp.push_back(curlSeconds({QStringLiteral("-T"), big, QStringLiteral("--user"), user, ftpUrl}));
-        uploaded += QFile(ftp.path(QStringLiteral("big.bin"))).size() == QFile(big).size() ? 1 : 0;
-        QFile::remove(ftp.path(QStringLiteral("big.bin")));
-        ourFtp.push_back(ftpSeconds(ftp.port(), work.path(), QStringLiteral("big.bin")));
-        uploaded += QFile(ftp.path(QStringLiteral("big.bin"))).size() == QFile(big).size() ? 1 : 0;
-        QFile::remove(ftp.path(QStringLiteral("big.bin")));
+        const Run mail = mailRun(sink.port(), csv);
+        ourMail.push_back(mail.seconds);
+        mailPause.push_back(mail.pauseMs);
+        curlFtp.push_back(curlSeconds({QStringLiteral("-T"), csv, QStringLiteral("--user"), user, ftpUrl}));
+        countUpload();
+        const Run upload = ftpRun(ftp.port(), work.path(), QStringLiteral("songs.csv"));
+        ourFtp.push_back(upload.seconds);
+        ftpPause.push_back(upload.pauseMs);
+        countUpload();
     }
+    const long peakKb = bench::peakKilobytes(); // before the arrived messages are read
     const int arrived = int(sink.messages().size());
 
     const double mailCurl = bench::median(curlMail), mail = bench::median(ourMail);
     const double ftpCurl = bench::median(curlFtp), upload = bench::median(ourFtp);
-    std::printf("CSV of 20,000 songs: %.2f MB; messages arrived: %d of %d\n", double(QFile(csv).size()) / 1e6,
-                arrived, 2 * Rounds);
-    std::printf("e-mail: curl %.3f s, the e-mail procedure %.3f s, ratio %.2f (target <= 2)\n", mailCurl, mail,
-                mail / mailCurl);
-    std::printf("90 MB files uploaded whole: %d of %d\n", uploaded, 2 * Rounds);
-    std::printf("FTP 90 MB: curl %.3f s, the FTP procedure %.3f s, ratio %.2f (target <= 2)\n", ftpCurl, upload,
-                upload / ftpCurl);
+    const double megabytes = double(csvBytes) / 1e6;
+    std::printf("CSV of %d songs: %.1f MB; messages arrived: %d of %d\n", Songs, megabytes, arrived, 2 * Rounds);
+    std::printf("e-mail %.0f MB: curl %.3f s, the e-mail procedure %.3f s, ratio %.2f (target <= 2)\n", megabytes,
+                mailCurl, mail, mail / mailCurl);
+    std::printf("files uploaded whole: %d of %d\n", uploaded, 2 * Rounds);
+    std::printf("FTP %.0f MB: curl %.3f s, the FTP procedure %.3f s, ratio %.2f (target <= 2)\n", megabytes, ftpCurl,
+                upload, upload / ftpCurl);
+    std::printf("peak memory of the benchmark: %.0f MB (the attachment is read as it goes)\n", double(peakKb) / 1024);
+    std::printf("longest pause: e-mail %.0f ms, FTP %.0f ms (target: within 250 ms)\n",
+                *std::max_element(mailPause.begin(), mailPause.end()),
+                *std::max_element(ftpPause.begin(), ftpPause.end()));
     return 0;
 }
