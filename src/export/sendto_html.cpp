@@ -127,7 +127,7 @@ void SendToHTML::writeColumn(const QString &text, const QString &alignment, bool
         return;
     }
     m_detail += u'>';
-    platform::appendMarkupEscaped(m_detail, text);
+    platform::appendMarkupKeepingBlanks(m_detail, text);
     m_detail += u"</td>\r\n";
     if (traceProcedures())
         trace(QStringLiteral("SendToHTML.WriteColumn. pColumn: %1 text: %2 header: %3 align: %4 span: %5")

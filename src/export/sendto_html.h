@@ -7,7 +7,7 @@ namespace gig::system {
 // Writes the rows as an HTML page in UTF-8: a built-in style sheet, the title, and one table
 // whose header rows carry the column headings (a group's heading spans its columns) and whose
 // records are shaded every second one unless shading is suppressed. Texts are escaped, so a
-// value shows as typed.
+// value shows as typed, with every blank it holds.
 class SendToHTML : public SendToCSV {
 public:
     SendToHTML();

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QStringDecoder>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cerrno>
@@ -363,6 +364,23 @@ TEST_F(HtmlTest, PageEscapesTextShadesEverySecondRecordAndDeclaresUtf8)
                                              "<td>&lt;b&gt;Bold&lt;/b&gt; &amp; co</td>")));
     EXPECT_TRUE(page.endsWith(QStringLiteral("</tr>\r\n</table>\r\n</div>\r\n</body>\r\n</html>\r\n")));
     EXPECT_EQ(page.count(QStringLiteral("<tr")), 4);
+}
+
+// A page shows a value's blanks as the list does: those that lead it and those that stand
+// together, which a page would fold away, as well as a lone one between words.
+TEST_F(HtmlTest, APageShowsEveryBlankOfAValue)
+{
+    const QStringList values = {QStringLiteral("    225"), QStringLiteral("  lead"),
+                                QStringLiteral("two  blanks   inside"), QStringLiteral("one blank")};
+    const platform::ListQueue queue = queueOf({{values[0], values[1], 0}, {values[2], values[3], 0}});
+    QueueRows rows(queue);
+    SendToHTML html;
+    exportAll(html, rows, listBox(kSongs), QStringLiteral("blanks.htm"));
+    QTextDocument shown;
+    shown.setHtml(QString::fromUtf8(contents(QStringLiteral("blanks.htm"))));
+    const QStringList lines = shown.toPlainText().split(u'\n');
+    for (const QString &value : values)
+        EXPECT_TRUE(lines.contains(value)) << value.toStdString() << " in\n" << shown.toPlainText().toStdString();
 }
 
 TEST_F(HtmlTest, SuppressedShadingKeepsStyleColoursAndGroupsSpanTheirColumns)

@@ -26,6 +26,20 @@ void appendMarkupEscaped(QString &out, QStringView text)
     out += text.sliced(plain);
 }
 
+void appendMarkupKeepingBlanks(QString &out, QStringView text)
+{
+    const auto blankAt = [text](qsizetype i) { return i < 0 || i >= text.size() || text[i] == u' '; };
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u' ' || (!blankAt(i - 1) && !blankAt(i + 1)))
+            continue;
+        appendMarkupEscaped(out, text.sliced(plain, i - plain));
+        out += u"&nbsp;";
+        plain = i + 1;
+    }
+    appendMarkupEscaped(out, text.sliced(plain));
+}
+
 void appendShown(QString &out, QStringView text)
 {
     const qsizetype from = out.size();

@@ -27,6 +27,11 @@ inline QChar controlPicture(QChar c)
 // as a reference, HTML as a character, and in HTML "&#0;" or a reference to a C0 control is a
 // parse error that a browser shows as U+FFFD or not at all.
 void appendMarkupEscaped(QString &out, QStringView text);
+// The same for a value in a cell of a page, which shows every blank of it as a list does: a page
+// folds a run of blanks into one and drops the blanks that start or end a line, so each blank at
+// the start or end of the text or beside another blank is written as a no-break space ("&nbsp;").
+// A lone blank between words stays a blank, where the line may wrap.
+void appendMarkupKeepingBlanks(QString &out, QStringView text);
 
 // Plain text as a page or a document shows it: unshown controls as their pictures.
 void appendShown(QString &out, QStringView text);

@@ -498,7 +498,7 @@ QString OfficeWord::html() const
                         return hex;
                     }()));
                 out += u'>';
-                appendLines(out, c.text, u"<br>", appendMarkupEscaped);
+                appendLines(out, c.text, u"<br>", appendMarkupKeepingBlanks);
                 out += QStringLiteral("</td>");
             }
             out += QStringLiteral("</tr>");

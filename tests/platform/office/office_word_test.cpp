@@ -140,6 +140,10 @@ TEST(OfficeWord, EveryFormShowsACellsTextAlike)
         // Only the tabs between cells part the plain text's columns.
         {QStringLiteral("a\tb"), QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">a\tb</w:t></w:r></w:p>"),
          QStringLiteral("a\tb"), QStringLiteral("a b")},
+        // Blanks a web page would fold away or drop are kept there as no-break spaces.
+        {QStringLiteral("  lead  two  "),
+         QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">  lead  two  </w:t></w:r></w:p>"),
+         QStringLiteral("&nbsp;&nbsp;lead&nbsp;&nbsp;two&nbsp;&nbsp;"), QStringLiteral("  lead  two  ")},
     };
     for (const auto &c : cases) {
         OfficeWord word;
