@@ -1,5 +1,6 @@
 #include "platform/report/text_generator.h"
 
+#include "platform/core/display_width.h"
 #include "platform/core/file_error.h"
 #include "platform/core/shown_text.h"
 #include "platform/report/report_measure.h"
@@ -84,29 +85,95 @@ std::vector<int> textLineTops(const Page &page)
     return tops;
 }
 
-// Rows of characters, widened as they are written.
+// Rows of character cells, widened as they are written. A wide character takes two cells, the
+// second of them held by nothing else; what is written over either half of it leaves a blank in
+// the other, so a row never shows half a character or one standing a cell over. A character of
+// no width is drawn with the one before it.
 class Grid {
 public:
-    explicit Grid(int rows) : m_rows(rows) {}
+    explicit Grid(int rows) : m_rows(std::size_t(std::max(0, rows))) {}
 
-    void put(int row, int col, const QString &text)
+    // `text`, which takes `width` cells, from `col` on.
+    void put(int row, int col, QStringView text, int width)
     {
-        if (row < 0 || row >= int(m_rows.size()) || col < 0 || text.isEmpty())
+        if (row < 0 || row >= int(m_rows.size()) || col < 0 || width == 0)
             return;
-        QString &line = m_rows[row];
-        if (line.size() < col + text.size())
-            line.append(QString(col + text.size() - line.size(), QLatin1Char(' ')));
-        line.replace(col, text.size(), text);
+        Row &line = m_rows[std::size_t(row)];
+        const int end = col + width;
+        if (int(line.cells.size()) < end)
+            line.cells.resize(std::size_t(end), U' ');
+        if (line.cells[std::size_t(col)] == kSecondHalf)
+            line.blank(col - 1);
+        if (end < int(line.cells.size()) && line.cells[std::size_t(end)] == kSecondHalf)
+            line.blank(end);
+        line.after.erase(line.after.lower_bound(col), line.after.lower_bound(end));
+        int at = col;
+        eachCharacter(text, [&](char32_t c, int cells) {
+            if (cells == 0) {
+                line.after[at - 1] += QStringView(QChar::fromUcs4(c));
+                return;
+            }
+            line.cells[std::size_t(at)] = c;
+            if (cells == 2)
+                line.cells[std::size_t(at) + 1] = kSecondHalf;
+            at += cells;
+        });
     }
-    void put(int row, int col, const QString &text, int count)
+    void put(int row, int col, const QString &text) { put(row, col, text, displayWidth(text)); }
+    // The first character of `text` at `col`, and again after it, `count` cells on (as many as
+    // fit of a wide one).
+    void repeat(int row, int col, const QString &text, int count)
     {
-        for (int i = 0; i < count; ++i)
-            put(row, col + i, text.left(1));
+        int first = 0;
+        int cells = 0;
+        eachCharacter(text, [&](char32_t c, int width) {
+            if (cells == 0 && width > 0) {
+                first = c > 0xFFFF ? 2 : 1;
+                cells = width;
+            }
+        });
+        for (int i = 0; cells > 0 && (i == 0 || i + cells <= count); i += cells)
+            put(row, col + i, QStringView(text).first(first), cells);
     }
-    const std::vector<QString> &rows() const { return m_rows; }
+
+    // Each row as text, without the blanks that end it.
+    QString line(int row) const
+    {
+        const Row &line = m_rows[std::size_t(row)];
+        QString text;
+        text.reserve(qsizetype(line.cells.size()));
+        auto after = line.after.begin();
+        const auto drawnAfter = [&](int col) {
+            for (; after != line.after.end() && after->first <= col; ++after)
+                text += after->second;
+        };
+        drawnAfter(-1);
+        for (int col = 0; col < int(line.cells.size()); ++col) {
+            const char32_t c = line.cells[std::size_t(col)];
+            if (c > 0xFFFF)
+                text += QStringView(QChar::fromUcs4(c));
+            else if (c != kSecondHalf)
+                text += QChar(char16_t(c));
+            drawnAfter(col);
+        }
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    }
+    int rows() const { return int(m_rows.size()); }
 
 private:
-    std::vector<QString> m_rows;
+    static constexpr char32_t kSecondHalf = 0;
+    struct Row {
+        std::vector<char32_t> cells;
+        std::map<int, QString> after; // characters of no width, by the cell they follow; -1 before the first
+        void blank(int col)
+        {
+            cells[std::size_t(col)] = U' ';
+            after.erase(col);
+        }
+    };
+    std::vector<Row> m_rows;
 };
 
 int lightness(qint32 ref)
@@ -235,7 +302,8 @@ bool TextGenerator::layoutFor(const PageDocument &pages, Layout *layout)
             const auto *text = std::get_if<PageText>(&item);
             if (!text || text->text.isEmpty())
                 continue;
-            layout->columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), int(text->text.size()));
+            // A line break or control takes a cell, as the blank or symbol it is shown as does.
+            layout->columns.hold(text->rect.left(), text->rect.left() + text->rect.width(), displayWidth(text->text));
             if (text->font >= 0 && text->font < int(uses.size()))
                 ++uses[std::size_t(text->font)];
         }
@@ -275,12 +343,14 @@ QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
         const PageItem &item = page.items[i];
         if (const auto *text = std::get_if<PageText>(&item)) {
             const int width = std::max(1, end(text->rect.left() + text->rect.width()) - start(text->rect.left()));
+            const QString shown = onOneLine(text->text);
+            const int cells = displayWidth(shown);
             int col = start(text->rect.left());
             if (text->align == ReportAlign::Right)
-                col += width - text->text.size();
+                col += width - cells;
             else if (text->align == ReportAlign::Center)
-                col += (width - text->text.size()) / 2;
-            grid.put(rowOf(i, lineTops[i]), col, onOneLine(text->text));
+                col += (width - cells) / 2;
+            grid.put(rowOf(i, lineTops[i]), col, shown, cells);
         } else if (omitGraph) {
             continue;
         } else if (const auto *line = std::get_if<PageLine>(&item)) {
@@ -289,7 +359,7 @@ QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
             const int left = start(std::min(line->from.x(), line->to.x()));
             const int right = end(std::max(line->from.x(), line->to.x()));
             if (top == bottom) {
-                grid.put(top, left, thLine, std::max(1, right - left));
+                grid.repeat(top, left, thLine, std::max(1, right - left));
             } else {
                 for (int row = top; row <= bottom; ++row)
                     grid.put(row, left, lvLine);
@@ -305,11 +375,11 @@ QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
                                                   : light >= 40   ? 3 : 4;
                 // A box no taller than one line still shades the line it stands on.
                 for (int row = top; row <= std::max(top, bottom - 1); ++row)
-                    grid.put(row, left, textFill.at(shade), right - left + 1);
+                    grid.repeat(row, left, textFill.at(shade), right - left + 1);
             }
             if (box->lineWidth > 0 && top < bottom) {
-                grid.put(top, left, thLine, right - left + 1);
-                grid.put(bottom, left, bhLine, right - left + 1);
+                grid.repeat(top, left, thLine, right - left + 1);
+                grid.repeat(bottom, left, bhLine, right - left + 1);
                 for (int row = top; row <= bottom; ++row) {
                     grid.put(row, left, lvLine);
                     grid.put(row, right, rvLine);
@@ -319,7 +389,7 @@ QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
                 grid.put(bottom, left, lbCorner);
                 grid.put(bottom, right, rbCorner);
             } else if (box->lineWidth > 0 && box->fillColour == -1) {
-                grid.put(top, left, thLine, right - left + 1);
+                grid.repeat(top, left, thLine, right - left + 1);
             }
         }
     }
@@ -327,11 +397,9 @@ QString TextGenerator::renderPage(const Page &page, const Layout &layout) const
     const QString indent(leftMargin, QLatin1Char(' '));
     for (int i = 0; i < topMargin; ++i)
         result += QLatin1Char('\n');
-    for (const QString &line : grid.rows()) {
-        QString trimmed = line;
-        while (trimmed.endsWith(QLatin1Char(' ')))
-            trimmed.chop(1);
-        result += (trimmed.isEmpty() ? QString() : indent + trimmed) + QLatin1Char('\n');
+    for (int row = 0; row < grid.rows(); ++row) {
+        const QString line = grid.line(row);
+        result += (line.isEmpty() ? QString() : indent + line) + QLatin1Char('\n');
     }
     for (int i = 0; i < bottomMargin; ++i)
         result += QLatin1Char('\n');

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include <csignal>
+#include <cwchar>
+#include <locale.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,76 @@ TEST(TextOutput, BoxesSideBySideKeepABlankBetweenThem)
         generator.columnWidth = 100;
         EXPECT_EQ(generator.render(pages).toStdString(), c.line + std::string("\n"));
     }
+}
+
+namespace {
+
+// The cells a line takes up to `end` in a monospace viewer, as the C library counts them in a
+// UTF-8 locale.
+int cellsBefore(const QString &line, qsizetype end)
+{
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    const locale_t before = ::uselocale(utf8);
+    int cells = 0;
+    for (const char32_t c : line.left(end).toUcs4())
+        cells += std::max(0, ::wcwidth(wchar_t(c)));
+    ::uselocale(before);
+    ::freelocale(utf8);
+    return cells;
+}
+
+} // namespace
+
+// Titles of wide characters (two cells each), of emoji beyond the 16-bit range, of zero-width
+// spaces and combining accents leave the amount beside them in its column, and one longer than
+// its box moves the column for every row alike.
+TEST(TextOutput, AColumnStandsWhereItIsAfterWideAndZeroWidthCharacters)
+{
+    const QStringList titles = {
+        QStringLiteral("Blue Moon"),
+        QStringLiteral("\u5317\u56fd\u4e4b\u6625 \u5343\u660c\u592b\u306e\u6b4c"),
+        QStringLiteral("\U0001F3B8 Guitar \U0001F3A4"),
+        QStringLiteral("Zero\u200Bwidth\u200Bspaces"),
+        QStringLiteral("Cafe\u0301 Ole\u0301"),
+        QStringLiteral("\u0301Accent first"),
+        QStringLiteral("\u6625\u6625\u6625\u6625\u6625\u6625\u6625\u6625\u6625\u6625\u6625\u6625"),
+    };
+    PageDocument pages;
+    pages.fonts.push_back(ReportFont());
+    Page page;
+    for (int i = 0; i < titles.size(); ++i) {
+        page.items.push_back(PageText{QRect(0, i * 200, 2000, 200), titles[i], 0, ReportAlign::Left, -1});
+        page.items.push_back(PageText{QRect(2100, i * 200, 900, 200), QStringLiteral("$12.00"), 0, ReportAlign::Right, -1});
+    }
+    pages.pages.push_back(page);
+    TextGenerator text;
+    text.setUp();
+    text.columnWidth = 100;
+    const QStringList lines = text.render(pages).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        EXPECT_TRUE(lines[i].startsWith(titles[i]));
+        EXPECT_EQ(cellsBefore(lines[i], lines[i].indexOf(u'$')), 28) << "the amount's column";
+    }
+}
+
+// A text written over half of a wide character leaves a blank in its other half: no character
+// stands half cut or a cell out of its place.
+TEST(TextOutput, ATextOverHalfAWideCharacterLeavesABlankInItsOtherHalf)
+{
+    PageDocument pages;
+    pages.fonts.push_back(ReportFont());
+    Page page;
+    page.items.push_back(PageText{QRect(0, 0, 1000, 200), QStringLiteral("\u5317\u56fd\u4e4b\u6625\u5317\u56fd\u4e4b\u6625"),
+                                  0, ReportAlign::Left, -1});
+    page.items.push_back(PageText{QRect(500, 0, 500, 200), QStringLiteral("xy"), 0, ReportAlign::Left, -1});
+    pages.pages.push_back(page);
+    TextGenerator text;
+    text.setUp();
+    text.columnWidth = 100;
+    EXPECT_EQ(text.render(pages).toStdString(),
+              QStringLiteral("\u5317\u56fd xy \u5317\u56fd\u4e4b\u6625\n").toStdString());
 }
 
 // A value's line breaks, tabs and other controls keep its row on one line, in the text as on
