@@ -80,6 +80,9 @@ constexpr std::array kMessages = {
           "The settings file %File is a folder, a named pipe or a device rather than a plain file, so it "
           "was not read, and it cannot be set aside: %ErrorText.|The settings start from their defaults "
           "and are not saved until it is moved away."},
+    Entry{Message::SettingsNotWritten, Level::Notify, "Settings Not Saved",
+          "The settings file %File cannot be written: %ErrorText.|Window places and the last choices made "
+          "are not saved while it cannot be written."},
 };
 
 constexpr bool eachMessageOnce()

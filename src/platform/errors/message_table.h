@@ -40,6 +40,8 @@ enum class Message {
     // A settings file that is no file at all: a folder, a named pipe, a device.
     SettingsNotAFileSetAside = 67,
     SettingsNotAFileNotSetAside = 68,
+    // A settings file that cannot be written (see SettingsManager).
+    SettingsNotWritten = 69,
 };
 
 // The texts a message's placeholders stand for; a message uses those its text names.

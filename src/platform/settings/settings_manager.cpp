@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace gig::platform {
 
@@ -80,6 +81,18 @@ public:
         told->second = stamp;
         return true;
     }
+    // True the first time for each reason a file was not written, until a write succeeds: a
+    // file that cannot be written fails every window's save for the same reason.
+    bool firstNotWritten(const QString &path, const QString &why)
+    {
+        std::lock_guard guard(m_lock);
+        return m_notWritten[path].insert(why).second;
+    }
+    void written(const QString &path)
+    {
+        std::lock_guard guard(m_lock);
+        m_notWritten.erase(path);
+    }
 
 private:
     struct Entry {
@@ -89,6 +102,7 @@ private:
     std::mutex m_lock;
     std::map<QString, Entry> m_files;
     std::map<QString, FileStamp> m_notSetAside;
+    std::map<QString, std::set<QString>> m_notWritten;
 };
 
 ContentCache &cache()
@@ -117,6 +131,7 @@ std::optional<FileStamp> stampOf(const QString &path)
 struct Read {
     std::shared_ptr<const IniDocument> content;
     Unread unread = Unread::No;
+    QString errorText = {}; // why a file that exists could not be read
 };
 
 Read load(const QString &path, qint64 maxBytes)
@@ -129,15 +144,16 @@ Read load(const QString &path, qint64 maxBytes)
     if (std::shared_ptr<const IniDocument> kept = now->size <= maxBytes ? cache().find(path, *now) : nullptr)
         return {kept};
     QFile file;
-    switch (openRegularFile(path, &file)) {
+    QString errorText;
+    switch (openRegularFile(path, &file, &errorText)) {
     case FileRead::Ok: break;
     case FileRead::NotRegular: return {nullptr, Unread::NotAFile};
-    default: return {QFile::exists(path) ? nullptr : emptyContent()};
+    default: return QFile::exists(path) ? Read{nullptr, Unread::No, errorText} : Read{emptyContent()};
     }
     // The stamp of the file opened, which may be newer than the one looked at above.
     struct stat info {};
     if (::fstat(file.handle(), &info) != 0)
-        return {};
+        return {nullptr, Unread::No, QString::fromLocal8Bit(std::strerror(errno))};
     if (info.st_size > maxBytes)
         return {nullptr, Unread::Oversized};
     const QByteArray bytes = file.read(maxBytes + 1);
@@ -156,6 +172,7 @@ QString save(const QString &path, const IniDocument &content, qint64 maxBytes)
         return QStringLiteral("It would grow past the %1 bytes the program keeps in it").arg(maxBytes);
     if (QString reason = saveWhole(path, bytes); !reason.isEmpty())
         return reason;
+    cache().written(path);
     if (const std::optional<FileStamp> stamp = stampOf(path))
         cache().keep(path, *stamp, std::make_shared<const IniDocument>(content));
     return {};
@@ -169,9 +186,11 @@ class WriterTurn {
 public:
     explicit WriterTurn(const QString &path)
     {
-        m_fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const QString lock = path + QStringLiteral(".lock");
+        m_fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (m_fd < 0)
-            m_errorText = QString::fromLocal8Bit(std::strerror(errno));
+            m_errorText = QStringLiteral("Its lock file %1 cannot be opened (%2)")
+                              .arg(QDir::toNativeSeparators(lock), QString::fromLocal8Bit(std::strerror(errno)));
         const QDeadlineTimer deadline(kLockWaitMs);
         while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
@@ -247,6 +266,30 @@ Read loadSettingAside(const QString &path, qint64 maxBytes)
     return load(path, maxBytes);
 }
 
+// What an edit came to. A file not read for being too large or no file at all, which could not
+// be set aside, is NotRead: the user was told then that it is not saved until it is moved away.
+enum class Edit { Done, Refused, NotRead, Failed };
+
+// An edit, once this writer has the turn; *why says why the file was not written.
+Edit editHeld(const QString &path, qint64 maxBytes, const std::function<bool(IniDocument &)> &change, QString *why)
+{
+    const Read now = load(path, maxBytes);
+    if (!now.content) {
+        switch (now.unread) {
+        case Unread::Oversized: *why = QStringLiteral("It is larger than this program ever makes it"); return Edit::NotRead;
+        case Unread::NotAFile: *why = QStringLiteral("It is no plain file"); return Edit::NotRead;
+        case Unread::No: *why = QStringLiteral("It cannot be read (%1)").arg(now.errorText); return Edit::Failed;
+        }
+    }
+    IniDocument changed = *now.content;
+    if (!change(changed))
+        return Edit::Refused;
+    if (!changed.modified())
+        return Edit::Done;
+    *why = save(path, changed, maxBytes);
+    return why->isEmpty() ? Edit::Done : Edit::Failed;
+}
+
 } // namespace
 
 SettingsManager::SettingsManager(const QString &fileName, qint64 maxBytes)
@@ -279,30 +322,30 @@ std::shared_ptr<const IniDocument> SettingsManager::content() const
 
 bool SettingsManager::edit(const std::function<bool(IniDocument &)> &change, QString *errorText)
 {
-    const auto refuse = [errorText](const QString &why) {
-        if (errorText)
-            *errorText = why;
-        return false;
-    };
     if (errorText)
         errorText->clear();
+    // A manager given no file yet (before start-up sets it) keeps nothing.
+    if (m_fileName.isEmpty())
+        return false;
     const QString path = QFileInfo(m_fileName).absoluteFilePath();
     // Setting a file aside takes the writers' turn itself.
     loadSettingAside(path, m_maxBytes);
-    std::lock_guard writers(writerLockOf(path));
-    const WriterTurn turn(path);
-    if (!turn.held())
-        return refuse(turn.errorText());
-    const std::shared_ptr<const IniDocument> now = load(path, m_maxBytes).content;
-    if (!now)
-        return refuse(QStringLiteral("It could not be read"));
-    IniDocument changed = *now;
-    if (!change(changed))
-        return false;
-    if (!changed.modified())
-        return true;
-    const QString why = save(path, changed, m_maxBytes);
-    return why.isEmpty() || refuse(why);
+    Edit done = Edit::Failed;
+    QString why;
+    {
+        std::lock_guard writers(writerLockOf(path));
+        const WriterTurn turn(path);
+        why = turn.errorText();
+        if (turn.held())
+            done = editHeld(path, m_maxBytes, change, &why);
+    }
+    if (done == Edit::Done || done == Edit::Refused)
+        return done == Edit::Done;
+    if (errorText)
+        *errorText = why;
+    else if (done == Edit::Failed && cache().firstNotWritten(path, why))
+        appErrors().raise(Message::SettingsNotWritten, {.file = QDir::toNativeSeparators(path), .errorText = why});
+    return false;
 }
 
 QString SettingsManager::get(const QString &section, const QString &key, const QString &defaultValue) const

@@ -23,7 +23,10 @@ namespace gig::platform {
 //   crash or a kill leaves the old file or the new one, never a mixture. Writers of every
 //   process on the same file take turns (a lock on the file "<file>.lock" beside it, which
 //   stays there), so what an edit reads is still what it changes when it writes: two instances
-//   saving at once lose nothing. Files are text in UTF-8.
+//   saving at once lose nothing. Files are text in UTF-8. A file that cannot be written (its
+//   lock file a folder, its name a link to a missing folder's file, a full disk) is told of
+//   through the error manager, naming the file and the reason, once for each reason until a
+//   write succeeds again; a caller that asks edit() for the reason says it itself.
 // - Size: each file has a bound, given by its owner, above what the program ever writes there.
 //   An edit whose result would pass it is refused. A larger file is not read: the first
 //   operation that meets it moves it aside, under the first free name of "<file>.oversized",
@@ -51,7 +54,8 @@ public:
     // answers true and altered something. Answers false, leaving the file as it was, when change
     // answers false or the file cannot be read, locked (after a wait of some seconds) or written;
     // *errorText then says why the file could not be ("No space left on device"), and stays
-    // empty when it was change that refused. `change` must not write to the same file itself.
+    // empty when it was change that refused. Without errorText, the user is told why (see
+    // above). `change` must not write to the same file itself.
     bool edit(const std::function<bool(IniDocument &)> &change, QString *errorText = nullptr);
 
     QString get(const QString &section, const QString &key, const QString &defaultValue = {}) const;

@@ -318,7 +318,7 @@ private:
 
 // A file larger than its bound is no file the program wrote: it is not read but set aside whole,
 // under a name that no earlier one took, the user is told where, and the settings start again.
-// A file at the bound is read; an edit that would pass the bound is refused.
+// A file at the bound is read; an edit that would pass the bound is refused, and told of.
 TEST(SettingsManager, AFileLargerThanItsBoundIsSetAsideWholeAndTheSettingsStartAgain)
 {
     const ShownMessages messages;
@@ -328,17 +328,19 @@ TEST(SettingsManager, AFileLargerThanItsBoundIsSetAsideWholeAndTheSettingsStartA
     EXPECT_EQ(settings.get("Main", "XPos"), "1");
     EXPECT_FALSE(settings.put("Main", "YPos", "2")) << "the file would pass its bound";
     EXPECT_EQ(readFile("Gigdates.INI"), atBound);
-    EXPECT_TRUE(messages.all().isEmpty());
+    ASSERT_EQ(messages.all().size(), 1);
+    EXPECT_EQ(messages.all()[0].title, "Settings Not Saved");
+    EXPECT_TRUE(messages.all()[0].text.contains(QStringLiteral("grow past the %1 bytes").arg(atBound.size())));
 
     const QByteArray oversized = atBound + "x";
     writeFile("Gigdates.INI", oversized);
     EXPECT_EQ(settings.get("Main", "XPos", "default"), "default");
     EXPECT_FALSE(QFile::exists("Gigdates.INI"));
     EXPECT_EQ(readFile("Gigdates.INI.oversized"), oversized);
-    ASSERT_EQ(messages.all().size(), 1);
-    EXPECT_EQ(messages.all()[0].title, "Settings Set Aside");
-    EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath("Gigdates.INI ")));
-    EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath("Gigdates.INI.oversized.")));
+    ASSERT_EQ(messages.all().size(), 2);
+    EXPECT_EQ(messages.all()[1].title, "Settings Set Aside");
+    EXPECT_TRUE(messages.all()[1].text.contains(QDir::current().filePath("Gigdates.INI ")));
+    EXPECT_TRUE(messages.all()[1].text.contains(QDir::current().filePath("Gigdates.INI.oversized.")));
 
     // Met by a write, the next one goes beside the first, and the write starts a new file.
     const QByteArray second = atBound + "yz";
@@ -347,8 +349,8 @@ TEST(SettingsManager, AFileLargerThanItsBoundIsSetAsideWholeAndTheSettingsStartA
     EXPECT_EQ(readFile("Gigdates.INI"), "[Main]\nXPos=5\n");
     EXPECT_EQ(readFile("Gigdates.INI.oversized"), oversized);
     EXPECT_EQ(readFile("Gigdates.INI.oversized2"), second);
-    ASSERT_EQ(messages.all().size(), 2);
-    EXPECT_TRUE(messages.all()[1].text.contains(QDir::current().filePath("Gigdates.INI.oversized2.")));
+    ASSERT_EQ(messages.all().size(), 3);
+    EXPECT_TRUE(messages.all()[2].text.contains(QDir::current().filePath("Gigdates.INI.oversized2.")));
 }
 
 // A file that is not read (too large for its bound, or no plain file at all) and cannot be set
@@ -385,6 +387,51 @@ TEST(SettingsManager, AFileNotReadThatCannotBeSetAsideIsToldOfOnceAndKept)
         EXPECT_EQ(messages.all()[0].title, "Settings Not Read");
         EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath(name)));
         EXPECT_TRUE(messages.all()[0].text.contains("File name too long"));
+        QFile::remove(name);
+    }
+}
+
+// A file that cannot be written is told of, naming it and the reason, once for each reason until
+// a write succeeds again, however many windows save meanwhile; a caller that asks for the
+// reason is left to say it. What an edit itself refuses is no failure to write.
+TEST(SettingsManager, AFileThatCannotBeWrittenIsToldOfOnceForEachReason)
+{
+    const QString name = QStringLiteral("Gigdates.INI");
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        const char *reason;
+    } cases[] = {
+        {"its lock file a folder",
+         [&] { return QFile::remove(name + ".lock") && QDir().mkdir(name + ".lock"); }, "Is a directory"},
+        {"a link to a file in a missing folder",
+         [&] { return QFile::remove(name) && QFile::link("missing/Gigdates.INI", name); }, "No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShownMessages messages;
+        SettingsManager settings(name, kMaxBytes);
+        ASSERT_TRUE(settings.put("Main", "XPos", "1"));
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(settings.put("Main", "XPos", "2"));
+        EXPECT_FALSE(settings.putInt("Main", "YPos", 3));
+        EXPECT_FALSE(settings.put("Main", "", "refused"));
+        QString why;
+        EXPECT_FALSE(settings.edit([](IniDocument &ini) { return ini.put("Main", "Width", "4"); }, &why));
+        EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+        ASSERT_EQ(messages.all().size(), 1);
+        EXPECT_EQ(messages.all()[0].title, "Settings Not Saved");
+        EXPECT_TRUE(messages.all()[0].text.contains(QDir::current().filePath(name) + " ")) << messages.all()[0].text.toStdString();
+        EXPECT_TRUE(messages.all()[0].text.contains(c.reason));
+
+        // Mended, the file is written again; failing again later, it is told of again.
+        ASSERT_TRUE(QDir().rmdir(name + ".lock") || QFile::remove(name));
+        EXPECT_TRUE(settings.put("Main", "XPos", "5"));
+        EXPECT_EQ(settings.get("Main", "XPos"), "5");
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(settings.put("Main", "XPos", "6"));
+        EXPECT_EQ(messages.all().size(), 2);
+        QDir().rmdir(name + ".lock");
         QFile::remove(name);
     }
 }
