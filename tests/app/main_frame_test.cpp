@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -297,6 +298,54 @@ TEST(MainFrame, ASettingsFileThatIsNoPlainFileIsSetAsideWhereverItIsRead)
                 << told.join(QStringLiteral(" / ")).toStdString();
             QDir::setCurrent(home);
         }
+    }
+}
+
+// A window that Exit closes tells its user when its place cannot be saved, the settings file
+// not written (its lock file a folder) or replaced by a named pipe meanwhile, and the program
+// ends once they have read it. The frame, failing for the same reason, says it no second time.
+TEST(MainFrame, ExitLetsTheUserReadWhatAClosingWindowSaysAboutItsSettings)
+{
+    const QString file = QStringLiteral("Gigdates.INI");
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        const char *title;
+    } cases[] = {
+        {"its lock file a folder",
+         [&] {
+             QFile::remove(file + ".lock");
+             return QDir().mkdir(file + ".lock");
+         },
+         "Settings Not Saved"},
+        {"a named pipe",
+         [&] {
+             QFile::remove(file);
+             return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0;
+         },
+         "Settings Set Aside"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList titles;
+        driveProgram([&](MainFrame &frame) {
+            auto *area = frame.findChild<QMdiArea *>();
+            choose(frame, "?BROWSEGIGDATES");
+            ASSERT_TRUE(yieldUntil([&] { return area->subWindowList().size() == 1; }));
+            ASSERT_TRUE(c.make());
+            choose(frame, "?EXIT");
+            ASSERT_TRUE(yieldUntil([] { return visible<QMessageBox>().size() == 1; })) << "no message";
+            const QPointer<QMessageBox> box = visible<QMessageBox>().first();
+            // It waits for its user, however long they take; two seconds stand for that here.
+            ASSERT_FALSE(yieldUntil([&] { return !box || !box->isVisible(); }, std::chrono::seconds(2)))
+                << "the message was closed unread";
+            titles << box->windowTitle();
+            EXPECT_TRUE(frame.isVisible());
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(titles, QStringList{QString::fromLatin1(c.title)});
+        EXPECT_TRUE(threads().threads().empty());
+        QDir().rmdir(file + ".lock");
     }
 }
 

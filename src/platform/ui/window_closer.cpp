@@ -37,24 +37,35 @@ std::pair<int, QWidget *> nextWindow()
     return {0, nullptr};
 }
 
-// Waits until the window asked to close has closed (true) or has stayed open (false).
-bool awaitAnswer(const QPointer<QWidget> &asked, int threadNumber, std::chrono::milliseconds busyWait)
+// Waits until the window asked to close has closed (true) or has stayed open (false). `before`
+// are the windows its thread had open when it was asked.
+bool awaitAnswer(const QPointer<QWidget> &asked, int threadNumber, const QList<QWidget *> &before,
+                 std::chrono::milliseconds busyWait)
 {
     ThreadManager &threads = ThreadManager::instance();
     QElapsedTimer busy;
     busy.start();
     for (;;) {
         const LogicalThread *thread = threads.thread(threadNumber);
-        if (!asked || !asked->isVisible() || !thread)
+        if (!thread)
             return true;
-        if (thread->waitsForInput()) {
-            // Back at its window with the window still there: kept. With a window above it:
-            // asking its user, who may take their time.
-            if (innermostWindow(*thread) == asked)
+        const bool closed = !asked || !asked->isVisible();
+        QWidget *shown = innermostWindow(*thread);
+        if (closed && shown && !before.contains(shown)) {
+            // A window may tell its user something as it closes (its place could not be saved):
+            // they read it before the next window is asked, instead of it being closed unread.
+            busy.restart();
+        } else if (thread->waitsForInput()) {
+            // Closed, once its thread is done closing it (it still uses what the program's end
+            // takes down). Back at its window with the window still there: kept. With a window
+            // above it: asking its user, who may take their time.
+            if (closed)
+                return true;
+            if (shown == asked)
                 return false;
             busy.restart();
         } else if (busy.elapsed() > busyWait.count()) {
-            return false;
+            return closed;
         }
         threads.yield();
     }
@@ -69,8 +80,9 @@ bool closeOtherThreadsWindows(std::chrono::milliseconds busyWait)
         if (!window)
             return true;
         const QPointer<QWidget> asked(window);
+        const QList<QWidget *> before = ThreadManager::instance().thread(threadNumber)->windows();
         window->close();
-        if (!awaitAnswer(asked, threadNumber, busyWait)) {
+        if (!awaitAnswer(asked, threadNumber, before, busyWait)) {
             if (asked) {
                 asked->raise();
                 asked->activateWindow();
