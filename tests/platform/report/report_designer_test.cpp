@@ -55,11 +55,25 @@ W *awaitShown()
     return shown;
 }
 
-ReportDesigner *awaitDesigner()
+// Opens `report` in the designer on a thread of its own, as a report procedure does; `saved`
+// takes the designer's answer once it closes.
+ReportDesigner *design(ReportStructure &report, QString &fileName, const NameScope &names, std::optional<bool> &saved)
 {
+    threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
+                    QStringLiteral("SongListRpt"), 50000);
     ReportDesigner *designer = awaitShown<ReportDesigner>();
     settle();
     return designer;
+}
+
+// A songs report, with the report folder made to save it in.
+ReportStructure songsReport()
+{
+    QDir().mkdir(QStringLiteral("REPORTS"));
+    ReportStructure report;
+    report.type = QStringLiteral("SongListRpt");
+    report.name = QStringLiteral("Songs");
+    return report;
 }
 
 void typeInto(QLineEdit *edit, const QString &text)
@@ -95,9 +109,7 @@ TEST(ReportDesigner, FieldsPlacedAndMovedAreUndoneRedoneAndSaved)
         report.name = QStringLiteral("New report");
         QString fileName = QStringLiteral("REPORTS/songs.json");
         std::optional<bool> saved;
-        threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
-                        QStringLiteral("SongListRpt"), 50000);
-        ReportDesigner *designer = awaitDesigner();
+        ReportDesigner *designer = design(report, fileName, names, saved);
         ASSERT_TRUE(designer);
         EXPECT_TRUE(designer->isMaximized());
         expectNamedLists(designer, {{QStringLiteral("?FIELDS"), QStringLiteral("Fields")}});
@@ -192,9 +204,7 @@ TEST(ReportDesigner, TitlesStaySavableAndSaveAsKeepsReportsApartInTheReportFolde
         written.close();
         QString fileName = QStringLiteral("REPORTS/songs.json");
         std::optional<bool> saved;
-        threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
-                        QStringLiteral("SongListRpt"), 50000);
-        ReportDesigner *designer = awaitDesigner();
+        ReportDesigner *designer = design(report, fileName, names, saved);
         ASSERT_TRUE(designer);
         EXPECT_EQ(designer->report().name, QString(ReportFile::MaxNameLength, u'x'));
         EXPECT_TRUE(designer->isModified());
@@ -256,11 +266,8 @@ TEST(ReportDesigner, SavingAFilterOrOrderThatDoesNotCompileNamesItAndAsks)
     threads().runMainThread([&cases] {
         for (const auto &c : cases) {
             SCOPED_TRACE(c.entry);
-            QDir().mkdir(QStringLiteral("REPORTS"));
             const NameScope names = songNames();
-            ReportStructure report;
-            report.type = QStringLiteral("SongListRpt");
-            report.name = QStringLiteral("Songs");
+            ReportStructure report = songsReport();
             QString fileName = QStringLiteral("REPORTS/songs.json");
             ASSERT_TRUE(ReportFile::save(fileName, report, nullptr));
             const QByteArray before = [] {
@@ -268,9 +275,7 @@ TEST(ReportDesigner, SavingAFilterOrOrderThatDoesNotCompileNamesItAndAsks)
                 return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             }();
             std::optional<bool> saved;
-            threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
-                            QStringLiteral("SongListRpt"), 50000);
-            ReportDesigner *designer = awaitDesigner();
+            ReportDesigner *designer = design(report, fileName, names, saved);
             ASSERT_TRUE(designer);
             auto *entry = child<QLineEdit>(designer, c.entry);
             typeInto(entry, QLatin1String(c.text));
@@ -326,17 +331,12 @@ TEST(ReportDesigner, TextStillBeingTypedIsSavedAndAskedAboutAtClosing)
     threads().runMainThread([&cases] {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.entry) + " and " + c.how);
-            QDir().mkdir(QStringLiteral("REPORTS"));
             const NameScope names = songNames();
-            ReportStructure report;
-            report.type = QStringLiteral("SongListRpt");
-            report.name = QStringLiteral("Songs");
+            ReportStructure report = songsReport();
             QString fileName = QStringLiteral("REPORTS/songs.json");
             ASSERT_TRUE(ReportFile::save(fileName, report, nullptr));
             std::optional<bool> saved;
-            threads().start([&] { saved = ReportDesigner::edit(&report, &fileName, QStringLiteral("REPORTS"), Dictionary, &names); },
-                            QStringLiteral("SongListRpt"), 50000);
-            ReportDesigner *designer = awaitDesigner();
+            ReportDesigner *designer = design(report, fileName, names, saved);
             ASSERT_TRUE(designer);
             ASSERT_TRUE(yieldUntil([&] { return designer->isActiveWindow(); }));
             auto *edit = child<QLineEdit>(designer, c.entry);
