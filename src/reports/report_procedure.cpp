@@ -270,12 +270,12 @@ private:
         const bool written = generator.convert(pages, &error);
         generator.progress = nullptr;
         progress.close();
-        if (progress.cancelled()) {
-            stopped(QStringLiteral("while writing: nothing was written to %1.").arg(generator.outputFileName));
-            return;
-        }
+        // A stop asked for once the output was whole, as it was put in place, came too late.
         if (!written) {
-            reportMessage(error, QStringLiteral("Report"));
+            if (progress.cancelled())
+                stopped(QStringLiteral("while writing: nothing was written to %1.").arg(generator.outputFileName));
+            else
+                reportMessage(error, QStringLiteral("Report"));
             return;
         }
         m_response = platform::RequestCompleted;

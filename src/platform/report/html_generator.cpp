@@ -63,11 +63,13 @@ QString linkFrom(const QString &folder, const QString &path)
     return path.startsWith(folder) ? path.mid(folder.size()) : QStringLiteral("../") + path;
 }
 
-// Moves every file under `from` to the same place under `to`, replacing files of the same name.
-bool moveTree(const QString &from, const QString &to, QString *errorText)
+// Moves every file under `from` to the same place under `to`, replacing files of the same name;
+// `moving` is called before each.
+bool moveTree(const QString &from, const QString &to, const std::function<void()> &moving, QString *errorText)
 {
     std::error_code error;
     for (const auto &entry : std::filesystem::recursive_directory_iterator(from.toStdString(), error)) {
+        moving();
         const auto relative = std::filesystem::relative(entry.path(), from.toStdString(), error);
         const auto target = std::filesystem::path(to.toStdString()) / relative;
         if (entry.is_directory())
@@ -85,12 +87,15 @@ bool moveTree(const QString &from, const QString &to, QString *errorText)
 }
 
 // Removes the files of `folder` named `prefix`, a number above `kept`, then `suffix`: the pages or
-// images of an earlier, longer run that this run did not write over.
-void removeNumberedAbove(const QDir &folder, const QString &prefix, const QString &suffix, qsizetype kept)
+// images of an earlier, longer run that this run did not write over; `removing` is called before
+// each file looked at.
+void removeNumberedAbove(const QDir &folder, const QString &prefix, const QString &suffix, qsizetype kept,
+                         const std::function<void()> &removing)
 {
     const QRegularExpression numbered(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)") + QRegularExpression::escape(suffix)));
     for (const QString &file : folder.entryList(QDir::Files)) {
+        removing();
         const QRegularExpressionMatch match = numbered.match(file);
         if (match.hasMatch() && match.captured(1).toLongLong() > kept)
             QFile::remove(folder.filePath(file));
@@ -362,7 +367,8 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
         *errorText = QStringLiteral("%1 could not be written.").arg(fileName);
         return false;
     }
-    const bool moved = moveTree(staging.path(), info.dir().path(), errorText);
+    const auto stillWritingPages = [this, &pages] { stillWriting(int(pages.pages.size())); };
+    const bool moved = moveTree(staging.path(), info.dir().path(), stillWritingPages, errorText);
     std::error_code error;
     if (moved && QFile::exists(parked))
         std::filesystem::rename(parked.toStdString(), fileName.toStdString(), error);
@@ -376,9 +382,9 @@ bool HtmlGenerator::write(const PageDocument &pages, const QString &fileName, QS
     // they hold this run alone. Beside the file, other files may share the names.
     if (moved && createSubdirectory) {
         removeNumberedAbove(QDir(info.dir().filePath(filesDir)), baseName + QLatin1Char('_'), QStringLiteral(".html"),
-                            qsizetype(pages.pages.size()));
+                            qsizetype(pages.pages.size()), stillWritingPages);
         removeNumberedAbove(QDir(info.dir().filePath(imagesDir)), QStringLiteral("image"), QStringLiteral(".png"),
-                            qsizetype(pages.images.size()));
+                            qsizetype(pages.images.size()), stillWritingPages);
     }
     return moved;
 }

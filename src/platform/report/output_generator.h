@@ -38,14 +38,18 @@ public:
     bool convert(const PageDocument &pages, QString *errorText);
 
     QString outputFileName;
-    // Called after each page written with the pages done and the number of pages; answering
-    // false stops the writing (nothing is then left under the output name). Long outputs yield
+    // Called after each page written, and as the pages are put in place, with the pages done and
+    // the number of pages; answering false stops the writing (nothing is then left under the output name). Long outputs yield
     // to the main loop here.
     std::function<bool(int done, int pages)> progress;
 
 protected:
     // What write() calls after each page: false when it must stop.
     bool pageDone(int done, int pages) { return !progress || progress(done, pages); }
+    // What write() calls while it puts what it has written in place, which may take many files
+    // and can no longer be stopped: the windows go on answering, and a stop asked for now comes
+    // too late to keep the output from being whole.
+    void stillWriting(int pages) { pageDone(pages, pages); }
 
     virtual void setDefaults() = 0;
     virtual bool write(const PageDocument &pages, const QString &fileName, QString *errorText) = 0;

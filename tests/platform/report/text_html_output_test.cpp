@@ -704,6 +704,34 @@ TEST(HtmlOutput, RewritingClearsTheReportsOwnEarlierPagesAndImages)
     EXPECT_TRUE(QDir(QStringLiteral("list_Images")).entryList(QDir::Files).isEmpty());
 }
 
+// The pages are put in place, and an earlier, longer run's cleared, a file at a time with a turn
+// for the windows at each, as while they were written; a stop asked for by then comes too late,
+// and the output stands whole.
+TEST(HtmlOutput, PuttingThePagesInPlaceLetsTheWindowsAnswerAndIsNotStoppedHalfWay)
+{
+    HtmlGenerator html;
+    html.setUp();
+    html.createSubdirectory = true;
+    html.outputFileName = QStringLiteral("list.html");
+    QString error;
+    const PageDocument earlier = numberedPages(36 * 20);
+    ASSERT_TRUE(html.convert(earlier, &error)) << error.toStdString();
+
+    const PageDocument pages = numberedPages(36 * 10);
+    int turnsOnceWritten = 0;
+    html.progress = [&turnsOnceWritten](int done, int total) {
+        if (done < total)
+            return true;
+        ++turnsOnceWritten;
+        return false;
+    };
+    ASSERT_TRUE(html.convert(pages, &error)) << error.toStdString();
+    EXPECT_GE(turnsOnceWritten, int(pages.pages.size() + earlier.pages.size()));
+    // Pages 2 on, and the list of pages.
+    EXPECT_EQ(QDir(QStringLiteral("list_Files")).entryList(QDir::Files).size(), qsizetype(pages.pages.size()));
+    EXPECT_TRUE(readText(QStringLiteral("list.html")).contains(QStringLiteral("Song 001")));
+}
+
 TEST(HtmlOutput, FailedWriteLeavesNothing)
 {
     HtmlGenerator html;
