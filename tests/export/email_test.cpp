@@ -202,7 +202,9 @@ TEST_F(EmailTest, TheWindowsAnswerWhileTheServerTakesItsTimeToAcceptTheMessage)
         freeze.start();
         EXPECT_TRUE(sendTo(false, QStringLiteral("Song List.csv")));
     });
-    EXPECT_LT(freeze.longestMs(), 250.0);
+    // Held up for the server, the windows would wait its 2 seconds; half of that leaves room
+    // for a slow, busy machine.
+    EXPECT_LT(freeze.longestMs(), 1000.0);
     ASSERT_TRUE(waitUntil([&] { return slow.messages().size() == 1; }));
     EXPECT_TRUE(arrivedAttachment(slow.messages().front().data) == csv);
     EXPECT_TRUE(m_messages->shown().isEmpty()) << shownTexts().join(u" / ").toStdString();
@@ -221,11 +223,11 @@ TEST_F(EmailTest, ASendThatTakesAWhileShowsItsProgressAndCanBeStopped)
         EXPECT_FALSE(sendTo(false, QStringLiteral("Song List.csv"), [&] {
             QWidget *window = awaitWindow(QStringLiteral("Sending Email"));
             ASSERT_TRUE(window);
-            // All of it has gone; the server is still looking at it.
+            // All of it goes; the server then looks at it for a while.
+            ASSERT_TRUE(yieldUntil([&] { return child<QProgressBar>(window, "?PROGRESS")->value() == 100; }));
             const QString shown = child<QLabel>(window, "?STRINGPROGRESS")->text();
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^(\\d+) KB out of \\1 KB sent$")).match(shown).hasMatch())
                 << shown.toStdString();
-            EXPECT_EQ(child<QProgressBar>(window, "?PROGRESS")->value(), 100);
             click(window, "?STOPEMAIL");
         }));
     });

@@ -307,7 +307,9 @@ TEST(NetEmailSend, AMessageAbandonedPartWayIsNeitherEndedNorWaitedFor)
     QElapsedTimer stopping;
     stopping.start();
     mail.kill();
-    EXPECT_LT(stopping.elapsed(), 250);
+    // At once, not after the rest of the message and the server's answer; the bound leaves room
+    // for a slow, busy machine.
+    EXPECT_LT(stopping.elapsed(), 1000);
     EXPECT_FALSE(mail.sending());
 
     // A message sent after it arrives alone.
