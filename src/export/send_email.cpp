@@ -216,7 +216,6 @@ public:
     }
 
 private:
-
     Arguments m_arguments;
     platform::NetEmailSend m_mail;
     QTimer m_showTimer;
